@@ -17,9 +17,13 @@ void PlaySoundOnChannel(const c_Sound* sound, int channel, int flags) {
   AudioDevice()->PlayOnChannel(sound->sample, channel, flags);
 }
 
-void StopSoundChannel(int channel) { AudioDevice()->StopChannel(channel); }
+void StopSoundChannel(int channel) {
+  AudioDevice()->StopChannel(channel);
+}
 
-void SetSoundChannelRate(int channel, float rate) { AudioDevice()->SetChannelPitch(channel, rate); }
+void SetSoundChannelRate(int channel, float rate) {
+  AudioDevice()->SetChannelPitch(channel, rate);
+}
 
 void SetSoundChannelVolume(int channel, float volume) {
   AudioDevice()->SetChannelGain(channel, volume);

@@ -24,8 +24,14 @@ c_App::~c_App() {
   theApp = nullptr;
 }
 
-c_App* c_App::App() { return theApp; }
+c_App* c_App::App() {
+  return theApp;
+}
 
-c_GameDelegate* GameDelegate() { return theDelegate; }
+c_GameDelegate* GameDelegate() {
+  return theDelegate;
+}
 
-void SetUpdateRate(int hz) { BBGame::Game()->SetUpdateRate(hz); }
+void SetUpdateRate(int hz) {
+  BBGame::Game()->SetUpdateRate(hz);
+}

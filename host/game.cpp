@@ -9,35 +9,66 @@ namespace {
 BBGame* theGame = nullptr;
 }  // namespace
 
-BBGame::BBGame() { theGame = this; }
+BBGame::BBGame() {
+  theGame = this;
+}
 
 BBGame::~BBGame() {
   if (theGame == this) theGame = nullptr;
 }
 
-BBGame* BBGame::Game() { return theGame; }
+BBGame* BBGame::Game() {
+  return theGame;
+}
 
-void BBGame::SetDelegate(BBGameDelegate* newDelegate) { delegate = newDelegate; }
-BBGameDelegate* BBGame::Delegate() { return delegate; }
-void BBGame::SetKeyboardEnabled(bool enabled) { keyboardEnabled = enabled; }
-bool BBGame::KeyboardEnabled() { return keyboardEnabled; }
-void BBGame::SetUpdateRate(int hz) { updateRate = hz; }
-int BBGame::UpdateRate() { return updateRate; }
-bool BBGame::Started() { return started; }
-bool BBGame::Suspended() { return suspended; }
-int BBGame::Milliseconds() { return 0; }
+void BBGame::SetDelegate(BBGameDelegate* newDelegate) {
+  delegate = newDelegate;
+}
+BBGameDelegate* BBGame::Delegate() {
+  return delegate;
+}
+void BBGame::SetKeyboardEnabled(bool enabled) {
+  keyboardEnabled = enabled;
+}
+bool BBGame::KeyboardEnabled() {
+  return keyboardEnabled;
+}
+void BBGame::SetUpdateRate(int hz) {
+  updateRate = hz;
+}
+int BBGame::UpdateRate() {
+  return updateRate;
+}
+bool BBGame::Started() {
+  return started;
+}
+bool BBGame::Suspended() {
+  return suspended;
+}
+int BBGame::Milliseconds() {
+  return 0;
+}
 
 void BBGame::CurrentDate(std::vector<int>& date) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  const int values[7] = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                         local.tm_min,         local.tm_sec,     0};
+  const int values[7] = {local.tm_year + 1900,
+                         local.tm_mon + 1,
+                         local.tm_mday,
+                         local.tm_hour,
+                         local.tm_min,
+                         local.tm_sec,
+                         0};
   for (size_t i = 0; i < date.size() && i < 7; ++i) date[i] = values[i];
 }
 
-int BBGame::SaveStateText(const String& /*text*/) { return -1; }
-String BBGame::LoadStateText() { return String(); }
+int BBGame::SaveStateText(const String& /*text*/) {
+  return -1;
+}
+String BBGame::LoadStateText() {
+  return String();
+}
 
 String BBGame::LoadTextFile(const String& path) {
   const std::optional<std::vector<unsigned char>> bytes = LoadFileData(path);
@@ -45,17 +76,31 @@ String BBGame::LoadTextFile(const String& path) {
   return DecodeTextFileBytes(bytes->data(), bytes->size());
 }
 
-int BBGame::CountJoysticks(bool /*rescan*/) { return 0; }
-bool BBGame::PollJoystick(int, float[2], float[2], float[2], bool[32]) { return false; }
+int BBGame::CountJoysticks(bool /*rescan*/) {
+  return 0;
+}
+bool BBGame::PollJoystick(int, float[2], float[2], float[2], bool[32]) {
+  return false;
+}
 void BBGame::OpenUrl(const String& /*url*/) {}
 void BBGame::SetMouseVisible(bool /*visible*/) {}
-int BBGame::WindowWidth() { return 0; }
-int BBGame::WindowHeight() { return 0; }
+int BBGame::WindowWidth() {
+  return 0;
+}
+int BBGame::WindowHeight() {
+  return 0;
+}
 void BBGame::OpenWindow(int, int, int) {}
-std::vector<BBDisplayMode> BBGame::DisplayModes() { return {}; }
-std::optional<BBDisplayMode> BBGame::DesktopMode() { return std::nullopt; }
+std::vector<BBDisplayMode> BBGame::DisplayModes() {
+  return {};
+}
+std::optional<BBDisplayMode> BBGame::DesktopMode() {
+  return std::nullopt;
+}
 void BBGame::SetSwapInterval(int /*interval*/) {}
-String BBGame::MapRuntimePath(const String& path) { return path; }
+String BBGame::MapRuntimePath(const String& path) {
+  return path;
+}
 
 std::FILE* BBGame::OpenFile(const String& path, const String& mode) {
   const String mapped = MapRuntimePath(path);
@@ -84,21 +129,23 @@ std::optional<AudioFileData> BBGame::LoadAudioFile(const String& /*path*/) {
   return std::nullopt;
 }
 
-void BBGame::Die(ThrowableObject* /*throwable*/) { ReportUncaughtThrowable(); }
+void BBGame::Die(ThrowableObject* /*throwable*/) {
+  ReportUncaughtThrowable();
+}
 
 // Objects are owned explicitly (the application and the framework pointers keep what is alive),
 // so there is nothing to reclaim after an event.
 void BBGame::CollectGarbage() {}
 
 // Every entry point runs the delegate inside a handler for throwables, then reclaims memory.
-#define VEXA_DISPATCH(call)                  \
-  do {                                       \
-    try {                                    \
-      delegate->call;                        \
-    } catch (ThrowableObject & throwable) {  \
-      Die(&throwable);                       \
-    }                                        \
-    CollectGarbage();                        \
+#define VEXA_DISPATCH(call)                 \
+  do {                                      \
+    try {                                   \
+      delegate->call;                       \
+    } catch (ThrowableObject & throwable) { \
+      Die(&throwable);                      \
+    }                                       \
+    CollectGarbage();                       \
   } while (0)
 
 void BBGame::StartGame() {

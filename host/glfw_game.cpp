@@ -58,8 +58,7 @@ void OnCursorPos(GLFWwindow*, double x, double y) {
   cursorKnown = true;
   cursorX = x;
   cursorY = y;
-  BBGame::Game()->MouseEvent(EVENT_MOUSE_MOVE, -1, static_cast<float>(x), static_cast<float>(y),
-                             0);
+  BBGame::Game()->MouseEvent(EVENT_MOUSE_MOVE, -1, static_cast<float>(x), static_cast<float>(y), 0);
 }
 
 void OnScroll(GLFWwindow*, double /*xoffset*/, double yoffset) {
@@ -81,12 +80,18 @@ float AxisValue(int entry, const float* axes, int axisCount, const unsigned char
   const int index = entry & 15;
   const float axis = index < axisCount ? axes[index] : 0.0f;
   switch (kind) {
-    case 0: return axis;
-    case 1: return (axis + 1) * 0.5f;
-    case 2: return (1 - axis) * 0.5f;
-    case 4: return -axis;
-    case 8: return (index < buttonCount && buttons[index] == GLFW_PRESS) ? 1.0f : 0.0f;
-    default: return 0.0f;
+    case 0:
+      return axis;
+    case 1:
+      return (axis + 1) * 0.5f;
+    case 2:
+      return (1 - axis) * 0.5f;
+    case 4:
+      return -axis;
+    case 8:
+      return (index < buttonCount && buttons[index] == GLFW_PRESS) ? 1.0f : 0.0f;
+    default:
+      return 0.0f;
   }
 }
 
@@ -110,7 +115,9 @@ BBGlfwGame::~BBGlfwGame() {
   if (theGlfwGame == this) theGlfwGame = nullptr;
 }
 
-BBGlfwGame* BBGlfwGame::GlfwGame() { return theGlfwGame; }
+BBGlfwGame* BBGlfwGame::GlfwGame() {
+  return theGlfwGame;
+}
 
 void BBGlfwGame::SetUpdateRate(int hz) {
   BBGame::SetUpdateRate(hz);
@@ -118,9 +125,13 @@ void BBGlfwGame::SetUpdateRate(int hz) {
   nextUpdate = 0.0;
 }
 
-int BBGlfwGame::Milliseconds() { return static_cast<int>(glfwGetTime() * 1000.0); }
+int BBGlfwGame::Milliseconds() {
+  return static_cast<int>(glfwGetTime() * 1000.0);
+}
 
-double BBGlfwGame::Now() { return glfwGetTime(); }
+double BBGlfwGame::Now() {
+  return glfwGetTime();
+}
 
 int BBGlfwGame::CountJoysticks(bool rescan) {
   if (!rescan && joysticksScanned) return joystickCount;
@@ -169,8 +180,12 @@ void BBGlfwGame::SetMouseVisible(bool visible) {
   }
 }
 
-int BBGlfwGame::WindowWidth() { return windowWidth; }
-int BBGlfwGame::WindowHeight() { return windowHeight; }
+int BBGlfwGame::WindowWidth() {
+  return windowWidth;
+}
+int BBGlfwGame::WindowHeight() {
+  return windowHeight;
+}
 
 void BBGlfwGame::OpenWindow(int width, int height, int flags) {
   if (window) {

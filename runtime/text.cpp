@@ -46,4 +46,6 @@ int TextToInt(const String& text) {
   return std::atoi(head.c_str());
 }
 
-String IntToText(int value) { return FromLatin1(std::to_string(value)); }
+String IntToText(int value) {
+  return FromLatin1(std::to_string(value));
+}

@@ -14,11 +14,11 @@ constexpr int INSTRUMENT_DESCRIPTION_COUNT = 32;
 constexpr int UNDO_SLOTS = 32;
 
 // Note cell codes beyond the 29 piano keys (0-28).
-constexpr int NOTE_SLIDE_DOWN = 127;  // "+"
-constexpr int NOTE_OFF = 128;         // "<"
-constexpr int NOTE_SLIDE_UP = 129;    // "#"
-constexpr int NOTE_PATTERN_END = 130; // "-"
-constexpr int NOTE_EMPTY = 255;       // "."
+constexpr int NOTE_SLIDE_DOWN = 127;   // "+"
+constexpr int NOTE_OFF = 128;          // "<"
+constexpr int NOTE_SLIDE_UP = 129;     // "#"
+constexpr int NOTE_PATTERN_END = 130;  // "-"
+constexpr int NOTE_EMPTY = 255;        // "."
 
 // The one-character text at index; empty text at or past the end of the column (or before its
 // start).

@@ -4,8 +4,12 @@ namespace {
 Requester* currentRequester = nullptr;
 }  // namespace
 
-void SetRequester(Requester* requester) { currentRequester = requester; }
-Requester* CurrentRequester() { return currentRequester; }
+void SetRequester(Requester* requester) {
+  currentRequester = requester;
+}
+Requester* CurrentRequester() {
+  return currentRequester;
+}
 
 String RequestFile(const String& title, const String& filter, bool save,
                    const String& initialPath) {

@@ -19,6 +19,5 @@ void SetRequester(Requester* requester);
 Requester* CurrentRequester();
 
 // The application's calls; with no requester installed they behave as cancelled.
-String RequestFile(const String& title, const String& filter, bool save,
-                   const String& initialPath);
+String RequestFile(const String& title, const String& filter, bool save, const String& initialPath);
 bool ConfirmDialog(const String& title, const String& message, bool serious);

@@ -1,11 +1,11 @@
 #include "host/files/data_path.h"
 
-#include "host/files/text_file.h"
-
 #include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
+
+#include "host/files/text_file.h"
 
 namespace {
 
@@ -22,8 +22,7 @@ String ResolveDataPath(const String& path) {
   return u"taliscor://data/" + path;
 }
 
-String MapRuntimePathIn(const String& appFolder, const String& internalFolder,
-                        const String& path) {
+String MapRuntimePathIn(const String& appFolder, const String& internalFolder, const String& path) {
   if (!StartsWith(path, u"taliscor:")) return path;
   static const String kData = u"taliscor://data/";
   static const String kInternal = u"taliscor://internal/";

@@ -1,12 +1,14 @@
-# Run by "cmake --install" after the program is in place: links <prefix>/bin/vexa-tracker to the
-# program and writes the desktop entry, both naming the prefix being installed to.
+# Run by "cmake --install" after the programs are in place: links <prefix>/bin/vexa-tracker and
+# <prefix>/bin/vexa-render to them and writes the desktop entry naming the prefix installed to.
 set(root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
 set(program "${CMAKE_INSTALL_PREFIX}/bin/vexa-tracker")
 set(icon "${CMAKE_INSTALL_PREFIX}/share/icons/hicolor/48x48/apps/vexa-tracker.png")
 
-message(STATUS "Installing: ${root}/bin/vexa-tracker")
 file(MAKE_DIRECTORY "${root}/bin")
-file(CREATE_LINK ../lib/vexa-tracker/vexa-tracker "${root}/bin/vexa-tracker" SYMBOLIC)
+foreach(name vexa-tracker vexa-render)
+  message(STATUS "Installing: ${root}/bin/${name}")
+  file(CREATE_LINK ../lib/vexa-tracker/${name} "${root}/bin/${name}" SYMBOLIC)
+endforeach()
 
 # Exec holds the program as one quoted argument (the prefix may contain spaces): inside the
 # quotes '"', '`', '$' and '\' take a backslash and '%' is doubled. Then, as in every string value

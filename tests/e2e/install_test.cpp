@@ -61,10 +61,30 @@ TEST(Install, InstalledProgramRunsFromAnywhereWithItsDataAndDesktopEntry) {
   EXPECT_EQ(ReadFile((app / "alsoft.conf").string()),
             ReadFile(std::string(VEXA_SOURCE_DIR) + "/audio/alsoft.conf"));
 
-  // The command in bin is a link to it.
+  // The commands in bin are links to the programs.
   const fs::path command = fs::path(prefix) / "bin/vexa-tracker";
   ASSERT_TRUE(fs::is_symlink(command));
   EXPECT_EQ(fs::canonical(command), fs::canonical(app / "vexa-tracker"));
+  const fs::path renderCommand = fs::path(prefix) / "bin/vexa-render";
+  ASSERT_TRUE(fs::is_symlink(renderCommand));
+  EXPECT_EQ(fs::canonical(renderCommand), fs::canonical(app / "vexa-render"));
+
+  // The installed vexa-render, started through its link from another working directory, finds
+  // the waveforms beside itself and renders a saved song with notes.
+  const fs::path elsewhere = fs::path(folder.Path()) / "elsewhere";
+  fs::create_directories(elsewhere);
+  ProcessOptions render;
+  render.argv = {renderCommand.string(),
+                 std::string(VEXA_SOURCE_DIR) + "/tools/fuzz/seeds/song_loader_fuzz/saved_song",
+                 "out.wav"};
+  render.workDir = elsewhere.string();
+  const ProcessResult rendered = RunProcess(render, 120);
+  ASSERT_TRUE(rendered.exited && rendered.exitStatus == 0) << rendered.out << rendered.err;
+  const std::optional<std::string> wav = ReadFile((elsewhere / "out.wav").string());
+  ASSERT_TRUE(wav);
+  ASSERT_GT(wav->size(), 44u);
+  EXPECT_EQ(wav->compare(0, 4, "RIFF"), 0);
+  EXPECT_NE(wav->find_first_not_of('\0', 44), std::string::npos) << "the render is silent";
 
   // The desktop entry starts the installed command and shows the generated icon.
   const std::optional<std::string> entryText =

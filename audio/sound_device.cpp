@@ -6,6 +6,7 @@
 #include <AL/alc.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "audio/discard_list.h"
 #include "host/game.h"
@@ -29,6 +30,14 @@ ALenum BufferFormat(int bytesPerSample, int channels) {
   return 0;
 }
 
+// The program's device is never destroyed: it lives until the process ends, whichever way it
+// ends (a closed window, a runtime error report, a signal), and all of them leave through exit().
+// Closing it here, before the libraries unload, ends its mixer thread in order and keeps
+// OpenAL Soft from finding the device still open at its own clean-up.
+void CloseAudioDeviceAtExit() {
+  if (theAudioDevice) theAudioDevice->Close();
+}
+
 }  // namespace
 
 gxtkAudio* AudioDevice() {
@@ -47,6 +56,8 @@ gxtkAudio::gxtkAudio() {
     PrintLine(u"OpenAl error: alcOpenDevice failed");
   } else {
     ownsDevice = true;
+    static const bool closedAtExit = std::atexit(CloseAudioDeviceAtExit) == 0;
+    (void)closedAtExit;
     context = alcCreateContext(device, nullptr);
     if (!context) {
       PrintLine(u"OpenAl error: alcCreateContext failed");
@@ -84,6 +95,11 @@ void gxtkAudio::SetUpChannels() {
 }
 
 gxtkAudio::~gxtkAudio() {
+  Close();
+  if (AudioDevice() == this) SetAudioDevice(nullptr);
+}
+
+void gxtkAudio::Close() {
   if (context) {
     ALCcontext* previous = alcGetCurrentContext();
     if (previous != context) alcMakeContextCurrent(context);
@@ -103,9 +119,11 @@ gxtkAudio::~gxtkAudio() {
     }
     alcMakeContextCurrent(previous != context ? previous : nullptr);
     alcDestroyContext(context);
+    context = nullptr;
   }
   if (ownsDevice && device) alcCloseDevice(device);
-  if (AudioDevice() == this) SetAudioDevice(nullptr);
+  device = nullptr;
+  ownsDevice = false;
 }
 
 // The largest gain a source may reach; far above what any caller passes.

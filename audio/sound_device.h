@@ -46,6 +46,12 @@ class gxtkAudio {
   // it current. The caller closes the device after the returned object is gone.
   static std::unique_ptr<gxtkAudio> OnDevice(ALCdevice* device, const int* contextAttributes);
 
+  // What the destructor does, early: the sources and the buffers waiting for deletion are
+  // deleted, the context is destroyed and a device the constructor opened is closed. Afterwards
+  // the device plays nothing. Closing twice does nothing more. The program's device is closed
+  // this way when the process exits.
+  void Close();
+
   virtual int SuspendChannels();
   virtual int ResumeChannels();
   virtual std::shared_ptr<gxtkSample> LoadSampleFile(const String& path);

@@ -46,6 +46,8 @@ TEST(TrackerWindow, TitledFixedSizeCentredWindowThatClosesWithStatusZero) {
   EXPECT_EQ(tracker.ExitStatus(), 0);
   EXPECT_EQ(tracker.Stdout().find("Runtime Error"), std::string::npos) << tracker.Stdout();
   EXPECT_EQ(tracker.Stdout().find("GLFW Error"), std::string::npos) << tracker.Stdout();
+  // The sound device was closed on the way out: OpenAL Soft has nothing to complain about.
+  EXPECT_EQ(tracker.Stderr().find("AL lib"), std::string::npos) << tracker.Stderr();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "audio/sound_device.h"
 #include "host/game.h"
 #include "runtime/data_buffer.h"
 #include "runtime/print.h"
@@ -33,8 +34,15 @@ __attribute__((no_sanitize("address", "undefined"))) void WriteThroughNull() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string scenario = argc > 1 ? argv[1] : "";
-  const std::string argument = argc > 2 ? argv[2] : "";
+  int first = 1;
+  if (argc > 1 && std::strcmp(argv[1], "with-sound") == 0) {
+    // The program's own sound device, opened and kept until the process ends, as the tracker
+    // keeps it; the scenario that follows decides how the process ends.
+    new gxtkAudio();
+    first = 2;
+  }
+  const std::string scenario = argc > first ? argv[first] : "";
+  const std::string argument = argc > first + 1 ? argv[first + 1] : "";
   if (scenario == "error") RuntimeError(FromLatin1(argument));
   if (scenario == "print") {
     PrintLine(u"\u00e9");

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/process.h"
 
@@ -116,6 +117,27 @@ TEST(RuntimeErrorReport, ThrowableCaughtAtAnEntryPointEndsThroughDie) {
   EXPECT_EQ(result.out, "Taliscor Runtime Error : Uncaught Taliscor Exception\n");
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.exitStatus, 255);
+}
+
+TEST(RuntimeErrorReport, EveryWayOutClosesTheSoundDevice) {
+  // OpenAL Soft complains at its own clean-up about a device that is still open; the program's
+  // device is closed on the way out, after a quit, a report and a signal alike.
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+  };
+  const Case cases[] = {
+      {{"with-sound", "error", ""}, 0},
+      {{"with-sound", "error", "App has already been created"}, 255},
+      {{"with-sound", "sigsegv"}, 255},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments[1]);
+    const ProcessResult result = RunHelper(c.arguments);
+    EXPECT_EQ(result.exitStatus, c.status);
+    EXPECT_EQ(result.err.find("AL lib"), std::string::npos) << result.err;
+    EXPECT_EQ(result.out.find("OpenAl error"), std::string::npos) << result.out;
+  }
 }
 
 TEST(PrintLine, WritesEachUnitAsUtf8AndALineEnd) {

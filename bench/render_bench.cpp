@@ -27,22 +27,22 @@ constexpr int kSpeed = 4;
 
 // The song as the tracker saves it.
 std::string ThreeMinuteSongText() {
-  c_SoundEngine song;
+  Song song;
   for (int c = 1; c <= 4; ++c) {
-    song.trackNotes[c].assign(COLUMN_CELLS, u'.');
-    song.trackVolumes[c].assign(COLUMN_CELLS, u'0');
-    song.trackInstruments[c].assign(COLUMN_CELLS, u'0');
-    song.trackOctaves[c].assign(COLUMN_CELLS, u'0');
+    song.notes[c].assign(COLUMN_CELLS, u'.');
+    song.volumes[c].assign(COLUMN_CELLS, u'0');
+    song.instruments[c].assign(COLUMN_CELLS, u'0');
+    song.octaves[c].assign(COLUMN_CELLS, u'0');
   }
   const char16_t keys[] = u"ysxdcvgbhnjmq2w3er5t6z7u";
   for (int pattern = 0; pattern < kPatterns; ++pattern) {
     for (int row = 0; row < ROWS_PER_PATTERN; ++row) {
       const int cell = pattern * ROWS_PER_PATTERN + row;
       for (int c = 1; c <= 4; ++c) {
-        WriteCell(song.trackNotes[c], cell, keys[(pattern * 5 + row * 3 + c * 7) % 24]);
-        WriteCell(song.trackVolumes[c], cell, u'6');
-        WriteCell(song.trackInstruments[c], cell, static_cast<char16_t>(u'0' + c));
-        WriteCell(song.trackOctaves[c], cell, static_cast<char16_t>(u'1' + c % 2));
+        WriteCell(song.notes[c], cell, keys[(pattern * 5 + row * 3 + c * 7) % 24]);
+        WriteCell(song.volumes[c], cell, u'6');
+        WriteCell(song.instruments[c], cell, static_cast<char16_t>(u'0' + c));
+        WriteCell(song.octaves[c], cell, static_cast<char16_t>(u'1' + c % 2));
       }
     }
   }
@@ -58,8 +58,8 @@ std::string ThreeMinuteSongText() {
   for (int position = 0; position < kPositions; ++position) {
     song.orderList[static_cast<size_t>(position)] = position % kPatterns;
   }
-  song.songLengthRows = kPositions * ROWS_PER_PATTERN;
-  song.songSpeed = kSpeed;
+  song.lengthRows = kPositions * ROWS_PER_PATTERN;
+  song.speed = kSpeed;
   return EncodeUtf8(BuildSongText(song));
 }
 

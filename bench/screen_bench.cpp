@@ -32,20 +32,20 @@ void FillSong(c_SoundEngine& engine) {
   const char16_t hex[] = u"0123456789ABCDEF";
   for (int c = 1; c <= 4; ++c) {
     for (int row = 0; row < 32; ++row) {
-      WriteCell(engine.trackNotes[c], row, keys[(row + c) % 29]);
-      WriteCell(engine.trackVolumes[c], row, hex[1 + (row + c) % 9]);
-      WriteCell(engine.trackInstruments[c], row, hex[1 + row % 15]);
-      WriteCell(engine.trackOctaves[c], row, static_cast<char16_t>(u'0' + (row + c) % 4));
+      WriteCell(engine.song.notes[c], row, keys[(row + c) % 29]);
+      WriteCell(engine.song.volumes[c], row, hex[1 + (row + c) % 9]);
+      WriteCell(engine.song.instruments[c], row, hex[1 + row % 15]);
+      WriteCell(engine.song.octaves[c], row, static_cast<char16_t>(u'0' + (row + c) % 4));
     }
   }
-  for (int k = 0; k < 256; ++k) engine.orderList[static_cast<size_t>(k)] = 0;
-  engine.songFileName = u"my_first_song.dat";
-  engine.instrumentDescriptions[1] = u"soft pad, slow attack";
+  for (int k = 0; k < 256; ++k) engine.song.orderList[static_cast<size_t>(k)] = 0;
+  engine.song.name = u"my_first_song.dat";
+  engine.song.descriptions[1] = u"soft pad, slow attack";
   engine.engineMode = MODE_PLAYING;
   engine.statusText = u"Playing...";
-  engine.songPosition = 0;
-  engine.patternBase = 0;
-  engine.rowOffset = 0;
+  engine.player.songPosition = 0;
+  engine.player.patternBase = 0;
+  engine.player.rowOffset = 0;
 }
 
 c_SoundEngine* engine = nullptr;

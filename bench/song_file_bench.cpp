@@ -46,10 +46,10 @@ class AnsweringRequester : public Requester {
 
 void EmptySong(c_SoundEngine& e) {
   for (int c = 1; c <= 4; ++c) {
-    e.trackNotes[c].assign(COLUMN_CELLS, u'.');
-    e.trackVolumes[c].assign(COLUMN_CELLS, u'0');
-    e.trackInstruments[c].assign(COLUMN_CELLS, u'0');
-    e.trackOctaves[c].assign(COLUMN_CELLS, u'0');
+    e.song.notes[c].assign(COLUMN_CELLS, u'.');
+    e.song.volumes[c].assign(COLUMN_CELLS, u'0');
+    e.song.instruments[c].assign(COLUMN_CELLS, u'0');
+    e.song.octaves[c].assign(COLUMN_CELLS, u'0');
   }
 }
 
@@ -60,16 +60,16 @@ void FullSong(c_SoundEngine& e) {
   const String digits = u"0123456789abcdef";
   for (int c = 1; c <= 4; ++c) {
     for (int i = 0; i < COLUMN_CELLS; ++i) {
-      e.trackNotes[c][i] = notes[(i + c) % notes.size()];
-      e.trackVolumes[c][i] = digits[(i + c) % 16];
-      e.trackInstruments[c][i] = digits[(i * 3 + c) % 16];
-      e.trackOctaves[c][i] = digits[(i + c) % 4];
+      e.song.notes[c][i] = notes[(i + c) % notes.size()];
+      e.song.volumes[c][i] = digits[(i + c) % 16];
+      e.song.instruments[c][i] = digits[(i * 3 + c) % 16];
+      e.song.octaves[c][i] = digits[(i + c) % 4];
     }
   }
-  for (int k = 0; k < ORDER_LIST_SIZE; ++k) e.orderList[k] = 255 - k;
-  for (int k = 0; k < INSTRUMENT_TABLE_SIZE; ++k) e.instrumentTable[k] = k;
-  for (auto& description : e.instrumentDescriptions) description = u"a description here   ";
-  e.songLengthRows = 99 * 32;
+  for (int k = 0; k < ORDER_LIST_SIZE; ++k) e.song.orderList[k] = 255 - k;
+  for (int k = 0; k < INSTRUMENT_TABLE_SIZE; ++k) e.song.instrumentTable[k] = k;
+  for (auto& description : e.song.descriptions) description = u"a description here   ";
+  e.song.lengthRows = 99 * 32;
 }
 
 void Prepare(c_SoundEngine& e, bool full) {
@@ -86,7 +86,7 @@ void BM_SaveSong(benchmark::State& state) {
     if (engine.SaveSong(u"bench.dat") != u"File Saved...") state.SkipWithError("not saved");
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                          static_cast<int64_t>(EncodeUtf8(BuildSongText(engine)).size()));
+                          static_cast<int64_t>(EncodeUtf8(BuildSongText(engine.song)).size()));
 }
 BENCHMARK(BM_SaveSong)->Arg(0)->Arg(1)->ArgName("full")->Unit(benchmark::kMicrosecond);
 
@@ -107,15 +107,15 @@ BENCHMARK(BM_LoadSong)->Arg(0)->Arg(1)->ArgName("full")->Unit(benchmark::kMicros
 void BM_BuildSongText(benchmark::State& state) {
   c_SoundEngine engine;
   Prepare(engine, state.range(0) == 1);
-  for (auto _ : state) benchmark::DoNotOptimize(BuildSongText(engine));
+  for (auto _ : state) benchmark::DoNotOptimize(BuildSongText(engine.song));
 }
 BENCHMARK(BM_BuildSongText)->Arg(0)->Arg(1)->ArgName("full")->Unit(benchmark::kMicrosecond);
 
 void BM_ApplySongText(benchmark::State& state) {
   c_SoundEngine engine;
   Prepare(engine, state.range(0) == 1);
-  const String text = BuildSongText(engine);
-  for (auto _ : state) ApplySongText(engine, text);
+  const String text = BuildSongText(engine.song);
+  for (auto _ : state) ApplySongText(engine.song, text);
 }
 BENCHMARK(BM_ApplySongText)->Arg(0)->Arg(1)->ArgName("full")->Unit(benchmark::kMicrosecond);
 

@@ -32,15 +32,15 @@ void FillSong(c_SoundEngine& e) {
   const char16_t notes[] = u"qw+e#r<t";
   for (int row = 0; row < 32; ++row) {
     for (int c = 1; c <= 4; ++c) {
-      WriteCell(e.trackNotes[c], row, notes[(row + c) % 8]);
-      WriteCell(e.trackVolumes[c], row, u'8');
-      WriteCell(e.trackInstruments[c], row, static_cast<char16_t>(u'0' + c));
-      WriteCell(e.trackOctaves[c], row, u'2');
+      WriteCell(e.song.notes[c], row, notes[(row + c) % 8]);
+      WriteCell(e.song.volumes[c], row, u'8');
+      WriteCell(e.song.instruments[c], row, static_cast<char16_t>(u'0' + c));
+      WriteCell(e.song.octaves[c], row, u'2');
     }
   }
   for (int i = 1; i <= 4; ++i) {
     const int params[8] = {i, 8, 2, 3 * 16 + 15, 40, 1, 4, 7};
-    for (int k = 0; k < 8; ++k) e.instrumentTable[8 * i + k] = params[k];
+    for (int k = 0; k < 8; ++k) e.song.instrumentTable[8 * i + k] = params[k];
   }
 }
 
@@ -53,12 +53,12 @@ void BM_Tick(benchmark::State& state) {
     c_SoundEngine engine;
     engine.OnCreate();
     FillSong(engine);
-    engine.songSpeed = static_cast<int>(state.range(0));
+    engine.song.speed = static_cast<int>(state.range(0));
     engine.engineMode = MODE_PLAYING;
-    for (int i = 0; i < 100; ++i) engine.PlayerUpdate();  // warm up
+    for (int i = 0; i < 100; ++i) engine.player.Tick();  // warm up
 
     const long before = HeapAllocations();
-    for (auto _ : state) engine.PlayerUpdate();
+    for (auto _ : state) engine.player.Tick();
     const long made = HeapAllocations() - before;
     state.counters["allocations_per_tick"] =
         benchmark::Counter(static_cast<double>(made) / static_cast<double>(state.iterations()));

@@ -125,14 +125,14 @@ bool Renderer::SetUpTracker(const std::string& songPath) {
   engine = std::make_unique<c_SoundEngine>();
   engine->OnCreate();
   const struct {
-    const std::shared_ptr<c_Sound>& sound;
+    Waveform waveform;
     const char* file;
-  } waveforms[] = {{engine->sampleRamp, "ramp_64.wav"},    {engine->sampleRampB, "ramp_b_64.wav"},
-                   {engine->sampleRampC, "ramp_c_64.wav"}, {engine->sampleSaw, "saw_64.wav"},
-                   {engine->sampleFx2b, "fx2b.wav"},       {engine->sampleTriangle, "tri_64.wav"},
-                   {engine->sampleNoise, "hnoise.wav"}};
+  } waveforms[] = {{Waveform::RAMP, "ramp_64.wav"},     {Waveform::RAMP_B, "ramp_b_64.wav"},
+                   {Waveform::RAMP_C, "ramp_c_64.wav"}, {Waveform::SAW, "saw_64.wav"},
+                   {Waveform::FX2B, "fx2b.wav"},        {Waveform::TRIANGLE, "tri_64.wav"},
+                   {Waveform::NOISE, "hnoise.wav"}};
   for (const auto& waveform : waveforms) {
-    if (!waveform.sound) {
+    if (!engine->sound.Sample(waveform.waveform)) {
       const String path =
           BBGame::Game()->MapRuntimePath(u"taliscor://data/" + FromLatin1(waveform.file));
       return Fail("cannot load the waveform " + EncodeUtf8(path));
@@ -146,10 +146,10 @@ bool Renderer::SetUpTracker(const std::string& songPath) {
   if (text.empty()) return Fail("cannot read song " + songPath);
   if (!HasSongMagic(text))
     return Fail(songPath + " is not a song file (it does not begin with QNT1)");
-  ApplySongText(*engine, text);
+  ApplySongText(engine->song, text);
   engine->statusText = u"File Loaded...";
-  engine->rowOffset = 0;
-  engine->songPosition = 0;
+  engine->player.rowOffset = 0;
+  engine->player.songPosition = 0;
   // One update without input, as follows every load in the tracker: its spinners bring the
   // song length, the speed, the first order entry and the current instrument's values into
   // their ranges.
@@ -162,10 +162,10 @@ bool Renderer::SetUpTracker(const std::string& songPath) {
   if (engine->engineMode != MODE_PLAYING) return Fail("the tracker did not start playing");
   // The tracker plays the first row songSpeed + 1 updates after F1; here the first row is
   // played on the first tick, so row r starts at tick r * songSpeed.
-  engine->tickCounter = engine->songSpeed;
+  engine->player.tickCounter = engine->song.speed;
 
-  report.songSpeed = engine->songSpeed;
-  report.positions = engine->songLengthRows / ROWS_PER_PATTERN;
+  report.songSpeed = engine->song.speed;
+  report.positions = engine->song.lengthRows / ROWS_PER_PATTERN;
   return true;
 }
 
@@ -182,7 +182,7 @@ bool Renderer::PlaySong() {
   const int positions = report.positions > 0 ? report.positions : 1;
   int wraps = 0;
   for (;;) {
-    const bool rowDue = engine->tickCounter == engine->songSpeed;
+    const bool rowDue = engine->player.tickCounter == engine->song.speed;
     if (settings.fixedLength) {
       if (tick >= settings.fixedLength->songTicks) break;
     } else {
@@ -197,8 +197,8 @@ bool Renderer::PlaySong() {
       RenderProgress progress;
       progress.loop = wraps + 1;
       progress.loops = loops;
-      progress.position = engine->songPosition;
-      progress.row = engine->rowOffset;
+      progress.position = engine->player.songPosition;
+      progress.row = engine->player.rowOffset;
       progress.positions = report.positions;
       if (settings.fixedLength) {
         const long long total = settings.fixedLength->songTicks;
@@ -217,7 +217,7 @@ bool Renderer::PlaySong() {
     Update();
     // A row that leaves the row offset at 0 moved on to another position; one that moved on
     // to position 0 finished a pass through the song.
-    if (rowDue && engine->rowOffset == 0 && engine->songPosition == 0) ++wraps;
+    if (rowDue && engine->player.rowOffset == 0 && engine->player.songPosition == 0) ++wraps;
 
     const int frames = MixTick();
     if (!sink.Write(buffer.data(), frames)) {
@@ -235,7 +235,7 @@ bool Renderer::PlayTail() {
   const long long limit = settings.fixedLength ? settings.fixedLength->tailTicks : MAX_TAIL_TICKS;
   for (long long k = 0; k < limit; ++k) {
     // The effects go on shaping the sounding notes; no further row is read.
-    engine->TickEffects();
+    engine->player.TickEffects();
     const int frames = MixTick();
     if (!settings.fixedLength && SilentIn16Bits(buffer.data(), buffer.size())) break;
     if (!sink.Write(buffer.data(), frames)) {

@@ -24,11 +24,6 @@ int c_SoundEngine::Spinner(int x, int y, int value, int min, int max) {
   return result;
 }
 
-void c_SoundEngine::StopAllChannels() {
-  static constexpr int ORDER[8] = {1, 2, 3, 4, 6, 5, 8, 7};
-  for (int channel : ORDER) StopSoundChannel(channel);
-}
-
 void c_SoundEngine::ApplyChannelMutes() {
   // The "on"/"off" labels under the four channel columns.
   static constexpr int LABEL_LEFT[5] = {0, 44, 110, 176, 242};
@@ -39,7 +34,7 @@ void c_SoundEngine::ApplyChannelMutes() {
     const bool onLabel =
         clicked && mx > LABEL_LEFT[c] && mx < LABEL_LEFT[c] + 54 && my > 410 && my < 426;
     if (KeyHitCount(KEY_F5 + c - 1) > 0 || onLabel) {
-      float& enabled = channelEnabled[c];
+      float& enabled = player.channelEnabled[c];
       enabled = enabled == 0.0f ? 1.0f : enabled - 1.0f;
     }
   }
@@ -47,25 +42,27 @@ void c_SoundEngine::ApplyChannelMutes() {
 
 void c_SoundEngine::ApplySpinners() {
   editOctave = Spinner(473, 360, editOctave + 1, 1, 4) - 1;
-  songSpeed = Spinner(473, 372, songSpeed, 1, 16);
-  songLengthRows = Spinner(473, 384, songLengthRows / ROWS_PER_PATTERN, 1, 99) * ROWS_PER_PATTERN;
+  song.speed = Spinner(473, 372, song.speed, 1, 16);
+  song.lengthRows = Spinner(473, 384, song.lengthRows / ROWS_PER_PATTERN, 1, 99) * ROWS_PER_PATTERN;
   currentInstrument = Spinner(561, 144, currentInstrument, 1, 15);
 
   // currentInstrument is now 1 to 15, so all eight of its elements lie inside the table.
-  int* p = &instrumentTable[static_cast<size_t>(8 * currentInstrument)];
-  p[0] = Spinner(561, 168, p[0], 1, 7);                    // WAV
-  p[1] = Spinner(561, 180, p[1], 0, 15);                   // PWM
-  p[2] = Spinner(561, 216, p[2], 0, 15);                   // E2P
-  p[4] = Spinner(561, 204, p[4], 1, 255);                  // ENV
-  p[6] = Spinner(561, 228, p[6], 0, 12);                   // first ARP
-  p[7] = Spinner(593, 228, p[7], 0, 12);                   // second ARP
-  p[5] = Spinner(561, 240, p[5], 0, 15);                   // SPD
-  const int sweep = Spinner(561, 192, p[3] / 16, 0, 15);   // SWP, high nibble
-  const int amount = Spinner(561, 252, p[3] % 16, 0, 15);  // AMT, low nibble
-  p[3] = sweep * 16 + amount;
+  int* params = &song.instrumentTable[static_cast<size_t>(INSTRUMENT_PARAMS * currentInstrument)];
+  auto p = [params](InstrumentParam param) -> int& { return params[static_cast<int>(param)]; };
+  p(InstrumentParam::WAVEFORM) = Spinner(561, 168, p(InstrumentParam::WAVEFORM), 1, 7);
+  p(InstrumentParam::DETUNE) = Spinner(561, 180, p(InstrumentParam::DETUNE), 0, 15);
+  p(InstrumentParam::PITCH_ENVELOPE) = Spinner(561, 216, p(InstrumentParam::PITCH_ENVELOPE), 0, 15);
+  p(InstrumentParam::ENVELOPE) = Spinner(561, 204, p(InstrumentParam::ENVELOPE), 1, 255);
+  p(InstrumentParam::ARP_FIRST) = Spinner(561, 228, p(InstrumentParam::ARP_FIRST), 0, 12);
+  p(InstrumentParam::ARP_SECOND) = Spinner(593, 228, p(InstrumentParam::ARP_SECOND), 0, 12);
+  p(InstrumentParam::ARP_SPEED) = Spinner(561, 240, p(InstrumentParam::ARP_SPEED), 0, 15);
+  // SWP and AMT share one element: the sweep in the high nibble, the amount in the low one.
+  const int sweep = Spinner(561, 192, p(InstrumentParam::SWEEP) / 16, 0, 15);
+  const int amount = Spinner(561, 252, p(InstrumentParam::SWEEP) % 16, 0, 15);
+  p(InstrumentParam::SWEEP) = sweep * 16 + amount;
 
-  const int entry = Spinner(385, 12, OrderAt(songPosition), 0, 255);
-  if (songPosition >= 0 && songPosition < ORDER_LIST_SIZE) {
-    orderList[static_cast<size_t>(songPosition)] = entry;
+  const int entry = Spinner(385, 12, song.OrderAt(player.songPosition), 0, 255);
+  if (player.songPosition >= 0 && player.songPosition < ORDER_LIST_SIZE) {
+    song.orderList[static_cast<size_t>(player.songPosition)] = entry;
   }
 }

@@ -34,18 +34,18 @@ void c_SoundEngine::SongNameEntry() {
   if (!nameEntry) return;
   // Typing a name never writes notes and never sounds.
   engineMode = MODE_STANDBY;
-  StopAllChannels();
+  player.StopAllChannels();
   const int ch = NextChar();
-  if (ch > 31 && songFileName.size() < kMaxNameLength && IsDescriptionCharacter(ch)) {
-    songFileName += static_cast<char16_t>(ch);
+  if (ch > 31 && song.name.size() < kMaxNameLength && IsDescriptionCharacter(ch)) {
+    song.name += static_cast<char16_t>(ch);
   }
   if (KeyHitCount(KEY_ENTER)) nameEntry = false;
-  if (EraseHit() && !songFileName.empty()) songFileName.pop_back();
+  if (EraseHit() && !song.name.empty()) song.name.pop_back();
 }
 
 void c_SoundEngine::DescriptionEntry() {
   if (currentInstrument < 0 || currentInstrument >= INSTRUMENT_DESCRIPTION_COUNT) return;
-  String& description = instrumentDescriptions[static_cast<size_t>(currentInstrument)];
+  String& description = song.descriptions[static_cast<size_t>(currentInstrument)];
   // The box's click area reaches past the window's right edge.
   if (Clicked(396, 776, 122, 136)) {
     description.clear();
@@ -53,7 +53,7 @@ void c_SoundEngine::DescriptionEntry() {
   }
   if (!descriptionEntry) return;
   engineMode = MODE_STANDBY;
-  StopAllChannels();
+  player.StopAllChannels();
   const int ch = NextChar();
   if (ch > 31 && description.size() < kDescriptionLength && IsDescriptionCharacter(ch)) {
     description += static_cast<char16_t>(ch);
@@ -68,59 +68,59 @@ void c_SoundEngine::DescriptionEntry() {
 
 void c_SoundEngine::FileCommands() {
   if (ButtonHit(570, 318, 1)) {  // "home"
-    rowOffset = 0;
-    songPosition = 0;
+    player.rowOffset = 0;
+    player.songPosition = 0;
   }
-  if (KeyHitCount(KEY_F11) || ButtonHit(441, 440, 1)) statusText = SaveSong(songFileName);
+  if (KeyHitCount(KEY_F11) || ButtonHit(441, 440, 1)) statusText = SaveSong(song.name);
   if (KeyHitCount(KEY_F12) || ButtonHit(387, 440, 1)) {
     statusText = LoadSong();
-    rowOffset = 0;
-    songPosition = 0;
+    player.rowOffset = 0;
+    player.songPosition = 0;
   }
 }
 
 void c_SoundEngine::PositionCommands() {
-  if (songPosition < 0 || songPosition >= ORDER_LIST_SIZE) return;
-  const size_t at = static_cast<size_t>(songPosition);
+  if (player.songPosition < 0 || player.songPosition >= ORDER_LIST_SIZE) return;
+  const size_t at = static_cast<size_t>(player.songPosition);
   if (KeyHitCount(KEY_INSERT)) {
     // The entries from the current position move one place on; the last one is lost.
-    for (size_t k = ORDER_LIST_SIZE - 1; k > at; --k) orderList[k] = orderList[k - 1];
-    orderList[at] = 0;
+    for (size_t k = ORDER_LIST_SIZE - 1; k > at; --k) song.orderList[k] = song.orderList[k - 1];
+    song.orderList[at] = 0;
   }
   if (KeyHitCount(KEY_BACKSPACE)) {
     // The entries after the current position move one place back; the freed last entry is 0,
     // the value of a position that was never set.
-    for (size_t k = at; k < ORDER_LIST_SIZE - 1; ++k) orderList[k] = orderList[k + 1];
-    orderList[ORDER_LIST_SIZE - 1] = 0;
+    for (size_t k = at; k < ORDER_LIST_SIZE - 1; ++k) song.orderList[k] = song.orderList[k + 1];
+    song.orderList[ORDER_LIST_SIZE - 1] = 0;
   }
 }
 
 void c_SoundEngine::TrackCommands() {
   const int c = (cursorColumn + 1) / 2;
   if (c < 1 || c > 4) return;
-  const int base = patternBase + rowOffset;
+  const int base = player.patternBase + player.rowOffset;
   if (KeyHitCount(KEY_F9) || ButtonHit(516, 359, 1) || ButtonHit(570, 359, 1)) {
     clipNotes.clear();
     clipVolumes.clear();
     clipInstruments.clear();
     clipOctaves.clear();
     for (int k = 0; k < ROWS_PER_PATTERN; ++k) {
-      clipNotes += CellAt(trackNotes[c], base + k);
-      clipVolumes += CellAt(trackVolumes[c], base + k);
-      clipInstruments += CellAt(trackInstruments[c], base + k);
-      clipOctaves += CellAt(trackOctaves[c], base + k);
+      clipNotes += CellAt(song.notes[c], base + k);
+      clipVolumes += CellAt(song.volumes[c], base + k);
+      clipInstruments += CellAt(song.instruments[c], base + k);
+      clipOctaves += CellAt(song.octaves[c], base + k);
     }
   }
   if (KeyHitCount(KEY_F10) || ButtonHit(516, 379, 1) || ButtonHit(570, 379, 1)) {
     // Each cell is replaced by one character; with nothing copied nothing changes.
     for (int k = 0; k < ROWS_PER_PATTERN; ++k) {
       const size_t at = static_cast<size_t>(k);
-      if (at < clipNotes.size()) WriteCell(trackNotes[c], base + k, clipNotes[at]);
-      if (at < clipVolumes.size()) WriteCell(trackVolumes[c], base + k, clipVolumes[at]);
+      if (at < clipNotes.size()) WriteCell(song.notes[c], base + k, clipNotes[at]);
+      if (at < clipVolumes.size()) WriteCell(song.volumes[c], base + k, clipVolumes[at]);
       if (at < clipInstruments.size()) {
-        WriteCell(trackInstruments[c], base + k, clipInstruments[at]);
+        WriteCell(song.instruments[c], base + k, clipInstruments[at]);
       }
-      if (at < clipOctaves.size()) WriteCell(trackOctaves[c], base + k, clipOctaves[at]);
+      if (at < clipOctaves.size()) WriteCell(song.octaves[c], base + k, clipOctaves[at]);
     }
   }
 }

@@ -31,8 +31,10 @@ void c_SoundEngine::EditorInput() {
   FileCommands();
 
   // The preview plays the current instrument's waveforms; other "WAV" values keep the last ones.
-  WaveformsFor(*this, InstrumentParam(currentInstrument, 0), &previewPrimary, &previewSecondary);
-  previewDetune = static_cast<float>(InstrumentParam(currentInstrument, 1));
+  WaveformsFor(song.Param(currentInstrument, InstrumentParam::WAVEFORM), &player.preview.primary,
+               &player.preview.secondary);
+  player.preview.detune =
+      static_cast<float>(song.Param(currentInstrument, InstrumentParam::DETUNE));
 
   if (!nameEntry && !descriptionEntry) PositionCommands();
 
@@ -50,22 +52,22 @@ void c_SoundEngine::EditorInput() {
   VolumeEntry(ch);
   TrackCommands();
   NoteEntry(ch);
-  PreviewTick();
+  player.PreviewTick(currentInstrument, editOctave, lastPreviewKey);
 }
 
 void c_SoundEngine::MoveCursor() {
   // Columns: Tab jumps to the next channel; every column move silences all voices.
   if (KeyHitCount(KEY_TAB)) {
     cursorColumn += 2;
-    StopAllChannels();
+    player.StopAllChannels();
   }
   if (KeyHitCount(KEY_RIGHT)) {
     cursorColumn += 1;
-    StopAllChannels();
+    player.StopAllChannels();
   }
   if (KeyHitCount(KEY_LEFT)) {
     cursorColumn -= 1;
-    StopAllChannels();
+    player.StopAllChannels();
   }
   if (cursorColumn < 1) {
     cursorColumn = 8;
@@ -74,13 +76,13 @@ void c_SoundEngine::MoveCursor() {
   }
 
   // Positions: the pattern shown follows at once. Page Down stops at the last position.
-  if (KeyHitCount(KEY_PAGEUP) && songPosition > 0) {
-    songPosition -= 1;
-    patternBase = PatternBaseAt(songPosition);
+  if (KeyHitCount(KEY_PAGEUP) && player.songPosition > 0) {
+    player.songPosition -= 1;
+    player.patternBase = song.PatternBaseAt(player.songPosition);
   }
   if (KeyHitCount(KEY_PAGEDOWN)) {
-    if (songPosition < ORDER_LIST_SIZE - 1) songPosition += 1;
-    patternBase = PatternBaseAt(songPosition);
+    if (player.songPosition < ORDER_LIST_SIZE - 1) player.songPosition += 1;
+    player.patternBase = song.PatternBaseAt(player.songPosition);
   }
 
   // Rows: a press moves one row at once; holding repeats one row per update after the delay.
@@ -110,9 +112,9 @@ void c_SoundEngine::VolumeEntry(int ch) {
   if (cursorColumn % 2 != 0) return;
   const int c = cursorColumn / 2;
   if (ch >= 'a' && ch <= 'f') {
-    WriteCell(trackVolumes[c], CursorCell(), static_cast<char16_t>(ch - 'a' + 'A'));
+    WriteCell(song.volumes[c], CursorCell(), static_cast<char16_t>(ch - 'a' + 'A'));
   } else if (ch >= '0' && ch <= '9') {
-    WriteCell(trackVolumes[c], CursorCell(), static_cast<char16_t>(ch));
+    WriteCell(song.volumes[c], CursorCell(), static_cast<char16_t>(ch));
   } else {
     return;
   }
@@ -131,26 +133,22 @@ void c_SoundEngine::NoteEntry(int ch) {
 
   if (engineMode == MODE_EDITING) {
     const int i = CursorCell();
-    WriteCell(trackNotes[c], i, key);
-    WriteCell(trackInstruments[c], i, HexDigit(currentInstrument));
-    WriteCell(trackOctaves[c], i, static_cast<char16_t>(u'0' + (editOctave & 7)));
+    WriteCell(song.notes[c], i, key);
+    WriteCell(song.instruments[c], i, HexDigit(currentInstrument));
+    WriteCell(song.octaves[c], i, static_cast<char16_t>(u'0' + (editOctave & 7)));
     if (IsCommandCharacter(ch)) {
-      WriteCell(trackInstruments[c], i, u'0');
-      WriteCell(trackOctaves[c], i, u'0');
+      WriteCell(song.instruments[c], i, u'0');
+      WriteCell(song.octaves[c], i, u'0');
     } else {
-      if (CellAt(trackVolumes[c], i) == u"0") WriteCell(trackVolumes[c], i, u'8');
-      previewArpStep = 0;
-      previewSweepCounter = 0;
-      previewEnvelope = 0;
-      PushUndoSnapshot();
+      if (CellAt(song.volumes[c], i) == u"0") WriteCell(song.volumes[c], i, u'8');
+      player.preview.Restart();
+      undo.Push(song);
     }
     cursorRow += 1;
   } else if (engineMode == MODE_STANDBY) {
-    previewArpStep = 0;
-    previewSweepCounter = 0;
-    previewEnvelope = 0;
+    player.preview.Restart();
   }
 
-  TriggerNote(previewPrimary, NoteKeyCode(key) + 12 * editOctave - 24, c, 1, previewSecondary,
-              previewDetune, 1, 0.0f, editOctave);
+  player.TriggerNote(player.preview.primary, NoteKeyCode(key) + 12 * editOctave - 24, c, 1,
+                     player.preview.secondary, player.preview.detune, 1, 0.0f, editOctave);
 }

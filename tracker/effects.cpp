@@ -3,13 +3,24 @@
 // effect on each channel and are read on every tick.
 #include <climits>
 
-#include "tracker/sound_engine.h"
+#include "tracker/player.h"
 
 namespace {
 
-struct InstrumentParams {
+struct EffectParams {
   int env, e2p, spd, arp1, arp2, swp, amt;
 };
+
+EffectParams ParamsOf(const Song& song, int i) {
+  const int packed = song.Param(i, InstrumentParam::SWEEP);
+  return {song.Param(i, InstrumentParam::ENVELOPE),
+          song.Param(i, InstrumentParam::PITCH_ENVELOPE),
+          song.Param(i, InstrumentParam::ARP_SPEED),
+          song.Param(i, InstrumentParam::ARP_FIRST),
+          song.Param(i, InstrumentParam::ARP_SECOND),
+          packed / 16,
+          packed % 16};
+}
 
 // Counters that only wrap for positive periods stop at INT_MAX instead of overflowing.
 void CountUp(int& counter) {
@@ -18,19 +29,29 @@ void CountUp(int& counter) {
 
 }  // namespace
 
-void c_SoundEngine::TickEffects() {
-  InstrumentParams params[5];
-  for (int c = 1; c <= 4; ++c) {
-    const int i = voices[c].instrument;
-    const int packed = InstrumentParam(i, 3);
-    params[c] = {InstrumentParam(i, 4),
-                 InstrumentParam(i, 2),
-                 InstrumentParam(i, 5),
-                 InstrumentParam(i, 6),
-                 InstrumentParam(i, 7),
-                 packed / 16,
-                 packed % 16};
-  }
+void StepArpeggio(int& step, float& offset, int spd, int arp1, int arp2, int amt) {
+  // The products are formed wide: a loaded song may hold parameters far outside the spinners'
+  // ranges.
+  const long long s = step;
+  if (s == 0) offset = 0;
+  if (s == spd) offset = static_cast<float>(arp1) / 15.0f * static_cast<float>(amt);
+  if (s == 2LL * spd) offset = static_cast<float>(arp2) / 15.0f * static_cast<float>(amt);
+  CountUp(step);
+  if (step == 3LL * spd) step = 0;
+}
+
+void StepSweep(int& counter, int& direction, int swp) {
+  CountUp(counter);
+  const int n = counter;
+  if (swp > n) direction = 1;
+  if (swp < n) direction = -1;
+  if (n == 2LL * swp) counter = 0;
+  if (swp == 0) direction = 1;
+}
+
+void Player::TickEffects() {
+  EffectParams params[5];
+  for (int c = 1; c <= 4; ++c) params[c] = ParamsOf(song, voices[c].instrument);
 
   // 1. Volume envelope. ENV 0 makes the step infinite: the channel falls silent at once.
   float gain[5] = {};
@@ -45,49 +66,19 @@ void c_SoundEngine::TickEffects() {
     }
   }
   for (int c = 1; c <= 4; ++c) {
-    SetSoundChannelVolume(c, FiniteSoundValue(gain[c]));
-    SetSoundChannelVolume(c + 4, FiniteSoundValue(voices[c].volume - voices[c].envelope));
+    sound.SetGain(c, FiniteSoundValue(gain[c]));
+    sound.SetGain(c + 4, FiniteSoundValue(voices[c].volume - voices[c].envelope));
   }
 
-  // 2. Envelope to pitch.
-  for (int c = 1; c <= 4; ++c) {
-    if (params[c].e2p != 0) voices[c].pitchEnvelope = voices[c].envelope;
-  }
-
-  // 3. Arpeggio: base note, first offset, second offset, SPD ticks each.
   for (int c = 1; c <= 4; ++c) {
     VoiceState& v = voices[c];
-    const InstrumentParams& p = params[c];
-    const long long s = v.arpStep;
-    if (s == 0) v.arpOffset = 0;
-    if (s == p.spd) {
-      v.arpOffset = static_cast<float>(p.arp1) / 15.0f * static_cast<float>(p.amt);
-    }
-    if (s == 2LL * p.spd) {
-      v.arpOffset = static_cast<float>(p.arp2) / 15.0f * static_cast<float>(p.amt);
-    }
-  }
-  for (int c = 1; c <= 4; ++c) {
-    VoiceState& v = voices[c];
-    CountUp(v.arpStep);
-    if (v.arpStep == 3LL * params[c].spd) v.arpStep = 0;
-  }
-
-  // 4. Pulse-width sweep: direction +1 for SWP ticks, then -1 for SWP ticks.
-  for (int c = 1; c <= 4; ++c) {
-    VoiceState& v = voices[c];
-    const int swp = params[c].swp;
-    CountUp(v.sweepCounter);
-    const int n = v.sweepCounter;
-    if (swp > n) v.sweepDirection = 1;
-    if (swp < n) v.sweepDirection = -1;
-    if (n == 2LL * swp) v.sweepCounter = 0;
-    if (swp == 0) v.sweepDirection = 1;
-  }
-
-  // 5. Slides of the "+" and "#" rows, at the speed of the channel's volume.
-  for (int c = 1; c <= 4; ++c) {
-    VoiceState& v = voices[c];
+    const EffectParams& p = params[c];
+    // 2. Envelope to pitch.
+    if (p.e2p != 0) v.pitchEnvelope = v.envelope;
+    // 3. Arpeggio, 4. pulse-width sweep.
+    StepArpeggio(v.arpStep, v.arpOffset, p.spd, p.arp1, p.arp2, p.amt);
+    StepSweep(v.sweepCounter, v.sweepDirection, p.swp);
+    // 5. Slides of the "+" and "#" rows, at the speed of the channel's volume.
     if (v.lastCode == NOTE_SLIDE_DOWN) v.slide -= 8.0f * v.volume * SLIDE_STEP;
     if (v.lastCode == NOTE_SLIDE_UP) v.slide += 8.0f * v.volume * SLIDE_STEP;
   }
@@ -100,7 +91,7 @@ void c_SoundEngine::TickEffects() {
     const float p = SemitoneRate(s);
     const float drop = static_cast<float>(params[c].e2p) * v.pitchEnvelope;
     const float detune = v.pwmDetune / DETUNE_DIVISOR * static_cast<float>(v.sweepDirection);
-    SetSoundChannelRate(c, FiniteSoundValue(p + v.slide - drop));
-    SetSoundChannelRate(c + 4, FiniteSoundValue(p + v.slide + detune - drop));
+    sound.SetRate(c, FiniteSoundValue(p + v.slide - drop));
+    sound.SetRate(c + 4, FiniteSoundValue(p + v.slide + detune - drop));
   }
 }

@@ -11,31 +11,25 @@ int c_SoundEngine::OnCreate() {
   SetDrawFont(trackerFont);
   buttonImage = LoadImageResource(u"button1.png", defaultImageFlags);
 
-  sampleRamp = LoadSoundResource(u"ramp_64.wav");
-  sampleRampB = LoadSoundResource(u"ramp_b_64.wav");
-  sampleRampC = LoadSoundResource(u"ramp_c_64.wav");
-  sampleSaw = LoadSoundResource(u"saw_64.wav");
-  sampleFx2b = LoadSoundResource(u"fx2b.wav");
-  sampleTriangle = LoadSoundResource(u"tri_64.wav");
-  sampleNoise = LoadSoundResource(u"hnoise.wav");
+  // Loaded in this order, each from its file in the data folder.
+  static constexpr struct {
+    Waveform waveform;
+    const char16_t* file;
+  } kWaveformFiles[] = {{Waveform::RAMP, u"ramp_64.wav"},     {Waveform::RAMP_B, u"ramp_b_64.wav"},
+                        {Waveform::RAMP_C, u"ramp_c_64.wav"}, {Waveform::SAW, u"saw_64.wav"},
+                        {Waveform::FX2B, u"fx2b.wav"},        {Waveform::TRIANGLE, u"tri_64.wav"},
+                        {Waveform::NOISE, u"hnoise.wav"}};
+  for (const auto& waveform : kWaveformFiles) {
+    sound.samples[static_cast<size_t>(waveform.waveform)] = LoadSoundResource(waveform.file);
+  }
 
-  for (int c = 1; c <= 4; ++c) {
-    trackNotes[c].assign(COLUMN_CELLS, u'.');
-    trackVolumes[c].assign(COLUMN_CELLS, u'0');
-    trackInstruments[c].assign(COLUMN_CELLS, u'0');
-    trackOctaves[c].assign(COLUMN_CELLS, u'0');
-  }
-  for (int slot = 0; slot < 16; ++slot) {
-    undoHistory[slot].notes = trackNotes;
-    undoHistory[slot].volumes = trackVolumes;
-    undoHistory[slot].instruments = trackInstruments;
-    undoHistory[slot].octaves = trackOctaves;
-  }
+  song.ClearPatterns();
+  // Half of the undo ring starts with the empty song.
+  undo.Fill(song, 16);
 
   SetUpdateRate(51);
   cursorColumn = 1;
   cursorRow = 1;
-  orderList.fill(0);
   statusText = u"Standby...";
   return 0;
 }
@@ -43,9 +37,9 @@ int c_SoundEngine::OnCreate() {
 int c_SoundEngine::OnUpdate() {
   if (engineMode == MODE_PLAYING) {
     statusText = u"Playing...";
-    PlayerUpdate();
+    player.Tick();
   }
-  patternBase = PatternBaseAt(songPosition);
+  player.patternBase = song.PatternBaseAt(player.songPosition);
 
   ApplyChannelMutes();
 
@@ -61,8 +55,8 @@ int c_SoundEngine::OnUpdate() {
   // Edit toggle: standby -> editing, editing -> standby, playing -> standby.
   if (KeyHitCount(KEY_SPACE) > 0 || (clicked && mx > 516 && mx < 570 && my > 338 && my < 354)) {
     engineMode -= 2;
-    rowOffset = 0;
-    StopAllChannels();
+    player.rowOffset = 0;
+    player.StopAllChannels();
     if (engineMode == MODE_EDITING) statusText = u"Editing...";
     if (engineMode < 0) {
       engineMode = MODE_STANDBY;
@@ -71,16 +65,16 @@ int c_SoundEngine::OnUpdate() {
   }
 
   // Undo button.
-  if (clicked && mx > 570 && mx < 624 && my > 338 && my < 354) RestoreUndoSnapshot();
+  if (clicked && mx > 570 && mx < 624 && my > 338 && my < 354) undo.Restore(song);
 
   // Play toggle: F1 plays from the start, F2 and the play button from the current position.
   const bool fromStart = KeyHitCount(KEY_F1) > 0;
   if (fromStart || KeyHitCount(KEY_F2) > 0 || ButtonHit(516, 318, 1) == 1) {
-    StopAllChannels();
-    tickCounter = 0;
-    if (fromStart) songPosition = 0;
+    player.StopAllChannels();
+    player.tickCounter = 0;
+    if (fromStart) player.songPosition = 0;
     cursorRow = 1;
-    rowOffset = 0;
+    player.rowOffset = 0;
     engineMode += 1;
     if (engineMode > MODE_STANDBY) {
       engineMode = MODE_PLAYING;
@@ -91,10 +85,10 @@ int c_SoundEngine::OnUpdate() {
 
   if (engineMode == MODE_PLAYING) return 0;
 
-  tickCounter = 0;
+  player.tickCounter = 0;
   EditorInput();
-  if (rowOffset >= songLengthRows) rowOffset = 0;
-  if (rowOffset < 0) rowOffset = songLengthRows - ROWS_PER_PATTERN;
+  if (player.rowOffset >= song.lengthRows) player.rowOffset = 0;
+  if (player.rowOffset < 0) player.rowOffset = song.lengthRows - ROWS_PER_PATTERN;
 
   ApplySpinners();
   return 0;

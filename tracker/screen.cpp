@@ -108,7 +108,7 @@ void c_SoundEngine::DrawScreen() {
   const bool instrumentShown =
       currentInstrument >= 0 && currentInstrument < INSTRUMENT_DESCRIPTION_COUNT;
   const String description =
-      instrumentShown ? instrumentDescriptions[static_cast<size_t>(currentInstrument)] : String();
+      instrumentShown ? song.descriptions[static_cast<size_t>(currentInstrument)] : String();
   Color(kGreyText);
   DrawString(description, 396, 123);
   DrawString(u"POS CHN1  CHN2  CHN3  CHN4  POS ## Status: ", 0, -1);
@@ -120,17 +120,18 @@ void c_SoundEngine::DrawScreen() {
   Color(kText);
   DrawString(u"  INSTRUMENT:" + HexByte(currentInstrument), 385, 144);
   DrawString(u" OCT:" + HexByte(editOctave), 385, 360);
-  DrawString(u"         WAV:" + HexByte(InstrumentParam(i, 0)), 385, 168);
-  DrawString(u"         PWM:" + HexByte(InstrumentParam(i, 1)), 385, 180);
-  DrawString(u"         SWP:" + HexByte(InstrumentParam(i, 3) / 16), 385, 192);
-  DrawString(u"         ENV:" + HexByte(InstrumentParam(i, 4)), 385, 204);
-  DrawString(u"         E2P:" + HexByte(InstrumentParam(i, 2)), 385, 216);
-  DrawString(u"         ARP:" + HexByte(InstrumentParam(i, 6) * 16 + InstrumentParam(i, 7)), 385,
-             228);
-  DrawString(u"         SPD:" + HexByte(InstrumentParam(i, 5)), 385, 240);
-  DrawString(u"         AMT:" + HexByte(InstrumentParam(i, 3) % 16), 385, 252);
-  DrawString(u" SPD:" + HexByte(songSpeed), 385, 372);
-  DrawString(u" Len:" + HexByte(songLengthRows / 32), 385, 384);
+  DrawString(u"         WAV:" + HexByte(song.Param(i, InstrumentParam::WAVEFORM)), 385, 168);
+  DrawString(u"         PWM:" + HexByte(song.Param(i, InstrumentParam::DETUNE)), 385, 180);
+  DrawString(u"         SWP:" + HexByte(song.Param(i, InstrumentParam::SWEEP) / 16), 385, 192);
+  DrawString(u"         ENV:" + HexByte(song.Param(i, InstrumentParam::ENVELOPE)), 385, 204);
+  DrawString(u"         E2P:" + HexByte(song.Param(i, InstrumentParam::PITCH_ENVELOPE)), 385, 216);
+  DrawString(u"         ARP:" + HexByte(song.Param(i, InstrumentParam::ARP_FIRST) * 16 +
+                                        song.Param(i, InstrumentParam::ARP_SECOND)),
+             385, 228);
+  DrawString(u"         SPD:" + HexByte(song.Param(i, InstrumentParam::ARP_SPEED)), 385, 240);
+  DrawString(u"         AMT:" + HexByte(song.Param(i, InstrumentParam::SWEEP) % 16), 385, 252);
+  DrawString(u" SPD:" + HexByte(song.speed), 385, 372);
+  DrawString(u" Len:" + HexByte(song.lengthRows / 32), 385, 384);
   DrawString(u"Layout " + keyboardLayout, 520, 440);
 
   // The bar behind the cursor row, only while editing.
@@ -140,7 +141,7 @@ void c_SoundEngine::DrawScreen() {
   // The cursor: after the song name, after the description, or over the pattern cell.
   Color(kCursor);
   if (nameEntry) {
-    DrawString(u" [", 11.0f * songFileName.size(), 441);
+    DrawString(u" [", 11.0f * song.name.size(), 441);
   } else if (descriptionEntry) {
     DrawString(u" [", 385 + 11.0f * description.size(), 123);
   } else {
@@ -150,21 +151,21 @@ void c_SoundEngine::DrawScreen() {
   // The 32 pattern rows and, beside them, the position list with the current position on top.
   for (int row = 0; row < ROWS_PER_PATTERN; ++row) {
     const float y = 12.0f * (row + 1);
-    const int r = patternBase + rowOffset + row;
+    const int r = player.patternBase + player.rowOffset + row;
     Color((r % 32) % 4 == 0 ? kBeatText : kText);
     String text = HexByte(r % 32) + u": ";
     for (int c = 1; c <= 4; ++c) {
       if (c > 1) text += u' ';
-      text += NoteCellName(trackNotes[c], r, trackOctaves[c]) + CellAt(trackVolumes[c], r) +
-              CellAt(trackInstruments[c], r);
+      text += NoteCellName(song.notes[c], r, song.octaves[c]) + CellAt(song.volumes[c], r) +
+              CellAt(song.instruments[c], r);
     }
     DrawString(text, 0, y);
 
     // Positions past the end of the order list are left blank.
     Color(kText);
-    const int position = songPosition + row;
+    const int position = player.songPosition + row;
     if (position >= 0 && position < ORDER_LIST_SIZE) {
-      DrawString(u" " + HexByte(position) + u": " + HexByte(OrderAt(position)), 297, y);
+      DrawString(u" " + HexByte(position) + u": " + HexByte(song.OrderAt(position)), 297, y);
     }
   }
 
@@ -182,18 +183,18 @@ void c_SoundEngine::DrawScreen() {
   String switches = u"    ";
   for (int c = 1; c <= 4; ++c) {
     if (c > 1) switches += u"  ";
-    switches += channelEnabled[c] == 1.0f ? u"on  " : u"off ";
+    switches += player.channelEnabled[c] == 1.0f ? u"on  " : u"off ";
   }
   DrawString(switches, 0, 408);
-  DrawString(u" " + songFileName, 0, 441);
+  DrawString(u" " + song.name, 0, 441);
 
   // Level bars: set to the row's volume while a note plays, falling 2 pixels a frame, resting
   // at 2 pixels.
-  const int top = patternBase + rowOffset;
+  const int top = player.patternBase + player.rowOffset;
   for (int c = 1; c <= 4; ++c) {
-    if (CellAt(trackNotes[c], top) != u"." && engineMode == MODE_PLAYING &&
-        channelEnabled[c] != 0.0f) {
-      vuLevel[c] = DecimalCellValue(trackVolumes[c], top) * 8;
+    if (CellAt(song.notes[c], top) != u"." && engineMode == MODE_PLAYING &&
+        player.channelEnabled[c] != 0.0f) {
+      vuLevel[c] = DecimalCellValue(song.volumes[c], top) * 8;
     }
     const int old = vuLevel[c];
     vuLevel[c] = old - 2;

@@ -1,7 +1,7 @@
-// The player: one tick per update, one row every songSpeed ticks, positions in song order.
+// The player: one tick per update, one row every speed ticks, positions in song order.
 #include <climits>
 
-#include "tracker/sound_engine.h"
+#include "tracker/player.h"
 
 namespace {
 
@@ -13,26 +13,26 @@ int CellIndex(int base, int row) {
 
 }  // namespace
 
-void c_SoundEngine::PlayerUpdate() {
-  if (tickCounter == songSpeed) {
+void Player::Tick() {
+  if (tickCounter == song.speed) {
     ProcessRow();
     tickCounter = 1;
   } else if (tickCounter < INT_MAX) {
-    // The counter only passes songSpeed when the speed is 0 or below (never set by the
+    // The counter only passes the speed when the speed is 0 or below (never set by the
     // interface or a song file); it then stops at INT_MAX instead of overflowing.
     tickCounter += 1;
   }
   TickEffects();
 }
 
-void c_SoundEngine::ProcessRow() {
+void Player::ProcessRow() {
   const int i = CellIndex(patternBase, rowOffset);
   int volumeDigit[5] = {};
 
   // Each step runs for channels 1 to 4 before the next step begins.
   for (int c = 1; c <= 4; ++c) {
     VoiceState& v = voices[c];
-    v.rowCode = static_cast<float>(DecodeNoteCell(trackNotes[c], i));
+    v.rowCode = DecodeNoteCell(song.notes[c], i);
     if (v.rowCode < NOTE_SLIDE_DOWN) {  // a key: a new note
       v.note = v.rowCode;
       v.arpOffset = 0;
@@ -42,27 +42,30 @@ void c_SoundEngine::ProcessRow() {
       v.envelope = 0;
     }
   }
-  for (int c = 1; c <= 4; ++c) voices[c].rowInstrument = HexCellValue(trackInstruments[c], i);
+  for (int c = 1; c <= 4; ++c) voices[c].rowInstrument = HexCellValue(song.instruments[c], i);
   for (int c = 1; c <= 4; ++c) {
-    volumeDigit[c] = HexCellValue(trackVolumes[c], i);
+    volumeDigit[c] = HexCellValue(song.volumes[c], i);
     if (volumeDigit[c] != 0) {
       voices[c].volume = static_cast<float>(volumeDigit[c]) * 0.125f * channelEnabled[c];
     }
   }
-  for (int c = 1; c <= 4; ++c) voices[c].rowOctave = DecimalCellValue(trackOctaves[c], i);
+  for (int c = 1; c <= 4; ++c) voices[c].rowOctave = DecimalCellValue(song.octaves[c], i);
   for (int c = 1; c <= 4; ++c) {
     VoiceState& v = voices[c];
-    WaveformsFor(*this, InstrumentParam(v.rowInstrument, 0), &v.primarySound, &v.secondarySound);
+    WaveformsFor(song.Param(v.rowInstrument, InstrumentParam::WAVEFORM), &v.primarySound,
+                 &v.secondarySound);
   }
   for (int c = 1; c <= 4; ++c) {
     VoiceState& v = voices[c];
-    if (v.rowInstrument != 0) v.pwmDetune = static_cast<float>(InstrumentParam(v.rowInstrument, 1));
+    if (v.rowInstrument != 0) {
+      v.pwmDetune = static_cast<float>(song.Param(v.rowInstrument, InstrumentParam::DETUNE));
+    }
   }
   for (int c = 1; c <= 4; ++c) {
     const VoiceState& v = voices[c];
-    const float semitone = v.rowCode - 24.0f + 12.0f * static_cast<float>(v.rowOctave);
-    TriggerNote(v.primarySound, static_cast<int>(semitone), c, 1, v.secondarySound, v.pwmDetune,
-                volumeDigit[c], v.arpOffset, v.rowOctave);
+    const int semitone = v.rowCode - 24 + 12 * v.rowOctave;
+    TriggerNote(v.primarySound, semitone, c, 1, v.secondarySound, v.pwmDetune, volumeDigit[c],
+                v.arpOffset, v.rowOctave);
   }
   for (int c = 1; c <= 4; ++c) {
     if (voices[c].rowInstrument != 0) voices[c].instrument = voices[c].rowInstrument;
@@ -85,14 +88,14 @@ void c_SoundEngine::ProcessRow() {
   }
 }
 
-void c_SoundEngine::NextPosition() {
+void Player::NextPosition() {
   // After the last entry of the order list the song starts again at position 0; so does a
   // position outside the list (only reachable when playback started from there).
   if (songPosition < 0 || songPosition >= ORDER_LIST_SIZE - 1) {
     songPosition = 0;
   } else {
     songPosition += 1;
-    if (songPosition == songLengthRows / ROWS_PER_PATTERN) songPosition = 0;
+    if (songPosition == song.lengthRows / ROWS_PER_PATTERN) songPosition = 0;
   }
   rowOffset = 0;
 }

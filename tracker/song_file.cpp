@@ -13,6 +13,7 @@
 #include "host/game.h"
 #include "runtime/stream.h"
 #include "tracker/song_text.h"
+#include "tracker/sound_engine.h"
 
 namespace {
 
@@ -144,16 +145,16 @@ String c_SoundEngine::SaveSong(const String& name) {
                      false)) {
     return u"Save Failed...";
   }
-  if (!WriteSongFile(kSongsFolder + name, BuildSongText(*this))) return u"Saving Failed!";
+  if (!WriteSongFile(kSongsFolder + name, BuildSongText(song))) return u"Saving Failed!";
   return u"File Saved...";
 }
 
 String c_SoundEngine::LoadSong() {
   const String path = RequestFile(u"Select a File from DATA/SONGS/ to Load!", u"SongData:dat",
                                   false, u"data/songs/");
-  songFileName = SongNameFromPath(path);
-  const String text = BBGame::Game()->LoadTextFile(kSongsFolder + songFileName);
+  song.name = SongNameFromPath(path);
+  const String text = BBGame::Game()->LoadTextFile(kSongsFolder + song.name);
   if (text.empty()) return u"Loading Failed!";
-  ApplySongText(*this, text);
+  ApplySongText(song, text);
   return u"File Loaded...";
 }

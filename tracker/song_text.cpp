@@ -22,13 +22,13 @@ template <typename Song>
 auto& ColumnGroup(Song& song, int group) {
   switch (group) {
     case 0:
-      return song.trackNotes;
+      return song.notes;
     case 1:
-      return song.trackVolumes;
+      return song.volumes;
     case 2:
-      return song.trackInstruments;
+      return song.instruments;
     default:
-      return song.trackOctaves;
+      return song.octaves;
   }
 }
 
@@ -38,21 +38,21 @@ char16_t EmptyCell(int group) {
 
 }  // namespace
 
-int StoredPatternCount(const c_SoundEngine& song) {
+int StoredPatternCount(const Song& song) {
   int highest = 0;
   for (int entry : song.orderList) highest = std::max(highest, entry);
   // Only 256 patterns exist; an entry beyond them names cells that are not there.
   return std::min(highest + 1, PATTERN_COUNT);
 }
 
-String BuildSongText(const c_SoundEngine& song) {
+String BuildSongText(const Song& song) {
   const int p = StoredPatternCount(song);
   const int r = ROWS_PER_PATTERN * p;
   String text = u"QNT1";
   text.reserve(static_cast<size_t>(kHeaderLength + 16 * r + 256 + kStoredTableElements +
                                    kStoredDescriptions * kDescriptionField));
-  text += NumberCharacter(song.songLengthRows / ROWS_PER_PATTERN);
-  text += NumberCharacter(song.songSpeed);
+  text += NumberCharacter(song.lengthRows / ROWS_PER_PATTERN);
+  text += NumberCharacter(song.speed);
   text += NumberCharacter(p);
   for (int group = 0; group < 4; ++group) {
     const std::array<String, 5>& columns = ColumnGroup(song, group);
@@ -70,19 +70,19 @@ String BuildSongText(const c_SoundEngine& song) {
     text += NumberCharacter(song.instrumentTable[static_cast<size_t>(k)]);
   }
   for (int j = 1; j <= kStoredDescriptions; ++j) {
-    String field = song.instrumentDescriptions[static_cast<size_t>(j)].substr(0, kDescriptionField);
+    String field = song.descriptions[static_cast<size_t>(j)].substr(0, kDescriptionField);
     field.resize(kDescriptionField, u' ');
     text += field;
   }
   return text;
 }
 
-void ApplySongText(c_SoundEngine& song, const String& text) {
+void ApplySongText(Song& song, const String& text) {
   // Characters read past the end of the text count as 0.
   auto code = [&text](size_t at) -> int { return at < text.size() ? text[at] : 0; };
 
-  song.songLengthRows = ROWS_PER_PATTERN * code(4);
-  song.songSpeed = code(5) == 0 ? 5 : code(5);
+  song.lengthRows = ROWS_PER_PATTERN * code(4);
+  song.speed = code(5) == 0 ? 5 : code(5);
   const size_t p = static_cast<size_t>(code(6));
   const size_t r = ROWS_PER_PATTERN * p;
   // The grid holds 256 patterns: cells a file stores beyond them are skipped, but the sections
@@ -108,8 +108,7 @@ void ApplySongText(c_SoundEngine& song, const String& text) {
   offset += kStoredTableElements;
   for (size_t j = 1; j <= kStoredDescriptions; ++j) {
     const size_t at = offset + kDescriptionField * (j - 1);
-    song.instrumentDescriptions[j] =
-        at < text.size() ? text.substr(at, kDescriptionField) : String();
+    song.descriptions[j] = at < text.size() ? text.substr(at, kDescriptionField) : String();
   }
 }
 

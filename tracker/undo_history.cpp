@@ -1,21 +1,32 @@
-#include "tracker/sound_engine.h"
+#include "tracker/undo_history.h"
 
-void c_SoundEngine::PushUndoSnapshot() {
-  undoIndex += 1;
-  if (undoIndex > UNDO_SLOTS - 1 || undoIndex < 0) undoIndex = 0;
-  UndoSnapshot& slot = undoHistory[static_cast<size_t>(undoIndex)];
-  slot.notes = trackNotes;
-  slot.volumes = trackVolumes;
-  slot.instruments = trackInstruments;
-  slot.octaves = trackOctaves;
+namespace {
+
+void Take(UndoHistory::Snapshot& slot, const Song& song) {
+  slot.notes = song.notes;
+  slot.volumes = song.volumes;
+  slot.instruments = song.instruments;
+  slot.octaves = song.octaves;
 }
 
-void c_SoundEngine::RestoreUndoSnapshot() {
-  if (undoIndex > 0) undoIndex -= 1;
-  if (undoIndex > UNDO_SLOTS - 1 || undoIndex < 0) undoIndex = 0;
-  const UndoSnapshot& slot = undoHistory[static_cast<size_t>(undoIndex)];
-  trackNotes = slot.notes;
-  trackVolumes = slot.volumes;
-  trackInstruments = slot.instruments;
-  trackOctaves = slot.octaves;
+}  // namespace
+
+void UndoHistory::Fill(const Song& song, int count) {
+  for (int slot = 0; slot < count && slot < UNDO_SLOTS; ++slot) Take(slots[slot], song);
+}
+
+void UndoHistory::Push(const Song& song) {
+  index += 1;
+  if (index > UNDO_SLOTS - 1 || index < 0) index = 0;
+  Take(slots[static_cast<size_t>(index)], song);
+}
+
+void UndoHistory::Restore(Song& song) {
+  if (index > 0) index -= 1;
+  if (index > UNDO_SLOTS - 1 || index < 0) index = 0;
+  const Snapshot& slot = slots[static_cast<size_t>(index)];
+  song.notes = slot.notes;
+  song.volumes = slot.volumes;
+  song.instruments = slot.instruments;
+  song.octaves = slot.octaves;
 }

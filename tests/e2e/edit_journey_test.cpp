@@ -190,17 +190,17 @@ TEST_F(EditJourney, UndoCopyPasteDescriptionAndNameAppearOnScreen) {
   // line as it was, the cursor on channel 3's volume column.
   const int cursorRow = cursor.row;
   const std::optional<Image> expected = RenderReferenceFrame([&](c_SoundEngine& e) {
-    WriteCell(e.trackNotes[3], 0, u'q');
-    WriteCell(e.trackVolumes[3], 0, u'C');
-    WriteCell(e.trackInstruments[3], 0, u'1');
-    WriteCell(e.trackOctaves[3], 0, u'2');
-    e.orderList[1] = 1;
+    WriteCell(e.song.notes[3], 0, u'q');
+    WriteCell(e.song.volumes[3], 0, u'C');
+    WriteCell(e.song.instruments[3], 0, u'1');
+    WriteCell(e.song.octaves[3], 0, u'2');
+    e.song.orderList[1] = 1;
     for (int i : {1, 2}) {
-      e.instrumentTable[static_cast<size_t>(8 * i)] = 1;
-      e.instrumentTable[static_cast<size_t>(8 * i + 4)] = 1;
+      e.song.instrumentTable[static_cast<size_t>(8 * i)] = 1;
+      e.song.instrumentTable[static_cast<size_t>(8 * i + 4)] = 1;
     }
-    e.instrumentDescriptions[1] = u"lead-1 (soft)        ";
-    e.songFileName = u"tune.dat";
+    e.song.descriptions[1] = u"lead-1 (soft)        ";
+    e.song.name = u"tune.dat";
     e.engineMode = MODE_STANDBY;
     e.statusText = u"Editing...";
     e.cursorRow = cursorRow;

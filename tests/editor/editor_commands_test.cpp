@@ -36,11 +36,11 @@ TEST_F(EditorCommands, CopyFromColumn2AndPasteInColumn7CopiesChannel1IntoChannel
   t.TapKey(KEY_F10);
   for (int row = 0; row < 32; ++row) EXPECT_EQ(Row(4, row), Row(1, row)) << "row " << row;
   EXPECT_EQ(Row(4, 32), ".000") << "only the shown pattern";
-  EXPECT_EQ(e.trackNotes[1], before.notes[1]);
-  for (int c = 1; c <= 4; ++c) EXPECT_EQ(e.trackNotes[c].size(), size_t(COLUMN_CELLS));
+  EXPECT_EQ(e.song.notes[1], before.notes[1]);
+  for (int c = 1; c <= 4; ++c) EXPECT_EQ(e.song.notes[c].size(), size_t(COLUMN_CELLS));
 
   // Into another pattern: move to a position that plays pattern 2, paste into channel 2.
-  e.orderList[1] = 2;
+  e.song.orderList[1] = 2;
   t.TapKey(KEY_PAGEDOWN);
   e.cursorColumn = 3;
   t.TapKey(KEY_F10);
@@ -64,7 +64,7 @@ TEST(EditorCaptions, BothHalvesOfTheCaptionsCopyAndPaste) {
     f.ClickAndUpdate(c.copyX, 369);  // "copytrack": 361 < y < 377
     f.engine->cursorColumn = 8;
     f.ClickAndUpdate(c.pasteX, 389);  // "pastetrck": 381 < y < 397
-    EXPECT_EQ(CellAt(f.engine->trackNotes[4], 7), c.pasted ? u"e" : u".")
+    EXPECT_EQ(CellAt(f.engine->song.notes[4], 7), c.pasted ? u"e" : u".")
         << "copy at x " << c.copyX << ", paste at x " << c.pasteX;
   }
 }
@@ -80,33 +80,34 @@ TEST_F(EditorCommands, PasteWithNothingCopiedChangesNothing) {
 }
 
 TEST_F(EditorCommands, InsertAndDeleteAtPosition3) {
-  for (int k = 0; k < 256; ++k) e.orderList[k] = (k * 7) % 256;
-  const std::array<int, 256> original = e.orderList;
+  for (int k = 0; k < 256; ++k) e.song.orderList[k] = (k * 7) % 256;
+  const std::array<int, 256> original = e.song.orderList;
   for (int k = 0; k < 3; ++k) t.TapKey(KEY_PAGEDOWN);
-  ASSERT_EQ(e.songPosition, 3);
+  ASSERT_EQ(e.player.songPosition, 3);
 
   t.TapKey(KEY_INSERT);
-  EXPECT_EQ(e.orderList[2], original[2]);
-  EXPECT_EQ(e.orderList[3], 0);
-  EXPECT_EQ(e.orderList[4], original[3]);
-  EXPECT_EQ(e.orderList[255], original[254]) << "the old last entry is lost";
-  EXPECT_EQ(e.patternBase, original[3] * 32) << "the shown pattern follows at the next update";
+  EXPECT_EQ(e.song.orderList[2], original[2]);
+  EXPECT_EQ(e.song.orderList[3], 0);
+  EXPECT_EQ(e.song.orderList[4], original[3]);
+  EXPECT_EQ(e.song.orderList[255], original[254]) << "the old last entry is lost";
+  EXPECT_EQ(e.player.patternBase, original[3] * 32)
+      << "the shown pattern follows at the next update";
   t.Update();
-  EXPECT_EQ(e.patternBase, 0);
+  EXPECT_EQ(e.player.patternBase, 0);
 
   t.TapKey(KEY_BACKSPACE);
-  for (int k = 0; k < 255; ++k) EXPECT_EQ(e.orderList[k], original[k]) << k;
-  EXPECT_EQ(e.orderList[255], 0) << "the freed last entry";
-  EXPECT_EQ(e.songPosition, 3);
+  for (int k = 0; k < 255; ++k) EXPECT_EQ(e.song.orderList[k], original[k]) << k;
+  EXPECT_EQ(e.song.orderList[255], 0) << "the freed last entry";
+  EXPECT_EQ(e.player.songPosition, 3);
 
   // At the last position.
-  e.songPosition = 255;
-  e.orderList[255] = 9;
+  e.player.songPosition = 255;
+  e.song.orderList[255] = 9;
   t.TapKey(KEY_INSERT);
-  EXPECT_EQ(e.orderList[255], 0);
-  e.orderList[255] = 9;
+  EXPECT_EQ(e.song.orderList[255], 0);
+  e.song.orderList[255] = 9;
   t.TapKey(KEY_BACKSPACE);
-  EXPECT_EQ(e.orderList[255], 0);
+  EXPECT_EQ(e.song.orderList[255], 0);
 }
 
 TEST_F(EditorCommands, ThreeNotesAreUndoneByThreeUndosAndAFourthRestoresSlot0Again) {
@@ -117,7 +118,7 @@ TEST_F(EditorCommands, ThreeNotesAreUndoneByThreeUndosAndAFourthRestoresSlot0Aga
   Type('w');
   const Columns two = Song();
   Type('e');
-  EXPECT_EQ(e.undoIndex, 3);
+  EXPECT_EQ(e.undo.index, 3);
 
   const auto undo = [this] { t.ClickAndUpdate(590, 346); };  // the "undo" caption
   undo();
@@ -126,7 +127,7 @@ TEST_F(EditorCommands, ThreeNotesAreUndoneByThreeUndosAndAFourthRestoresSlot0Aga
   EXPECT_EQ(Song(), one);
   undo();
   EXPECT_EQ(Song(), empty);
-  EXPECT_EQ(e.undoIndex, 0);
+  EXPECT_EQ(e.undo.index, 0);
 
   // A fourth undo restores slot 0 again, also over a change no snapshot holds.
   e.cursorColumn = 2;
@@ -134,12 +135,12 @@ TEST_F(EditorCommands, ThreeNotesAreUndoneByThreeUndosAndAFourthRestoresSlot0Aga
   ASSERT_FALSE(Song() == empty);
   undo();
   EXPECT_EQ(Song(), empty);
-  EXPECT_EQ(e.undoIndex, 0);
+  EXPECT_EQ(e.undo.index, 0);
 }
 
 TEST_F(EditorCommands, SongNameEntry) {
-  e.orderList[0] = 5;
-  e.orderList[1] = 6;
+  e.song.orderList[0] = 5;
+  e.song.orderList[1] = 6;
   EnterEditing();
   e.statusText = u"Editing...";
   t.audio.Clear();
@@ -150,36 +151,36 @@ TEST_F(EditorCommands, SongNameEntry) {
   EXPECT_EQ(t.audio.Only(AudioOp::Stop), StopAll());
 
   TypeEach("my Song_1.dat!");
-  EXPECT_EQ(e.songFileName, u"my ong_1.dat!") << "capital letters are not accepted";
+  EXPECT_EQ(e.song.name, u"my ong_1.dat!") << "capital letters are not accepted";
   Type(0xFC);  // "ü"
-  EXPECT_EQ(e.songFileName, u"my ong_1.dat!\u00fc");
+  EXPECT_EQ(e.song.name, u"my ong_1.dat!\u00fc");
   TypeEach("*:\\?~");
-  EXPECT_EQ(e.songFileName.size(), 14u) << "characters outside the set add nothing";
+  EXPECT_EQ(e.song.name.size(), 14u) << "characters outside the set add nothing";
 
   t.TapKey(KEY_BACKSPACE);
-  EXPECT_EQ(e.songFileName, u"my ong_1.dat!");
+  EXPECT_EQ(e.song.name, u"my ong_1.dat!");
   t.TapKey(KEY_DELETE);
-  EXPECT_EQ(e.songFileName, u"my ong_1.dat");
-  EXPECT_EQ(e.orderList[0], 5) << "Backspace deleted no position";
+  EXPECT_EQ(e.song.name, u"my ong_1.dat");
+  EXPECT_EQ(e.song.orderList[0], 5) << "Backspace deleted no position";
 
   TypeEach(std::string(40, 'x'));
-  EXPECT_EQ(e.songFileName.size(), 32u) << "a 33rd character adds nothing";
+  EXPECT_EQ(e.song.name.size(), 32u) << "a 33rd character adds nothing";
 
   // Insert inserts no position during the entry.
   t.TapKey(KEY_INSERT);
-  EXPECT_EQ(e.orderList[0], 5);
+  EXPECT_EQ(e.song.orderList[0], 5);
 
   t.TapKey(KEY_ENTER);
   EXPECT_FALSE(e.nameEntry);
-  const String name = e.songFileName;
+  const String name = e.song.name;
   Type('q');
-  EXPECT_EQ(e.songFileName, name) << "after Enter characters are notes again";
+  EXPECT_EQ(e.song.name, name) << "after Enter characters are notes again";
 
   // Emptying the name, and more.
   t.ClickAndUpdate(2, 444);
   ASSERT_TRUE(e.nameEntry);
   for (int k = 0; k < 40; ++k) t.TapKey(KEY_BACKSPACE);
-  EXPECT_TRUE(e.songFileName.empty());
+  EXPECT_TRUE(e.song.name.empty());
   // Outside the box: 0 < x < 380 and 443 < y < 457.
   t.TapKey(KEY_ENTER);
   for (auto [x, y] :
@@ -191,36 +192,36 @@ TEST_F(EditorCommands, SongNameEntry) {
 
 TEST_F(EditorCommands, DescriptionEntry) {
   e.currentInstrument = 3;
-  e.instrumentDescriptions[3] = u"old description      ";
+  e.song.descriptions[3] = u"old description      ";
   t.ClickAt(400, 130);
   t.Update();
   EXPECT_TRUE(e.descriptionEntry);
-  EXPECT_TRUE(e.instrumentDescriptions[3].empty()) << "the click clears it at once";
+  EXPECT_TRUE(e.song.descriptions[3].empty()) << "the click clears it at once";
 
   TypeEach("abcd");
   t.TapKey(KEY_ENTER);
   EXPECT_FALSE(e.descriptionEntry);
-  EXPECT_EQ(e.instrumentDescriptions[3], u"abcd" + String(17, u' '));
+  EXPECT_EQ(e.song.descriptions[3], u"abcd" + String(17, u' '));
 
   // Backspace and Delete clear the whole description.
   for (int key : {KEY_BACKSPACE, KEY_DELETE}) {
     t.ClickAndUpdate(700, 124);  // the click area reaches past the window's edge
     ASSERT_TRUE(e.descriptionEntry);
     TypeEach("xy");
-    EXPECT_EQ(e.instrumentDescriptions[3], u"xy");
+    EXPECT_EQ(e.song.descriptions[3], u"xy");
     t.TapKey(key);
-    EXPECT_TRUE(e.instrumentDescriptions[3].empty()) << key;
+    EXPECT_TRUE(e.song.descriptions[3].empty()) << key;
     t.TapKey(KEY_ENTER);
-    EXPECT_EQ(e.instrumentDescriptions[3], String(21, u' '));
+    EXPECT_EQ(e.song.descriptions[3], String(21, u' '));
   }
 
   t.ClickAndUpdate(500, 130);
   TypeEach("a very long description");
-  EXPECT_EQ(e.instrumentDescriptions[3], u"a very long descripti");
+  EXPECT_EQ(e.song.descriptions[3], u"a very long descripti");
   TypeEach("Q");
   t.TapKey(KEY_ENTER);
-  EXPECT_EQ(e.instrumentDescriptions[3], u"a very long descripti");
-  EXPECT_EQ(e.instrumentDescriptions[1], u"") << "only the current instrument's";
+  EXPECT_EQ(e.song.descriptions[3], u"a very long descripti");
+  EXPECT_EQ(e.song.descriptions[1], u"") << "only the current instrument's";
 
   // The box's edges.
   for (auto [x, y] : {std::pair{396.0f, 130.0f}, {500.0f, 122.0f}, {500.0f, 136.0f}}) {
@@ -243,8 +244,8 @@ TEST_F(EditorCommands, TextEntriesKeepStandbyAndSilenceOnEveryPass) {
   t.TypeChar('c');
   t.audio.Clear();
   t.Update();
-  EXPECT_EQ(e.songFileName, u"a");
-  EXPECT_EQ(e.instrumentDescriptions[1], u"b");
+  EXPECT_EQ(e.song.name, u"a");
+  EXPECT_EQ(e.song.descriptions[1], u"b");
   std::vector<AudioCall> stops = StopAll();
   stops.insert(stops.end(), StopAll().begin(), StopAll().end());
   EXPECT_EQ(t.audio.Only(AudioOp::Stop), stops);
@@ -257,24 +258,24 @@ TEST_F(EditorCommands, TextEntriesKeepStandbyAndSilenceOnEveryPass) {
   t.Update();
   t.ReleaseKey(KEY_SPACE);
   EXPECT_EQ(e.engineMode, MODE_STANDBY);
-  EXPECT_EQ(e.songFileName, u"a ");
+  EXPECT_EQ(e.song.name, u"a ");
   EXPECT_EQ(Row(1, 0), ".000");
 }
 
 TEST_F(EditorCommands, HomeReturnsToTheStartExceptWhilePlaying) {
   t.TapKey(KEY_PAGEDOWN);
   t.TapKey(KEY_PAGEDOWN);
-  ASSERT_EQ(e.songPosition, 2);
-  e.rowOffset = 0;
+  ASSERT_EQ(e.player.songPosition, 2);
+  e.player.rowOffset = 0;
   t.ClickAndUpdate(600, 328);  // "home": 570 < x < 624, 320 < y < 336
-  EXPECT_EQ(e.songPosition, 0);
+  EXPECT_EQ(e.player.songPosition, 0);
 
-  e.songSpeed = 16;
-  e.songPosition = 2;
+  e.song.speed = 16;
+  e.player.songPosition = 2;
   t.TapKey(KEY_F2);
   ASSERT_EQ(e.engineMode, MODE_PLAYING);
   t.ClickAndUpdate(600, 328);
-  EXPECT_EQ(e.songPosition, 2);
+  EXPECT_EQ(e.player.songPosition, 2);
 }
 
 class EditorFiles : public ::testing::Test {
@@ -300,7 +301,7 @@ TEST_F(EditorFiles, SaveWithF11OrTheSaveCaption) {
   EXPECT_EQ(e.statusText, u"Enter a Name...");
   EXPECT_TRUE(requester.calls.empty());
 
-  e.songFileName = u"tune.dat";
+  e.song.name = u"tune.dat";
   requester.AnswerConfirm(true);
   t.TapKey(KEY_F11);
   EXPECT_EQ(e.statusText, u"File Saved...");
@@ -323,27 +324,27 @@ TEST_F(EditorFiles, SaveWithF11OrTheSaveCaption) {
 TEST_F(EditorFiles, LoadWithF12OrTheLoadCaptionReturnsToTheStart) {
   t.Update();
   t.WriteRow(1, 0, "q812");
-  e.songFileName = u"tune.dat";
+  e.song.name = u"tune.dat";
   requester.AnswerConfirm(true);
   t.TapKey(KEY_F11);
   ASSERT_EQ(e.statusText, u"File Saved...");
 
   t.WriteRow(1, 0, ".000");
-  e.songFileName = u"other";
+  e.song.name = u"other";
   t.TapKey(KEY_PAGEDOWN);
   requester.AnswerFile(FromLatin1(SongPath("tune.dat")));
   t.TapKey(KEY_F12);
   EXPECT_EQ(e.statusText, u"File Loaded...");
-  EXPECT_EQ(e.songFileName, u"tune.dat");
-  EXPECT_EQ(e.songPosition, 0);
-  EXPECT_EQ(e.rowOffset, 0);
-  EXPECT_EQ(CellAt(e.trackNotes[1], 0), u"q");
+  EXPECT_EQ(e.song.name, u"tune.dat");
+  EXPECT_EQ(e.player.songPosition, 0);
+  EXPECT_EQ(e.player.rowOffset, 0);
+  EXPECT_EQ(CellAt(e.song.notes[1], 0), u"q");
 
   t.TapKey(KEY_PAGEDOWN);
   t.ClickAndUpdate(400, 450);  // "load", cancelled: no answer left
   EXPECT_EQ(e.statusText, u"Loading Failed!");
-  EXPECT_EQ(e.songFileName, u"");
-  EXPECT_EQ(e.songPosition, 0);
+  EXPECT_EQ(e.song.name, u"");
+  EXPECT_EQ(e.player.songPosition, 0);
   ASSERT_FALSE(requester.calls.empty());
   EXPECT_EQ(requester.calls.back().title, u"Select a File from DATA/SONGS/ to Load!");
 }

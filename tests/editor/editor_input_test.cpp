@@ -65,32 +65,32 @@ TEST_F(EditorInput, HeldDownRepeatsFromTheThirteenthUpdateAndStartsAgainAfterRel
 }
 
 TEST_F(EditorInput, RowsWrapWithinThePatternWithoutChangingThePosition) {
-  e.orderList[0] = 2;
+  e.song.orderList[0] = 2;
   t.Update();
   t.TapKey(KEY_UP);
   EXPECT_EQ(e.cursorRow, 32);
-  EXPECT_EQ(e.songPosition, 0);
-  EXPECT_EQ(e.patternBase, 64);
+  EXPECT_EQ(e.player.songPosition, 0);
+  EXPECT_EQ(e.player.patternBase, 64);
   t.TapKey(KEY_DOWN);
   EXPECT_EQ(e.cursorRow, 1);
-  EXPECT_EQ(e.songPosition, 0);
+  EXPECT_EQ(e.player.songPosition, 0);
 }
 
 TEST_F(EditorInput, PagesChangeThePositionAndTheShownPatternAtOnce) {
-  e.orderList[1] = 4;
-  e.orderList[2] = 9;
-  e.orderList[255] = 6;
+  e.song.orderList[1] = 4;
+  e.song.orderList[2] = 9;
+  e.song.orderList[255] = 6;
   t.TapKey(KEY_PAGEUP);
-  EXPECT_EQ(e.songPosition, 0) << "no position before the first";
+  EXPECT_EQ(e.player.songPosition, 0) << "no position before the first";
 
   t.TapKey(KEY_PAGEDOWN);
-  EXPECT_EQ(e.songPosition, 1);
-  EXPECT_EQ(e.patternBase, 4 * 32) << "the frame after the key shows the new pattern";
+  EXPECT_EQ(e.player.songPosition, 1);
+  EXPECT_EQ(e.player.patternBase, 4 * 32) << "the frame after the key shows the new pattern";
   t.TapKey(KEY_PAGEDOWN);
-  EXPECT_EQ(e.patternBase, 9 * 32);
+  EXPECT_EQ(e.player.patternBase, 9 * 32);
   t.TapKey(KEY_PAGEUP);
-  EXPECT_EQ(e.songPosition, 1);
-  EXPECT_EQ(e.patternBase, 4 * 32);
+  EXPECT_EQ(e.player.songPosition, 1);
+  EXPECT_EQ(e.player.patternBase, 4 * 32);
 
   // Notes land in the shown pattern.
   EnterEditing();
@@ -99,12 +99,12 @@ TEST_F(EditorInput, PagesChangeThePositionAndTheShownPatternAtOnce) {
   EXPECT_EQ(Row(1, 0), ".000");
 
   // Page Down stops at the last position of the order list.
-  e.songPosition = 254;
+  e.player.songPosition = 254;
   t.TapKey(KEY_PAGEDOWN);
-  EXPECT_EQ(e.songPosition, 255);
+  EXPECT_EQ(e.player.songPosition, 255);
   t.TapKey(KEY_PAGEDOWN);
-  EXPECT_EQ(e.songPosition, 255);
-  EXPECT_EQ(e.patternBase, 6 * 32);
+  EXPECT_EQ(e.player.songPosition, 255);
+  EXPECT_EQ(e.player.patternBase, 6 * 32);
 }
 
 TEST_F(EditorInput, NotesAreWrittenWithInstrumentOctaveAndVolume) {
@@ -112,13 +112,13 @@ TEST_F(EditorInput, NotesAreWrittenWithInstrumentOctaveAndVolume) {
   e.currentInstrument = 12;
   t.SetInstrument(12, {1, 0, 0, 0, 1, 0, 0, 0});
   e.editOctave = 1;
-  WriteCell(e.trackVolumes[1], 1, u'5');
+  WriteCell(e.song.volumes[1], 1, u'5');
   Type('q');
   EXPECT_EQ(Row(1, 0), "q8C1") << "volume 0 becomes 8, the instrument is one hex digit";
   Type('w');
   EXPECT_EQ(Row(1, 1), "w5C1") << "a volume digit stays";
   EXPECT_EQ(e.cursorRow, 3);
-  EXPECT_EQ(e.undoIndex, 2);
+  EXPECT_EQ(e.undo.index, 2);
   EXPECT_EQ(e.lastPreviewKey, u"w");
 
   // "." empties the note and the instrument and octave digits, keeps the volume, moves down and
@@ -128,7 +128,7 @@ TEST_F(EditorInput, NotesAreWrittenWithInstrumentOctaveAndVolume) {
   Type('.');
   EXPECT_EQ(Row(1, 0), ".800");
   EXPECT_EQ(e.cursorRow, 2);
-  EXPECT_EQ(e.undoIndex, 2);
+  EXPECT_EQ(e.undo.index, 2);
   EXPECT_EQ(e.lastPreviewKey, u"w") << "commands are not previewed keys";
 }
 
@@ -167,17 +167,17 @@ TEST_F(EditorInput, NoteColumnsAcceptTheirCharactersOnly) {
   };
   EnterEditing();
   for (const Case& c : cases) {
-    const int undo = e.undoIndex;
+    const int undo = e.undo.index;
     e.cursorRow = 5;
     Type(c.ch);
     EXPECT_EQ(Row(1, 4), c.row) << "character " << c.ch;
     const bool written = c.row != ".000" || c.ch == '.';
     EXPECT_EQ(e.cursorRow, written ? 6 : 5) << "character " << c.ch;
-    EXPECT_EQ(e.undoIndex, c.snapshot ? undo + 1 : undo) << "character " << c.ch;
+    EXPECT_EQ(e.undo.index, c.snapshot ? undo + 1 : undo) << "character " << c.ch;
     for (String* column :
-         {&e.trackNotes[1], &e.trackVolumes[1], &e.trackInstruments[1], &e.trackOctaves[1]}) {
+         {&e.song.notes[1], &e.song.volumes[1], &e.song.instruments[1], &e.song.octaves[1]}) {
       EXPECT_EQ(column->size(), static_cast<size_t>(COLUMN_CELLS));
-      WriteCell(*column, 4, column == &e.trackNotes[1] ? u'.' : u'0');
+      WriteCell(*column, 4, column == &e.song.notes[1] ? u'.' : u'0');
     }
   }
 }
@@ -205,20 +205,20 @@ TEST_F(EditorInput, VolumeColumnsTakeHexDigitsInEditingModeOnly) {
     e.cursorRow = 9;
     t.audio.Clear();
     Type(c.ch);
-    EXPECT_EQ(Cell(e.trackVolumes[2], 8), c.volume) << "character " << c.ch;
+    EXPECT_EQ(Cell(e.song.volumes[2], 8), c.volume) << "character " << c.ch;
     const bool written = c.ch == '0' || c.volume != "0";
     EXPECT_EQ(e.cursorRow, written ? 10 : 9) << "character " << c.ch;
     EXPECT_TRUE(t.audio.Only(AudioOp::Play).empty()) << "nothing is previewed";
-    WriteCell(e.trackVolumes[2], 8, u'0');
+    WriteCell(e.song.volumes[2], 8, u'0');
   }
-  EXPECT_EQ(e.undoIndex, 0);
+  EXPECT_EQ(e.undo.index, 0);
 
   // Standby ignores every character in a volume column.
   t.TapKey(KEY_SPACE);
   ASSERT_EQ(e.engineMode, MODE_STANDBY);
   e.cursorRow = 9;
   for (int ch : {'5', 'a', 'q'}) Type(ch);
-  EXPECT_EQ(Cell(e.trackVolumes[2], 8), "0");
+  EXPECT_EQ(Cell(e.song.volumes[2], 8), "0");
   EXPECT_EQ(e.cursorRow, 9);
 }
 
@@ -237,8 +237,8 @@ TEST_F(EditorInput, TheUsLayoutSwapsYAndZ) {
     e.keyboardLayout = c.layout;
     e.cursorRow = 1;
     Type(c.ch);
-    EXPECT_EQ(Cell(e.trackNotes[1], 0), c.note) << EncodeUtf8(c.layout) << " " << char(c.ch);
-    WriteCell(e.trackNotes[1], 0, u'.');
+    EXPECT_EQ(Cell(e.song.notes[1], 0), c.note) << EncodeUtf8(c.layout) << " " << char(c.ch);
+    WriteCell(e.song.notes[1], 0, u'.');
   }
 }
 
@@ -354,7 +354,8 @@ TEST_F(EditorInput, ThePreviewTickHandsOnlyFiniteValuesToTheSoundDevice) {
   t.SetInstrument(1, {1, 65535, 65535, 0x0F, 0, 1, 65535, 65535});
   e.lastPreviewKey = u"p";
   t.audio.Clear();
-  for (int tick = 0; tick < 4; ++tick) e.PreviewTick();
+  for (int tick = 0; tick < 4; ++tick)
+    e.player.PreviewTick(e.currentInstrument, e.editOctave, e.lastPreviewKey);
   ASSERT_FALSE(t.audio.Only(AudioOp::Pitch).empty());
   for (const AudioCall& call : t.audio.calls) EXPECT_TRUE(std::isfinite(call.value)) << call;
 }
@@ -366,7 +367,7 @@ TEST_F(EditorInput, TextEntryKeepsTheTrackerSilentEvenForASecondCharacter) {
   t.TypeChar('q');  // a second character in the same update
   t.audio.Clear();
   t.Update();
-  EXPECT_EQ(e.songFileName, u"a");
+  EXPECT_EQ(e.song.name, u"a");
   EXPECT_TRUE(e.nameEntry);
   EXPECT_TRUE(t.audio.Only(AudioOp::Play).empty());
   EXPECT_TRUE(e.lastPreviewKey.empty());

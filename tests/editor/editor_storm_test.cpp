@@ -121,8 +121,8 @@ void CheckConsistent(TrackerFixture& t, const std::array<std::array<size_t, 4>, 
   }
   t.audio.Clear();
   for (int c = 1; c <= 4; ++c) {
-    const String* columns[4] = {&e.trackNotes[c], &e.trackVolumes[c], &e.trackInstruments[c],
-                                &e.trackOctaves[c]};
+    const String* columns[4] = {&e.song.notes[c], &e.song.volumes[c], &e.song.instruments[c],
+                                &e.song.octaves[c]};
     for (int k = 0; k < 4; ++k) {
       // Undo can bring back the full columns of the empty song held in the first slots.
       const size_t size = columns[k]->size();
@@ -135,17 +135,17 @@ void CheckConsistent(TrackerFixture& t, const std::array<std::array<size_t, 4>, 
   // A note or volume written on row 32 leaves the cursor on 33 until the next pass wraps it.
   ASSERT_GE(e.cursorRow, 1) << event;
   ASSERT_LE(e.cursorRow, 33) << event;
-  ASSERT_GE(e.songPosition, 0) << event;
-  ASSERT_LE(e.songPosition, 255) << event;
-  ASSERT_GE(e.rowOffset, 0) << event;
-  ASSERT_LT(e.rowOffset, 32) << event;
+  ASSERT_GE(e.player.songPosition, 0) << event;
+  ASSERT_LE(e.player.songPosition, 255) << event;
+  ASSERT_GE(e.player.rowOffset, 0) << event;
+  ASSERT_LT(e.player.rowOffset, 32) << event;
   ASSERT_TRUE(e.engineMode == MODE_EDITING || e.engineMode == MODE_PLAYING ||
               e.engineMode == MODE_STANDBY)
       << event;
-  ASSERT_GE(e.undoIndex, 0);
-  ASSERT_LE(e.undoIndex, 31);
-  ASSERT_LE(e.songFileName.size(), 32u) << event;
-  for (const String& description : e.instrumentDescriptions) {
+  ASSERT_GE(e.undo.index, 0);
+  ASSERT_LE(e.undo.index, 31);
+  ASSERT_LE(e.song.name.size(), 32u) << event;
+  for (const String& description : e.song.descriptions) {
     ASSERT_LE(description.size(), 21u) << event;
   }
 }
@@ -153,8 +153,8 @@ void CheckConsistent(TrackerFixture& t, const std::array<std::array<size_t, 4>, 
 std::array<std::array<size_t, 4>, 5> Lengths(const c_SoundEngine& e) {
   std::array<std::array<size_t, 4>, 5> lengths{};
   for (int c = 1; c <= 4; ++c) {
-    lengths[c] = {e.trackNotes[c].size(), e.trackVolumes[c].size(), e.trackInstruments[c].size(),
-                  e.trackOctaves[c].size()};
+    lengths[c] = {e.song.notes[c].size(), e.song.volumes[c].size(), e.song.instruments[c].size(),
+                  e.song.octaves[c].size()};
   }
   return lengths;
 }
@@ -179,20 +179,19 @@ TEST(EditorStorm, RandomInputKeepsASongWithOutOfRangeValuesConsistent) {
     // What a damaged or foreign file can leave: order entries past the last pattern, no
     // positions, speed 0, columns of any length, parameters far outside the spinners' ranges.
     const std::vector<int> entries = {0, 1, 255, 256, 300, 4095, 65535, 1 << 20};
-    for (int& entry : e.orderList) entry = entries[rng() % entries.size()];
-    e.songLengthRows = 0;
-    e.songSpeed = 0;
+    for (int& entry : e.song.orderList) entry = entries[rng() % entries.size()];
+    e.song.lengthRows = 0;
+    e.song.speed = 0;
     const std::vector<size_t> sizes = {0, 1, 31, 32, 33, 100, 4000, 8191};
     for (int c = 1; c <= 4; ++c) {
       for (String* column :
-           {&e.trackNotes[c], &e.trackVolumes[c], &e.trackInstruments[c], &e.trackOctaves[c]}) {
+           {&e.song.notes[c], &e.song.volumes[c], &e.song.instruments[c], &e.song.octaves[c]}) {
         column->resize(sizes[rng() % sizes.size()]);
         for (char16_t& cell : *column) cell = static_cast<char16_t>(rng() % 0x10000);
       }
     }
-    for (int& element : e.instrumentTable) element = static_cast<int>(rng() % 0x10000);
-    for (String& description : e.instrumentDescriptions)
-      description = u"\u00fc\uffff~ 21 characters.  ";
+    for (int& element : e.song.instrumentTable) element = static_cast<int>(rng() % 0x10000);
+    for (String& description : e.song.descriptions) description = u"\u00fc\uffff~ 21 characters.  ";
     const auto lengths = Lengths(e);
     Storm storm(t, seed);
     storm.Run(4000, [&](int event) { CheckConsistent(t, lengths, event); });

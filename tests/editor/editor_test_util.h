@@ -56,8 +56,8 @@ class EditorTest : public ::testing::Test {
   }
   // A channel's note, volume, instrument and octave cells at an index, e.g. "q812".
   std::string Row(int channel, int index) const {
-    return Cell(e.trackNotes[channel], index) + Cell(e.trackVolumes[channel], index) +
-           Cell(e.trackInstruments[channel], index) + Cell(e.trackOctaves[channel], index);
+    return Cell(e.song.notes[channel], index) + Cell(e.song.volumes[channel], index) +
+           Cell(e.song.instruments[channel], index) + Cell(e.song.octaves[channel], index);
   }
   struct Columns {
     std::array<String, 5> notes, volumes, instruments, octaves;
@@ -67,6 +67,6 @@ class EditorTest : public ::testing::Test {
     }
   };
   Columns Song() const {
-    return {e.trackNotes, e.trackVolumes, e.trackInstruments, e.trackOctaves};
+    return {e.song.notes, e.song.volumes, e.song.instruments, e.song.octaves};
   }
 };

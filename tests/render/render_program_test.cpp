@@ -290,8 +290,8 @@ TEST(RenderProgram, InterruptedRenderLeavesNothingBehind) {
   // 99 positions at speed 16, played many times: the render runs long enough to be stopped.
   const std::string song = SaveSong(folder.Path(), "long", [](TrackerFixture& t) {
     t.SetInstrument(1, LONG_TRIANGLE);
-    t.engine->songSpeed = 16;
-    t.engine->songLengthRows = 99 * ROWS_PER_PATTERN;
+    t.engine->song.speed = 16;
+    t.engine->song.lengthRows = 99 * ROWS_PER_PATTERN;
     t.WriteRow(1, 0, "q812");
   });
   const std::string dir = folder.Path() + "/out";
@@ -320,8 +320,8 @@ TEST(RenderProgram, SongThatTakesTooLongStopsAtThirtyMinutesAndSaysSo) {
   vexa_test::TempDir folder;
   // 99 positions at speed 16 last 16.6 minutes; two passes would take 33.
   const std::string song = SaveSong(folder.Path(), "long", [](TrackerFixture& t) {
-    t.engine->songSpeed = 16;
-    t.engine->songLengthRows = 99 * ROWS_PER_PATTERN;
+    t.engine->song.speed = 16;
+    t.engine->song.lengthRows = 99 * ROWS_PER_PATTERN;
   });
   const std::string out = folder.Path() + "/long.wav";
   const ProgramRun run = RunRender({song, out, "--loops", "2", "--rate", "8000"}, 300);

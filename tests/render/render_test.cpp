@@ -37,9 +37,9 @@ TEST(RenderTiming, EveryRowStartsExactlyOnItsTickAtEveryRate) {
     const std::string song =
         SaveSong(folder.Path(), "grid" + std::to_string(c.speed), [&](TrackerFixture& t) {
           t.SetInstrument(1, SHORT_TRIANGLE);
-          t.engine->songSpeed = c.speed;
-          t.engine->songLengthRows = 2 * ROWS_PER_PATTERN;
-          t.engine->orderList[1] = 1;
+          t.engine->song.speed = c.speed;
+          t.engine->song.lengthRows = 2 * ROWS_PER_PATTERN;
+          t.engine->song.orderList[1] = 1;
           for (int row : rows) Note(t, 1, row / 32, row % 32, "q812");
         });
     MemorySink sink;
@@ -117,9 +117,9 @@ TEST(RenderLength, SongPlaysUntilItHasComeBackToItsStartAsOftenAsAsked) {
   };
   const auto threePositions = [](TrackerFixture& t) {
     t.SetInstrument(1, SHORT_TRIANGLE);
-    t.engine->songSpeed = 2;
-    t.engine->songLengthRows = 3 * ROWS_PER_PATTERN;
-    t.engine->orderList[1] = 1;
+    t.engine->song.speed = 2;
+    t.engine->song.lengthRows = 3 * ROWS_PER_PATTERN;
+    t.engine->song.orderList[1] = 1;
     Note(t, 1, 0, 0, "q812");
     Note(t, 3, 1, 9, "-000");  // position 1 ends after its row 9
   };
@@ -130,7 +130,7 @@ TEST(RenderLength, SongPlaysUntilItHasComeBackToItsStartAsOftenAsAsked) {
       {"pattern end in the middle", threePositions, 2, 32 + 10 + 32, 2},
       {"pattern end on the first row",
        [](TrackerFixture& t) {
-         t.engine->songSpeed = 6;
+         t.engine->song.speed = 6;
          Note(t, 2, 0, 0, "-000");
        },
        3, 1, 6},
@@ -138,15 +138,15 @@ TEST(RenderLength, SongPlaysUntilItHasComeBackToItsStartAsOftenAsAsked) {
       // plays at 16, a song length of 0 positions as 1 position.
       {"speed and length out of range",
        [](TrackerFixture& t) {
-         t.engine->songSpeed = 20;
-         t.engine->songLengthRows = 0;
+         t.engine->song.speed = 20;
+         t.engine->song.lengthRows = 0;
        },
        1, 32, 16},
       // Speed 0 in a file loads as speed 5.
       {"speed 0",
        [](TrackerFixture& t) {
-         t.engine->songSpeed = 0;
-         t.engine->songLengthRows = 2 * ROWS_PER_PATTERN;
+         t.engine->song.speed = 0;
+         t.engine->song.lengthRows = 2 * ROWS_PER_PATTERN;
        },
        1, 64, 5},
   };
@@ -192,7 +192,7 @@ TEST(RenderLength, ReleaseLastsUntilTheSoundHasDiedAwayAndAtMostTwoSeconds) {
     SCOPED_TRACE(c.name);
     const std::string song = SaveSong(folder.Path(), "tail", [&](TrackerFixture& t) {
       t.SetInstrument(1, c.instrument);
-      t.engine->songSpeed = c.speed;
+      t.engine->song.speed = c.speed;
       Note(t, 1, 0, c.row, c.cell);
     });
     for (int loops : {1, 2}) {

@@ -107,14 +107,14 @@ TEST_F(Screen, AFrameInEditingModePaintsEveryStepInOrder) {
   e.cursorColumn = 4;
   e.currentInstrument = 2;
   t.SetInstrument(2, {3, 0x0C, 5, 0x5A, 0x80, 2, 4, 7});
-  e.instrumentDescriptions[2] = u"lead";
-  e.songFileName = u"tune";
+  e.song.descriptions[2] = u"lead";
+  e.song.name = u"tune";
   e.editOctave = 1;
-  e.songSpeed = 6;
-  e.songLengthRows = 64;
+  e.song.speed = 6;
+  e.song.lengthRows = 64;
   e.keyboardLayout = u"US";
-  e.channelEnabled[3] = 0.0f;
-  e.orderList[1] = 5;
+  e.player.channelEnabled[3] = 0.0f;
+  e.song.orderList[1] = 5;
   t.WriteRow(1, 0, "q812");
   t.WriteRow(4, 5, "<F00");
 
@@ -209,14 +209,14 @@ TEST(ScreenRows, UnusualCellsChangeTheRowText) {
        "00: ---00 ---00 E-5AF ---00"},
       {"channel 2's columns end before the row: an empty cell",
        [](TrackerFixture& f) {
-         for (String* column : {&f.engine->trackNotes[2], &f.engine->trackVolumes[2],
-                                &f.engine->trackInstruments[2], &f.engine->trackOctaves[2]}) {
+         for (String* column : {&f.engine->song.notes[2], &f.engine->song.volumes[2],
+                                &f.engine->song.instruments[2], &f.engine->song.octaves[2]}) {
            column->clear();
          }
        },
        "00: ---00  ---00 ---00"},
       {"only the note column ends: the octave digit reads, the name stays empty",
-       [](TrackerFixture& f) { f.engine->trackNotes[1].clear(); }, "00: 00 ---00 ---00 ---00"},
+       [](TrackerFixture& f) { f.engine->song.notes[1].clear(); }, "00: 00 ---00 ---00 ---00"},
   };
   for (const Case& c : cases) {
     TrackerFixture f;
@@ -252,8 +252,8 @@ TEST_F(Screen, ModesChangeThePlayCaptionAndTheCursorBar) {
 }
 
 TEST_F(Screen, TheCursorFollowsTheNameOrTheDescriptionWhileTheyAreTyped) {
-  e.songFileName = u"abc";
-  e.instrumentDescriptions[1] = u"hello";
+  e.song.name = u"abc";
+  e.song.descriptions[1] = u"hello";
   e.cursorColumn = 8;
   e.cursorRow = 32;
   struct Case {
@@ -273,7 +273,7 @@ TEST_F(Screen, TheCursorFollowsTheNameOrTheDescriptionWhileTheyAreTyped) {
   }
   // A character without a glyph counts for the cursor but leaves a gap before it.
   e.nameEntry = true;
-  e.songFileName = u"a\u00fcb";
+  e.song.name = u"a\u00fcb";
   const std::vector<ScreenItem> items = Frame();
   EXPECT_EQ(Count(FrameLines(), "text 143,31,87 33,441  ["), 1);
   // The name's glyphs end at x = 33, the "[" stands at 44: one empty cell between them.
@@ -286,15 +286,15 @@ TEST_F(Screen, AChannelIsOnOnlyWhenItsValueIsExactlyOne) {
                                                             {0.5f, "off "}, {-1.0f, "off "},
                                                             {2.0f, "off "}, {0.99999994f, "off "}};
   for (const auto& [value, word] : cases) {
-    e.channelEnabled = {1.0f, 1.0f, value, 1.0f, 1.0f};
+    e.player.channelEnabled = {1.0f, 1.0f, value, 1.0f, 1.0f};
     EXPECT_EQ(TextAt(Frame(), 0, 408)->text, "    on    " + word + "  on    on  ") << value;
   }
 }
 
 TEST_F(Screen, BeatRowsAndRowNumbersOfTheShownPattern) {
-  e.orderList[2] = 3;
-  e.songPosition = 2;
-  e.patternBase = 3 * 32;
+  e.song.orderList[2] = 3;
+  e.player.songPosition = 2;
+  e.player.patternBase = 3 * 32;
   t.WriteRow(2, 3 * 32 + 31, "e112");
   const std::vector<ScreenItem> items = Frame();
   for (int i = 0; i < 32; ++i) {
@@ -312,9 +312,9 @@ TEST_F(Screen, BeatRowsAndRowNumbersOfTheShownPattern) {
 }
 
 TEST_F(Screen, PositionsPastTheEndOfTheOrderListAreBlank) {
-  e.songPosition = 250;
-  e.orderList[251] = 300;  // a loaded value outside 0-255 shows its low eight bits
-  e.orderList[255] = 7;
+  e.player.songPosition = 250;
+  e.song.orderList[251] = 300;  // a loaded value outside 0-255 shows its low eight bits
+  e.song.orderList[255] = 7;
   const std::vector<ScreenItem> items = Frame();
   EXPECT_EQ(TextAt(items, 297, 12)->text, " FA: 00");
   EXPECT_EQ(TextAt(items, 297, 24)->text, " FB: 2C");
@@ -339,7 +339,7 @@ TEST_F(Screen, LevelBarsRiseWithPlayedNotesAndFallTwoPixelsAFrame) {
   t.WriteRow(2, 0, "q912");
   t.WriteRow(3, 0, "qA12");  // a letter reads 0 as a decimal digit
   t.WriteRow(4, 0, "q812");
-  e.channelEnabled[4] = 0.0f;  // muted: not raised
+  e.player.channelEnabled[4] = 0.0f;  // muted: not raised
 
   // Not playing: every bar rests at 2 pixels.
   e.engineMode = MODE_EDITING;

@@ -114,7 +114,7 @@ std::string Inconsistency(SoakTracker& t, size_t longestName) {
   if (t.Audio().badCalls != 0) return "the sound device was given " + t.Audio().firstBadCall;
   for (int c = 1; c <= 4; ++c) {
     for (const String* column :
-         {&e.trackNotes[c], &e.trackVolumes[c], &e.trackInstruments[c], &e.trackOctaves[c]}) {
+         {&e.song.notes[c], &e.song.volumes[c], &e.song.instruments[c], &e.song.octaves[c]}) {
       if (column->size() != static_cast<size_t>(COLUMN_CELLS)) {
         return "a column of channel " + std::to_string(c) + " has " +
                std::to_string(column->size()) + " cells";
@@ -125,33 +125,35 @@ std::string Inconsistency(SoakTracker& t, size_t longestName) {
   if (e.cursorColumn < 1 || e.cursorColumn > 8)
     return "cursor column " + std::to_string(e.cursorColumn);
   if (e.cursorRow < 1 || e.cursorRow > 33) return "cursor row " + std::to_string(e.cursorRow);
-  if (e.songPosition < 0 || e.songPosition > 255) {
-    return "song position " + std::to_string(e.songPosition);
+  if (e.player.songPosition < 0 || e.player.songPosition > 255) {
+    return "song position " + std::to_string(e.player.songPosition);
   }
-  if (e.rowOffset < 0 || e.rowOffset > 31) return "row offset " + std::to_string(e.rowOffset);
+  if (e.player.rowOffset < 0 || e.player.rowOffset > 31)
+    return "row offset " + std::to_string(e.player.rowOffset);
   if (e.engineMode != MODE_EDITING && e.engineMode != MODE_PLAYING &&
       e.engineMode != MODE_STANDBY) {
     return "mode " + std::to_string(e.engineMode);
   }
-  if (e.undoIndex < 0 || e.undoIndex > 31) return "undo index " + std::to_string(e.undoIndex);
+  if (e.undo.index < 0 || e.undo.index > 31) return "undo index " + std::to_string(e.undo.index);
   if (e.editOctave < 0 || e.editOctave > 3) return "edit octave " + std::to_string(e.editOctave);
-  if (e.songSpeed < 1 || e.songSpeed > 16) return "speed " + std::to_string(e.songSpeed);
-  if (e.songLengthRows < 32 || e.songLengthRows > 99 * 32 || e.songLengthRows % 32 != 0) {
-    return "song length " + std::to_string(e.songLengthRows);
+  if (e.song.speed < 1 || e.song.speed > 16) return "speed " + std::to_string(e.song.speed);
+  if (e.song.lengthRows < 32 || e.song.lengthRows > 99 * 32 || e.song.lengthRows % 32 != 0) {
+    return "song length " + std::to_string(e.song.lengthRows);
   }
   if (e.currentInstrument < 1 || e.currentInstrument > 15) {
     return "instrument " + std::to_string(e.currentInstrument);
   }
-  for (int entry : e.orderList) {
+  for (int entry : e.song.orderList) {
     if (entry < 0 || entry > 255) return "order entry " + std::to_string(entry);
   }
   for (int c = 1; c <= 4; ++c) {
-    if (e.channelEnabled[c] != 0.0f && e.channelEnabled[c] != 1.0f) return "channel switch";
+    if (e.player.channelEnabled[c] != 0.0f && e.player.channelEnabled[c] != 1.0f)
+      return "channel switch";
   }
-  if (e.songFileName.size() > longestName) {
-    return "a song name of " + std::to_string(e.songFileName.size());
+  if (e.song.name.size() > longestName) {
+    return "a song name of " + std::to_string(e.song.name.size());
   }
-  for (const String& description : e.instrumentDescriptions) {
+  for (const String& description : e.song.descriptions) {
     if (description.size() > 21) return "a description of " + std::to_string(description.size());
   }
   return std::string();

@@ -102,21 +102,21 @@ void BuildSong(c_SoundEngine& e, unsigned seed) {
                              : NOTE_CELLS[34 + rng() % (NOTE_CELLS.size() - 34)];
         }
         if (note == u'-' && row < 16) note = u'.';  // patterns mostly play through
-        WriteCell(e.trackNotes[c], i, note);
-        WriteCell(e.trackVolumes[c], i, pick(VOLUME_CELLS));
-        WriteCell(e.trackInstruments[c], i, pick(INSTRUMENT_CELLS));
-        WriteCell(e.trackOctaves[c], i, pick(OCTAVE_CELLS));
+        WriteCell(e.song.notes[c], i, note);
+        WriteCell(e.song.volumes[c], i, pick(VOLUME_CELLS));
+        WriteCell(e.song.instruments[c], i, pick(INSTRUMENT_CELLS));
+        WriteCell(e.song.octaves[c], i, pick(OCTAVE_CELLS));
       }
     }
   }
   for (int k = 0; k < ORDER_LIST_SIZE; ++k) {
-    e.orderList[static_cast<size_t>(k)] = k < POSITIONS ? patterns[static_cast<size_t>(k)] : 0;
+    e.song.orderList[static_cast<size_t>(k)] = k < POSITIONS ? patterns[static_cast<size_t>(k)] : 0;
   }
-  e.songLengthRows = POSITIONS * ROWS_PER_PATTERN;
-  e.songSpeed = 3;
+  e.song.lengthRows = POSITIONS * ROWS_PER_PATTERN;
+  e.song.speed = 3;
   for (int i = 0; i < 16; ++i) {
     for (int k = 0; k < 8; ++k) {
-      e.instrumentTable[static_cast<size_t>(8 * i + k)] = INSTRUMENTS[i][k];
+      e.song.instrumentTable[static_cast<size_t>(8 * i + k)] = INSTRUMENTS[i][k];
     }
   }
 }
@@ -126,12 +126,13 @@ std::string PlayingInconsistency(SoakTracker& t) {
   const c_SoundEngine& e = t.Engine();
   if (t.Audio().badCalls != 0) return "the sound device was given " + t.Audio().firstBadCall;
   if (e.engineMode != MODE_PLAYING) return "playback stopped";
-  if (e.songPosition < 0 || e.songPosition >= POSITIONS) {
-    return "position " + std::to_string(e.songPosition);
+  if (e.player.songPosition < 0 || e.player.songPosition >= POSITIONS) {
+    return "position " + std::to_string(e.player.songPosition);
   }
-  if (e.rowOffset < 0 || e.rowOffset > 31) return "row " + std::to_string(e.rowOffset);
+  if (e.player.rowOffset < 0 || e.player.rowOffset > 31)
+    return "row " + std::to_string(e.player.rowOffset);
   for (int c = 1; c <= 4; ++c) {
-    if (e.trackNotes[c].size() != static_cast<size_t>(COLUMN_CELLS)) return "a shorter column";
+    if (e.song.notes[c].size() != static_cast<size_t>(COLUMN_CELLS)) return "a shorter column";
     if (e.vuLevel[c] < 0 || e.vuLevel[c] > 15 * 8)
       return "level bar " + std::to_string(e.vuLevel[c]);
   }

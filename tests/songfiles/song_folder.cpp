@@ -74,8 +74,8 @@ std::vector<std::string> SongFolder::SongFolderEntries() const {
 }
 
 const String& ColumnOf(const c_SoundEngine& engine, int index) {
-  const std::array<String, 5>* groups[4] = {&engine.trackNotes, &engine.trackVolumes,
-                                            &engine.trackInstruments, &engine.trackOctaves};
+  const std::array<String, 5>* groups[4] = {&engine.song.notes, &engine.song.volumes,
+                                            &engine.song.instruments, &engine.song.octaves};
   return (*groups[index / 4])[static_cast<size_t>(index % 4 + 1)];
 }
 
@@ -90,11 +90,11 @@ char16_t EmptyCellOf(int index) {
 SongData SongData::Of(const c_SoundEngine& engine) {
   SongData data;
   for (int i = 0; i < 16; ++i) data.columns[static_cast<size_t>(i)] = ColumnOf(engine, i);
-  data.orderList = engine.orderList;
-  data.songLengthRows = engine.songLengthRows;
-  data.songSpeed = engine.songSpeed;
-  data.instrumentTable = engine.instrumentTable;
-  data.instrumentDescriptions = engine.instrumentDescriptions;
+  data.orderList = engine.song.orderList;
+  data.songLengthRows = engine.song.lengthRows;
+  data.songSpeed = engine.song.speed;
+  data.instrumentTable = engine.song.instrumentTable;
+  data.instrumentDescriptions = engine.song.descriptions;
   return data;
 }
 

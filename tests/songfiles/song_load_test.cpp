@@ -62,11 +62,11 @@ String Latin1(const Bytes& bytes, size_t from, size_t count) {
 // Fills the model with values a load must replace, so every field that comes back is seen to.
 void FillWithOldValues(c_SoundEngine& e) {
   for (int i = 0; i < 16; ++i) ColumnOf(e, i).assign(COLUMN_CELLS, i < 4 ? u'w' : u'3');
-  e.orderList.fill(7);
-  e.instrumentTable.fill(9);
-  e.instrumentDescriptions.fill(u"old");
-  e.songLengthRows = 64;
-  e.songSpeed = 3;
+  e.song.orderList.fill(7);
+  e.song.instrumentTable.fill(9);
+  e.song.descriptions.fill(u"old");
+  e.song.lengthRows = 64;
+  e.song.speed = 3;
 }
 
 // Every column that came from a file is at most one grid long, and what the file does not store
@@ -74,10 +74,10 @@ void FillWithOldValues(c_SoundEngine& e) {
 void ExpectModelInvariants(const c_SoundEngine& e) {
   for (int i = 0; i < 16; ++i) EXPECT_LE(ColumnOf(e, i).size(), size_t(COLUMN_CELLS)) << i;
   for (size_t j = 1; j < INSTRUMENT_DESCRIPTION_COUNT; ++j) {
-    EXPECT_LE(e.instrumentDescriptions[j].size(), 21u) << j;
+    EXPECT_LE(e.song.descriptions[j].size(), 21u) << j;
   }
-  EXPECT_EQ(e.instrumentDescriptions[0], u"old");
-  for (size_t k = 249; k < INSTRUMENT_TABLE_SIZE; ++k) EXPECT_EQ(e.instrumentTable[k], 9) << k;
+  EXPECT_EQ(e.song.descriptions[0], u"old");
+  for (size_t k = 249; k < INSTRUMENT_TABLE_SIZE; ++k) EXPECT_EQ(e.song.instrumentTable[k], 9) << k;
 }
 
 // ---- Round trip ----
@@ -85,8 +85,8 @@ void ExpectModelInvariants(const c_SoundEngine& e) {
 TEST(SongLoading, ASavedSongComesBackAndNothingElseChanges) {
   SongFolder s;
   c_SoundEngine& e = s.Engine();
-  e.orderList = {};
-  for (int k : {0, 1, 2, 3, 4}) e.orderList[size_t(k)] = std::array<int, 5>{3, 9, 0, 7, 2}[k];
+  e.song.orderList = {};
+  for (int k : {0, 1, 2, 3, 4}) e.song.orderList[size_t(k)] = std::array<int, 5>{3, 9, 0, 7, 2}[k];
   const size_t stored = 10 * 32;  // patterns 0 to 9
   // Every cell of the stored patterns gets a character of its column's kind.
   const String kinds[4] = {u"ysxdq2w<#+-.", u"0123456789abcdef", u"0123456789abcdef", u"0123"};
@@ -101,30 +101,30 @@ TEST(SongLoading, ASavedSongComesBackAndNothingElseChanges) {
   // Patterns 12 and 255 are not in the order list: not stored.
   s.t.WriteRow(2, 12 * 32 + 3, "q812");
   s.t.WriteRow(4, 255 * 32 + 31, "w9f3");
-  e.songLengthRows = 5 * 32;
-  e.songSpeed = 7;
-  for (size_t k = 0; k < INSTRUMENT_TABLE_SIZE; ++k) e.instrumentTable[k] = int(k * 37 % 256);
+  e.song.lengthRows = 5 * 32;
+  e.song.speed = 7;
+  for (size_t k = 0; k < INSTRUMENT_TABLE_SIZE; ++k) e.song.instrumentTable[k] = int(k * 37 % 256);
   for (size_t j = 1; j < INSTRUMENT_DESCRIPTION_COUNT; ++j) {
-    e.instrumentDescriptions[j] = Repeat(j % 22, 'a' + int(j % 26));
+    e.song.descriptions[j] = Repeat(j % 22, 'a' + int(j % 26));
   }
-  e.instrumentDescriptions[2] = u"\u00e4 \u00f6 \u00fc";
+  e.song.descriptions[2] = u"\u00e4 \u00f6 \u00fc";
 
   const SongData saved = SongData::Of(e);
   ASSERT_EQ(s.Save("round.dat"), u"File Saved...");
 
   // Change everything a load replaces, and the state a load must keep.
   FillWithOldValues(e);
-  e.undoIndex = 5;
-  e.undoHistory[5].notes[1] = u"undo marker";
+  e.undo.index = 5;
+  e.undo.slots[5].notes[1] = u"undo marker";
   e.currentInstrument = 4;
   e.editOctave = 1;
-  e.voices[1].note = 12;
-  e.voices[3].instrument = 2;
-  e.voices[3].primarySound = e.sampleSaw.get();
-  e.songFileName = u"other";
+  e.player.voices[1].note = 12;
+  e.player.voices[3].instrument = 2;
+  e.player.voices[3].primarySound = Waveform::SAW;
+  e.song.name = u"other";
 
   ASSERT_EQ(s.Load("round.dat"), u"File Loaded...");
-  EXPECT_EQ(e.songFileName, u"round.dat");
+  EXPECT_EQ(e.song.name, u"round.dat");
 
   for (int i = 0; i < 16; ++i) {
     SCOPED_TRACE(i);
@@ -133,25 +133,26 @@ TEST(SongLoading, ASavedSongComesBackAndNothingElseChanges) {
     EXPECT_EQ(column.substr(0, stored), saved.columns[size_t(i)].substr(0, stored));
     EXPECT_EQ(column.substr(stored), Repeat(COLUMN_CELLS - stored, EmptyCellOf(i)));
   }
-  EXPECT_EQ(e.orderList, saved.orderList);
-  EXPECT_EQ(e.songLengthRows, 5 * 32);
-  EXPECT_EQ(e.songSpeed, 7);
-  for (size_t k = 0; k < 249; ++k) EXPECT_EQ(e.instrumentTable[k], saved.instrumentTable[k]) << k;
-  for (size_t k = 249; k < INSTRUMENT_TABLE_SIZE; ++k) EXPECT_EQ(e.instrumentTable[k], 9) << k;
+  EXPECT_EQ(e.song.orderList, saved.orderList);
+  EXPECT_EQ(e.song.lengthRows, 5 * 32);
+  EXPECT_EQ(e.song.speed, 7);
+  for (size_t k = 0; k < 249; ++k)
+    EXPECT_EQ(e.song.instrumentTable[k], saved.instrumentTable[k]) << k;
+  for (size_t k = 249; k < INSTRUMENT_TABLE_SIZE; ++k) EXPECT_EQ(e.song.instrumentTable[k], 9) << k;
   for (size_t j = 1; j < INSTRUMENT_DESCRIPTION_COUNT; ++j) {
     String padded = saved.instrumentDescriptions[j];
     padded.resize(21, u' ');
-    EXPECT_EQ(e.instrumentDescriptions[j], padded) << j;
+    EXPECT_EQ(e.song.descriptions[j], padded) << j;
   }
-  EXPECT_EQ(e.instrumentDescriptions[0], u"old");
+  EXPECT_EQ(e.song.descriptions[0], u"old");
 
-  EXPECT_EQ(e.undoIndex, 5);
-  EXPECT_EQ(e.undoHistory[5].notes[1], u"undo marker");
+  EXPECT_EQ(e.undo.index, 5);
+  EXPECT_EQ(e.undo.slots[5].notes[1], u"undo marker");
   EXPECT_EQ(e.currentInstrument, 4);
   EXPECT_EQ(e.editOctave, 1);
-  EXPECT_EQ(e.voices[1].note, 12);
-  EXPECT_EQ(e.voices[3].instrument, 2);
-  EXPECT_EQ(e.voices[3].primarySound, e.sampleSaw.get());
+  EXPECT_EQ(e.player.voices[1].note, 12);
+  EXPECT_EQ(e.player.voices[3].instrument, 2);
+  EXPECT_EQ(e.player.voices[3].primarySound, Waveform::SAW);
 }
 
 // The editor's keys: the name typed into the name box, F11 saves under it, F12 loads through the
@@ -165,11 +166,11 @@ TEST(SongLoading, TheEditorsKeysSaveAndLoad) {
     s.t.Update();
   }
   s.t.TapKey(KEY_ENTER);
-  ASSERT_EQ(e.songFileName, u"song.dat");
+  ASSERT_EQ(e.song.name, u"song.dat");
 
-  e.orderList[0] = 2;
-  e.orderList[1] = 1;
-  e.songLengthRows = 3 * 32;
+  e.song.orderList[0] = 2;
+  e.song.orderList[1] = 1;
+  e.song.lengthRows = 3 * 32;
   s.t.WriteRow(1, 2 * 32, "q812");
   s.requester.AnswerConfirm(true);
   s.t.TapKey(KEY_F11);
@@ -178,17 +179,17 @@ TEST(SongLoading, TheEditorsKeysSaveAndLoad) {
 
   // Another song in the editor, looked at further on.
   FillWithOldValues(e);
-  e.songLengthRows = 4 * 32;
-  e.songPosition = 2;
-  e.rowOffset = 5;
+  e.song.lengthRows = 4 * 32;
+  e.player.songPosition = 2;
+  e.player.rowOffset = 5;
   s.requester.calls.clear();
   s.requester.AnswerFile(FromLatin1(s.SongPath("song.dat")));
   s.t.TapKey(KEY_F12);
   EXPECT_EQ(e.statusText, u"File Loaded...");
-  EXPECT_EQ(e.songPosition, 0);
-  EXPECT_EQ(e.rowOffset, 0);
-  EXPECT_EQ(e.songLengthRows, 3 * 32);
-  EXPECT_EQ(DecodeNoteCell(e.trackNotes[1], 2 * 32), 12);
+  EXPECT_EQ(e.player.songPosition, 0);
+  EXPECT_EQ(e.player.rowOffset, 0);
+  EXPECT_EQ(e.song.lengthRows, 3 * 32);
+  EXPECT_EQ(DecodeNoteCell(e.song.notes[1], 2 * 32), 12);
 
   ASSERT_EQ(s.requester.calls.size(), 1u);
   const ScriptedRequester::Call& call = s.requester.calls[0];
@@ -199,12 +200,12 @@ TEST(SongLoading, TheEditorsKeysSaveAndLoad) {
   EXPECT_EQ(call.initialPath, u"data/songs/");
 
   // A cancelled chooser shows the start too, and the song stays.
-  e.songPosition = 1;
+  e.player.songPosition = 1;
   const SongData before = SongData::Of(e);
   s.t.TapKey(KEY_F12);
   EXPECT_EQ(e.statusText, u"Loading Failed!");
-  EXPECT_EQ(e.songFileName, u"");
-  EXPECT_EQ(e.songPosition, 0);
+  EXPECT_EQ(e.song.name, u"");
+  EXPECT_EQ(e.player.songPosition, 0);
   EXPECT_TRUE(SongData::Of(e) == before);
 }
 
@@ -225,14 +226,14 @@ TEST(SongLoading, AnyFileLoadsWithinItsText) {
   const String song = Header(3, 9, 2) + Columns(2) + Repeat(1, 1) + Repeat(255, 0) +
                       Repeat(249, 130) + Descriptions(u'\u00fc');
   const auto checkSong = [](const c_SoundEngine& e) {
-    EXPECT_EQ(e.songLengthRows, 96);
-    EXPECT_EQ(e.songSpeed, 9);
-    EXPECT_EQ(e.trackNotes[4], Repeat(64, 'q') + Repeat(8128, '.'));
-    EXPECT_EQ(e.trackOctaves[1], Repeat(64, '1') + Repeat(8128, '0'));
-    EXPECT_EQ(e.orderList[0], 1);
-    EXPECT_EQ(e.orderList[1], 0);
-    EXPECT_EQ(e.instrumentTable[248], 130);
-    EXPECT_EQ(e.instrumentDescriptions[31], Repeat(21, 0xFC));
+    EXPECT_EQ(e.song.lengthRows, 96);
+    EXPECT_EQ(e.song.speed, 9);
+    EXPECT_EQ(e.song.notes[4], Repeat(64, 'q') + Repeat(8128, '.'));
+    EXPECT_EQ(e.song.octaves[1], Repeat(64, '1') + Repeat(8128, '0'));
+    EXPECT_EQ(e.song.orderList[0], 1);
+    EXPECT_EQ(e.song.orderList[1], 0);
+    EXPECT_EQ(e.song.instrumentTable[248], 130);
+    EXPECT_EQ(e.song.descriptions[31], Repeat(21, 0xFC));
   };
   const Bytes png = RepoFile("data/button1.png");
   ASSERT_GT(png.size(), 100u);
@@ -249,58 +250,58 @@ TEST(SongLoading, AnyFileLoadsWithinItsText) {
        Utf8Bytes(Header(2, 0, 1) + Columns(1) + Repeat(256, 0) + Repeat(249, 0) +
                  Descriptions(' ')),
        [](const c_SoundEngine& e) {
-         EXPECT_EQ(e.songSpeed, 5);
-         EXPECT_EQ(e.songLengthRows, 64);
-         EXPECT_EQ(e.trackNotes[1], Repeat(32, 'q') + Repeat(8160, '.'));
+         EXPECT_EQ(e.song.speed, 5);
+         EXPECT_EQ(e.song.lengthRows, 64);
+         EXPECT_EQ(e.song.notes[1], Repeat(32, 'q') + Repeat(8160, '.'));
        }},
       {"ends inside the columns", Utf8Bytes(Header(2, 4, 1) + Repeat(40, 'q')),
        [](const c_SoundEngine& e) {
-         EXPECT_EQ(e.trackNotes[1], Repeat(32, 'q') + Repeat(8160, '.'));
-         EXPECT_EQ(e.trackNotes[2], Repeat(8, 'q') + Repeat(8160, '.'));
-         EXPECT_EQ(e.trackNotes[3], Repeat(8160, '.'));
-         EXPECT_EQ(e.trackVolumes[1], Repeat(8160, '0'));
+         EXPECT_EQ(e.song.notes[1], Repeat(32, 'q') + Repeat(8160, '.'));
+         EXPECT_EQ(e.song.notes[2], Repeat(8, 'q') + Repeat(8160, '.'));
+         EXPECT_EQ(e.song.notes[3], Repeat(8160, '.'));
+         EXPECT_EQ(e.song.volumes[1], Repeat(8160, '0'));
          // Cells past the end of a short column read as empty text.
-         EXPECT_EQ(CellAt(e.trackNotes[2], 8191), u"");
-         EXPECT_EQ(DecodeNoteCell(e.trackNotes[2], 8191), 0);
-         EXPECT_EQ(HexCellValue(e.trackVolumes[1], 8191), 0);
-         EXPECT_EQ(e.orderList, (std::array<int, ORDER_LIST_SIZE>{}));
-         for (size_t k = 0; k < 249; ++k) EXPECT_EQ(e.instrumentTable[k], 0) << k;
-         for (size_t j = 1; j <= 31; ++j) EXPECT_EQ(e.instrumentDescriptions[j], u"") << j;
+         EXPECT_EQ(CellAt(e.song.notes[2], 8191), u"");
+         EXPECT_EQ(DecodeNoteCell(e.song.notes[2], 8191), 0);
+         EXPECT_EQ(HexCellValue(e.song.volumes[1], 8191), 0);
+         EXPECT_EQ(e.song.orderList, (std::array<int, ORDER_LIST_SIZE>{}));
+         for (size_t k = 0; k < 249; ++k) EXPECT_EQ(e.song.instrumentTable[k], 0) << k;
+         for (size_t j = 1; j <= 31; ++j) EXPECT_EQ(e.song.descriptions[j], u"") << j;
        }},
       {"ends inside the order list", Utf8Bytes(Header(1, 4, 1) + Columns(1) + Repeat(100, 3)),
        [](const c_SoundEngine& e) {
-         EXPECT_EQ(e.trackOctaves[4], Repeat(32, '1') + Repeat(8160, '0'));
-         EXPECT_EQ(e.orderList[99], 3);
-         EXPECT_EQ(e.orderList[100], 0);
-         EXPECT_EQ(e.orderList[255], 0);
-         EXPECT_EQ(e.instrumentTable[0], 0);
-         EXPECT_EQ(e.instrumentDescriptions[1], u"");
+         EXPECT_EQ(e.song.octaves[4], Repeat(32, '1') + Repeat(8160, '0'));
+         EXPECT_EQ(e.song.orderList[99], 3);
+         EXPECT_EQ(e.song.orderList[100], 0);
+         EXPECT_EQ(e.song.orderList[255], 0);
+         EXPECT_EQ(e.song.instrumentTable[0], 0);
+         EXPECT_EQ(e.song.descriptions[1], u"");
        }},
       {"ends inside the instrument table",
        Utf8Bytes(Header(1, 4, 1) + Columns(1) + Repeat(256, 0) + Repeat(100, 200)),
        [](const c_SoundEngine& e) {
-         EXPECT_EQ(e.instrumentTable[99], 200);
-         for (size_t k = 100; k < 249; ++k) EXPECT_EQ(e.instrumentTable[k], 0) << k;
-         EXPECT_EQ(e.instrumentDescriptions[1], u"");
+         EXPECT_EQ(e.song.instrumentTable[99], 200);
+         for (size_t k = 100; k < 249; ++k) EXPECT_EQ(e.song.instrumentTable[k], 0) << k;
+         EXPECT_EQ(e.song.descriptions[1], u"");
        }},
       {"ends inside the descriptions",
        Utf8Bytes(Header(1, 4, 1) + Columns(1) + Repeat(256, 0) + Repeat(249, 5) + Repeat(21, 'a') +
                  Repeat(21, 'b') + Repeat(8, 'c')),
        [](const c_SoundEngine& e) {
-         EXPECT_EQ(e.instrumentTable[248], 5);
-         EXPECT_EQ(e.instrumentDescriptions[1], Repeat(21, 'a'));
-         EXPECT_EQ(e.instrumentDescriptions[2], Repeat(21, 'b'));
-         EXPECT_EQ(e.instrumentDescriptions[3], Repeat(8, 'c'));
-         for (size_t j = 4; j <= 31; ++j) EXPECT_EQ(e.instrumentDescriptions[j], u"") << j;
+         EXPECT_EQ(e.song.instrumentTable[248], 5);
+         EXPECT_EQ(e.song.descriptions[1], Repeat(21, 'a'));
+         EXPECT_EQ(e.song.descriptions[2], Repeat(21, 'b'));
+         EXPECT_EQ(e.song.descriptions[3], Repeat(8, 'c'));
+         for (size_t j = 4; j <= 31; ++j) EXPECT_EQ(e.song.descriptions[j], u"") << j;
        }},
       {"no patterns stored (P = 0)",
        Utf8Bytes(Header(1, 4, 0) + Repeat(256, 3) + Repeat(249, 6) + Descriptions('d')),
        [](const c_SoundEngine& e) {
          ExpectEmptyColumns(e);
-         EXPECT_EQ(e.orderList[0], 3);
-         EXPECT_EQ(e.orderList[255], 3);
-         EXPECT_EQ(e.instrumentTable[248], 6);
-         EXPECT_EQ(e.instrumentDescriptions[31], Repeat(21, 'd'));
+         EXPECT_EQ(e.song.orderList[0], 3);
+         EXPECT_EQ(e.song.orderList[255], 3);
+         EXPECT_EQ(e.song.instrumentTable[248], 6);
+         EXPECT_EQ(e.song.descriptions[31], Repeat(21, 'd'));
        }},
       {"more patterns than the grid holds (P = 300)",
        [] {
@@ -310,34 +311,34 @@ TEST(SongLoading, AnyFileLoadsWithinItsText) {
        }(),
        [](const c_SoundEngine& e) {
          for (int i = 0; i < 16; ++i) EXPECT_EQ(ColumnOf(e, i), Repeat(8192, 'a' + i)) << i;
-         EXPECT_EQ(e.orderList[0], 5);
-         EXPECT_EQ(e.orderList[255], 5);
-         EXPECT_EQ(e.instrumentTable[0], 6);
-         EXPECT_EQ(e.instrumentDescriptions[1], Repeat(21, 'd'));
+         EXPECT_EQ(e.song.orderList[0], 5);
+         EXPECT_EQ(e.song.orderList[255], 5);
+         EXPECT_EQ(e.song.instrumentTable[0], 6);
+         EXPECT_EQ(e.song.descriptions[1], Repeat(21, 'd'));
        }},
       {"counts and order entries above 255",
        Utf8Bytes(Header(1000, 300, 1) + Columns(1) + Repeat(1, 300) + Repeat(1, 0xFFFF) +
                  Repeat(254, 0) + Repeat(1, 4000) + Repeat(248, 0) + Descriptions(' ')),
        [](const c_SoundEngine& e) {
-         EXPECT_EQ(e.songLengthRows, 32000);
-         EXPECT_EQ(e.songSpeed, 300);
-         EXPECT_EQ(e.orderList[0], 300);
-         EXPECT_EQ(e.orderList[1], 0xFFFF);
-         EXPECT_EQ(e.instrumentTable[0], 4000);
+         EXPECT_EQ(e.song.lengthRows, 32000);
+         EXPECT_EQ(e.song.speed, 300);
+         EXPECT_EQ(e.song.orderList[0], 300);
+         EXPECT_EQ(e.song.orderList[1], 0xFFFF);
+         EXPECT_EQ(e.song.instrumentTable[0], 4000);
        }},
       {"a file of another kind (a picture)", png,
        [png](const c_SoundEngine& e) {
          // Read one character per byte: the PNG signature is not UTF-8.
-         EXPECT_EQ(e.songLengthRows, 32 * png[4]);
-         EXPECT_EQ(e.songSpeed, png[5] == 0 ? 5 : png[5]);
-         EXPECT_EQ(e.trackNotes[1].substr(0, 16), Latin1(png, 7, 16));
+         EXPECT_EQ(e.song.lengthRows, 32 * png[4]);
+         EXPECT_EQ(e.song.speed, png[5] == 0 ? 5 : png[5]);
+         EXPECT_EQ(e.song.notes[1].substr(0, 16), Latin1(png, 7, 16));
        }},
       {"binary data", binary,
        [binary](const c_SoundEngine& e) {
-         EXPECT_EQ(e.songLengthRows, 32 * binary[4]);
-         EXPECT_EQ(e.songSpeed, binary[5] == 0 ? 5 : binary[5]);
+         EXPECT_EQ(e.song.lengthRows, 32 * binary[4]);
+         EXPECT_EQ(e.song.speed, binary[5] == 0 ? 5 : binary[5]);
          const size_t r = 32 * size_t(binary[6]);
-         EXPECT_EQ(e.trackNotes[1].substr(0, r), Latin1(binary, 7, r));
+         EXPECT_EQ(e.song.notes[1].substr(0, r), Latin1(binary, 7, r));
        }},
       {"UTF-8 with a byte-order mark",
        [&song] {
@@ -357,12 +358,12 @@ TEST(SongLoading, AnyFileLoadsWithinItsText) {
        checkSong},
       {"a single character", BytesOf("Q"),
        [](const c_SoundEngine& e) {
-         EXPECT_EQ(e.songLengthRows, 0);
-         EXPECT_EQ(e.songSpeed, 5);
+         EXPECT_EQ(e.song.lengthRows, 0);
+         EXPECT_EQ(e.song.speed, 5);
          ExpectEmptyColumns(e);
-         EXPECT_EQ(e.orderList[0], 0);
-         EXPECT_EQ(e.instrumentTable[0], 0);
-         EXPECT_EQ(e.instrumentDescriptions[1], u"");
+         EXPECT_EQ(e.song.orderList[0], 0);
+         EXPECT_EQ(e.song.instrumentTable[0], 0);
+         EXPECT_EQ(e.song.descriptions[1], u"");
        }},
   };
 
@@ -433,11 +434,11 @@ TEST(SongLoading, NothingToLoadLeavesTheSong) {
     SongFolder s;
     c_SoundEngine& e = s.Engine();
     FillWithOldValues(e);
-    e.songFileName = u"before";
+    e.song.name = u"before";
     const SongData before = SongData::Of(e);
     const std::string name = c.choose(s);
     EXPECT_EQ(e.LoadSong(), u"Loading Failed!");
-    EXPECT_EQ(e.songFileName, FromLatin1(name));
+    EXPECT_EQ(e.song.name, FromLatin1(name));
     EXPECT_TRUE(SongData::Of(e) == before);
   }
 }
@@ -463,8 +464,8 @@ TEST(SongLoading, TheNameIsWhatFollowsTheLastSongsFolder) {
   SongFolder s;
   s.WriteSong("sub/tune.dat", Utf8Bytes(Header(2, 6, 1) + Columns(1)));
   EXPECT_EQ(s.Load("sub/tune.dat"), u"File Loaded...");
-  EXPECT_EQ(s.Engine().songFileName, u"sub/tune.dat");
-  EXPECT_EQ(s.Engine().songSpeed, 6);
+  EXPECT_EQ(s.Engine().song.name, u"sub/tune.dat");
+  EXPECT_EQ(s.Engine().song.speed, 6);
 }
 
 }  // namespace

@@ -50,8 +50,8 @@ Bytes Slice(const Bytes& bytes, size_t at, size_t count) {
 TEST(SongSaving, TheEmptySongIsExactlyItsLayout) {
   SongFolder s;
   // Neither description 0 nor table elements 249 to 254 are stored.
-  s.Engine().instrumentDescriptions[0] = u"not stored";
-  for (size_t k = 249; k < INSTRUMENT_TABLE_SIZE; ++k) s.Engine().instrumentTable[k] = 77;
+  s.Engine().song.descriptions[0] = u"not stored";
+  for (size_t k = 249; k < INSTRUMENT_TABLE_SIZE; ++k) s.Engine().song.instrumentTable[k] = 77;
 
   EXPECT_EQ(s.Save("empty.dat"), u"File Saved...");
   const Bytes file = s.ReadSong("empty.dat");
@@ -61,7 +61,7 @@ TEST(SongSaving, TheEmptySongIsExactlyItsLayout) {
 
 TEST(SongSaving, StoresThePatternsUpToTheHighestInTheOrderList) {
   SongFolder s;
-  s.Engine().orderList[5] = 200;
+  s.Engine().song.orderList[5] = 200;
   s.t.WriteRow(1, 200 * 32, "q812");
   s.t.WriteRow(4, 200 * 32 + 31, "w9f3");
   s.t.WriteRow(2, 201 * 32, "e111");  // pattern 201 is not reached, so not stored
@@ -107,7 +107,7 @@ TEST(SongSaving, NumbersFrom128OnTakeMoreThanOneByte) {
   const size_t table = 7 + 16 * 32 + 256;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
-    s.Engine().instrumentTable[0] = c.value;
+    s.Engine().song.instrumentTable[0] = c.value;
     ASSERT_EQ(s.Save("numbers.dat"), u"File Saved...");
     const Bytes file = s.ReadSong("numbers.dat");
     EXPECT_EQ(file.size(), 1674u + c.bytes.size());
@@ -128,7 +128,7 @@ TEST(SongSaving, PatternCountIsAtMost256) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
     SongFolder s;
-    s.Engine().orderList[98] = c.entry;
+    s.Engine().song.orderList[98] = c.entry;
     ASSERT_EQ(s.Save("p256.dat"), u"File Saved...");
     const Bytes file = s.ReadSong("p256.dat");
     ASSERT_EQ(file.size(), 1163u + 512u * 256u + 2u);
@@ -140,9 +140,9 @@ TEST(SongSaving, PatternCountIsAtMost256) {
 TEST(SongSaving, DescriptionsAreFieldsOf21Characters) {
   SongFolder s;
   c_SoundEngine& e = s.Engine();
-  e.instrumentDescriptions[1] = u"abc";
-  e.instrumentDescriptions[2] = u"\u00fc";
-  e.instrumentDescriptions[31] = String(21, u'x');
+  e.song.descriptions[1] = u"abc";
+  e.song.descriptions[2] = u"\u00fc";
+  e.song.descriptions[31] = String(21, u'x');
   // Description 3 typed through the editor's description box, ending with Enter.
   e.currentInstrument = 3;
   s.t.ClickAndUpdate(500, 130);
@@ -250,8 +250,8 @@ TEST(SongSaving, AFailedWriteKeepsTheOldSongAndTheProgramGoesOn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SongFolder s;
-    s.Engine().songFileName = u"tune.dat";
-    s.Engine().orderList[0] = c.highestPattern;
+    s.Engine().song.name = u"tune.dat";
+    s.Engine().song.orderList[0] = c.highestPattern;
     s.WriteSong("tune.dat", oldSong);
 
     EXPECT_EQ(SaveInChild(s, c.limit), c.status);

@@ -74,14 +74,14 @@ void TrackerFixture::ClickAndUpdate(float x, float y) {
 }
 
 void TrackerFixture::WriteRow(int channel, int index, const std::string& cell) {
-  WriteCell(engine->trackNotes[channel], index, static_cast<char16_t>(cell.at(0)));
-  WriteCell(engine->trackVolumes[channel], index, static_cast<char16_t>(cell.at(1)));
-  WriteCell(engine->trackInstruments[channel], index, static_cast<char16_t>(cell.at(2)));
-  WriteCell(engine->trackOctaves[channel], index, static_cast<char16_t>(cell.at(3)));
+  WriteCell(engine->song.notes[channel], index, static_cast<char16_t>(cell.at(0)));
+  WriteCell(engine->song.volumes[channel], index, static_cast<char16_t>(cell.at(1)));
+  WriteCell(engine->song.instruments[channel], index, static_cast<char16_t>(cell.at(2)));
+  WriteCell(engine->song.octaves[channel], index, static_cast<char16_t>(cell.at(3)));
 }
 
 void TrackerFixture::SetInstrument(int i, const std::array<int, 8>& params) {
   for (int k = 0; k < 8; ++k) {
-    if (8 * i + k < INSTRUMENT_TABLE_SIZE) engine->instrumentTable[8 * i + k] = params[k];
+    if (8 * i + k < INSTRUMENT_TABLE_SIZE) engine->song.instrumentTable[8 * i + k] = params[k];
   }
 }

@@ -49,22 +49,22 @@ TEST(Lifecycle, CreateLoadsTheResourcesInOrderAndBuildsTheEmptySong) {
                                           "saw_64.wav",  "fx2b.wav",      "tri_64.wav",
                                           "hnoise.wav"};
   EXPECT_EQ(loaded, order);
-  EXPECT_EQ(t.audio.NameOf(e.sampleRamp->sample.get()), "ramp_64.wav");
-  EXPECT_EQ(t.audio.NameOf(e.sampleNoise->sample.get()), "hnoise.wav");
+  EXPECT_EQ(t.audio.NameOf(e.sound.samples[size_t(Waveform::RAMP)]->sample.get()), "ramp_64.wav");
+  EXPECT_EQ(t.audio.NameOf(e.sound.samples[size_t(Waveform::NOISE)]->sample.get()), "hnoise.wav");
 
   for (int c = 1; c <= 4; ++c) {
-    EXPECT_EQ(e.trackNotes[c], String(COLUMN_CELLS, u'.'));
-    EXPECT_EQ(e.trackVolumes[c], String(COLUMN_CELLS, u'0'));
-    EXPECT_EQ(e.trackInstruments[c], String(COLUMN_CELLS, u'0'));
-    EXPECT_EQ(e.trackOctaves[c], String(COLUMN_CELLS, u'0'));
+    EXPECT_EQ(e.song.notes[c], String(COLUMN_CELLS, u'.'));
+    EXPECT_EQ(e.song.volumes[c], String(COLUMN_CELLS, u'0'));
+    EXPECT_EQ(e.song.instruments[c], String(COLUMN_CELLS, u'0'));
+    EXPECT_EQ(e.song.octaves[c], String(COLUMN_CELLS, u'0'));
   }
   for (int slot = 0; slot < UNDO_SLOTS; ++slot) {
     const bool filled = slot < 16;
     for (int c = 1; c <= 4; ++c) {
-      EXPECT_EQ(e.undoHistory[slot].notes[c] == e.trackNotes[c], filled) << slot;
-      EXPECT_EQ(e.undoHistory[slot].octaves[c] == e.trackOctaves[c], filled) << slot;
+      EXPECT_EQ(e.undo.slots[slot].notes[c] == e.song.notes[c], filled) << slot;
+      EXPECT_EQ(e.undo.slots[slot].octaves[c] == e.song.octaves[c], filled) << slot;
       if (!filled) {
-        EXPECT_TRUE(e.undoHistory[slot].volumes[c].empty());
+        EXPECT_TRUE(e.undo.slots[slot].volumes[c].empty());
       }
     }
   }
@@ -80,15 +80,15 @@ TEST(Lifecycle, MissingResourcesLeaveEmptyReferencesAndSilentVoices) {
   c_SoundEngine& e = *t.engine;
   EXPECT_EQ(e.trackerFont, nullptr);
   EXPECT_EQ(e.buttonImage, nullptr);
-  EXPECT_EQ(e.sampleRampB, nullptr);
-  EXPECT_EQ(e.sampleSaw, nullptr);
-  ASSERT_NE(e.sampleTriangle, nullptr);
+  EXPECT_EQ(e.sound.samples[size_t(Waveform::RAMP_B)], nullptr);
+  EXPECT_EQ(e.sound.samples[size_t(Waveform::SAW)], nullptr);
+  ASSERT_NE(e.sound.samples[size_t(Waveform::TRIANGLE)], nullptr);
 
   t.SetInstrument(1, {1, 8, 0, 0, 255, 0, 0, 0});  // ramp B and saw: both missing
   t.SetInstrument(2, {4, 0, 0, 0, 255, 0, 0, 0});  // triangle
   t.WriteRow(1, 0, "q812");
   t.WriteRow(2, 0, "q822");
-  e.songSpeed = 1;
+  e.song.speed = 1;
   t.TapKey(KEY_F2);
   t.audio.Clear();
   t.Update(2);  // the first row comes with the second update at speed 1
@@ -178,7 +178,7 @@ TEST(Lifecycle, ModeTransitionsStopAllEightChannels) {
     SCOPED_TRACE(testing::Message() << "from " << c.from << " toggle " << int(c.toggle));
     TrackerFixture t;
     Reach(t, c.from);
-    t.engine->rowOffset = 7;
+    t.engine->player.rowOffset = 7;
     t.engine->cursorRow = 9;
     t.audio.Clear();
     Perform(t, c.toggle);
@@ -190,7 +190,7 @@ TEST(Lifecycle, ModeTransitionsStopAllEightChannels) {
     if (c.to == MODE_STANDBY) {
       EXPECT_EQ(t.engine->statusText, u"Standby...");
     }
-    EXPECT_EQ(t.engine->rowOffset, 0);
+    EXPECT_EQ(t.engine->player.rowOffset, 0);
     const bool playToggle =
         c.toggle == Toggle::F1 || c.toggle == Toggle::F2 || c.toggle == Toggle::PlayButton;
     if (playToggle) {
@@ -204,14 +204,14 @@ TEST(Lifecycle, ModeTransitionsStopAllEightChannels) {
 TEST(Lifecycle, F1PlaysFromTheStartF2FromTheCurrentPosition) {
   for (int key : {KEY_F1, KEY_F2}) {
     TrackerFixture t;
-    t.engine->songLengthRows = 10 * 32;
-    t.engine->songPosition = 5;
+    t.engine->song.lengthRows = 10 * 32;
+    t.engine->player.songPosition = 5;
     t.TapKey(key);
-    EXPECT_EQ(t.engine->songPosition, key == KEY_F1 ? 0 : 5);
-    t.engine->songPosition = 3;
+    EXPECT_EQ(t.engine->player.songPosition, key == KEY_F1 ? 0 : 5);
+    t.engine->player.songPosition = 3;
     t.TapKey(key);  // stops playback; F1 also goes back to the start
     EXPECT_EQ(t.engine->engineMode, MODE_STANDBY);
-    EXPECT_EQ(t.engine->songPosition, key == KEY_F1 ? 0 : 3);
+    EXPECT_EQ(t.engine->player.songPosition, key == KEY_F1 ? 0 : 3);
   }
 }
 
@@ -252,19 +252,20 @@ TEST(Lifecycle, ChannelMutesByKeyAndLabel) {
     c.input(t);
     t.Update();
     for (int ch = 1; ch <= 4; ++ch) {
-      EXPECT_EQ(t.engine->channelEnabled[ch], ch == c.channel ? 0.0f : 1.0f) << "channel " << ch;
+      EXPECT_EQ(t.engine->player.channelEnabled[ch], ch == c.channel ? 0.0f : 1.0f)
+          << "channel " << ch;
     }
     c.input(t);
     t.Update();
-    for (int ch = 1; ch <= 4; ++ch) EXPECT_EQ(t.engine->channelEnabled[ch], 1.0f);
+    for (int ch = 1; ch <= 4; ++ch) EXPECT_EQ(t.engine->player.channelEnabled[ch], 1.0f);
   }
 }
 
 TEST(Lifecycle, MuteToggleOfAnOddValueSubtractsOne) {
   TrackerFixture t;
-  t.engine->channelEnabled[2] = 0.5f;
+  t.engine->player.channelEnabled[2] = 0.5f;
   t.TapKey(KEY_F6);
-  EXPECT_EQ(t.engine->channelEnabled[2], -0.5f);
+  EXPECT_EQ(t.engine->player.channelEnabled[2], -0.5f);
 }
 
 TEST(Lifecycle, LayoutToggle) {
@@ -292,15 +293,15 @@ TEST(Lifecycle, UndoButtonRestoresTheSnapshotInEveryMode) {
     Reach(t, mode);
     c_SoundEngine& e = *t.engine;
     t.WriteRow(2, 40, "q812");
-    e.PushUndoSnapshot();
+    e.undo.Push(e.song);
     t.WriteRow(2, 41, "w812");
     t.ClickAndUpdate(600, 346);
-    EXPECT_EQ(e.undoIndex, 0);
-    EXPECT_EQ(e.trackNotes[2][40], u'.');
-    EXPECT_EQ(e.trackNotes[2][41], u'.');
+    EXPECT_EQ(e.undo.index, 0);
+    EXPECT_EQ(e.song.notes[2][40], u'.');
+    EXPECT_EQ(e.song.notes[2][41], u'.');
     t.ClickAndUpdate(600, 346);  // again at slot 0: slot 0 once more
-    EXPECT_EQ(e.undoIndex, 0);
-    EXPECT_EQ(e.trackNotes[2][40], u'.');
+    EXPECT_EQ(e.undo.index, 0);
+    EXPECT_EQ(e.song.notes[2][40], u'.');
   }
 }
 
@@ -308,15 +309,18 @@ TEST(Lifecycle, UndoButtonRestoresTheSnapshotInEveryMode) {
 using Field = std::function<int&(c_SoundEngine&)>;
 
 Field Param(int k) {
-  return [k](c_SoundEngine& e) -> int& { return e.instrumentTable[8 * e.currentInstrument + k]; };
+  return
+      [k](c_SoundEngine& e) -> int& { return e.song.instrumentTable[8 * e.currentInstrument + k]; };
 }
 
 TEST(Lifecycle, SpinnerClicks) {
   const Field octave = [](c_SoundEngine& e) -> int& { return e.editOctave; };
-  const Field speed = [](c_SoundEngine& e) -> int& { return e.songSpeed; };
-  const Field length = [](c_SoundEngine& e) -> int& { return e.songLengthRows; };
+  const Field speed = [](c_SoundEngine& e) -> int& { return e.song.speed; };
+  const Field length = [](c_SoundEngine& e) -> int& { return e.song.lengthRows; };
   const Field instrument = [](c_SoundEngine& e) -> int& { return e.currentInstrument; };
-  const Field order = [](c_SoundEngine& e) -> int& { return e.orderList[e.songPosition]; };
+  const Field order = [](c_SoundEngine& e) -> int& {
+    return e.song.orderList[e.player.songPosition];
+  };
   struct Case {
     const char* name;
     int x, y;  // spinner position
@@ -362,9 +366,9 @@ TEST(Lifecycle, SpinnerClicks) {
     SCOPED_TRACE(c.name);
     TrackerFixture t;
     c_SoundEngine& e = *t.engine;
-    e.instrumentTable[8] = 1;  // a valid WAV and ENV for the current instrument
-    e.instrumentTable[12] = 1;
-    e.songPosition = 4;
+    e.song.instrumentTable[8] = 1;  // a valid WAV and ENV for the current instrument
+    e.song.instrumentTable[12] = 1;
+    e.player.songPosition = 4;
     c.field(e) = c.before;
     t.ClickAndUpdate(static_cast<float>(c.x) + c.dx, static_cast<float>(c.y) + 8);
     EXPECT_EQ(c.field(e), c.after);
@@ -373,7 +377,7 @@ TEST(Lifecycle, SpinnerClicks) {
   for (float dy : {2.0f, 14.0f, 3.0f, 13.0f}) {
     TrackerFixture t;
     t.ClickAndUpdate(473 + 8, 372 + dy);
-    EXPECT_EQ(t.engine->songSpeed, (dy == 2 || dy == 14) ? 4 : 3) << dy;
+    EXPECT_EQ(t.engine->song.speed, (dy == 2 || dy == 14) ? 4 : 3) << dy;
   }
 }
 
@@ -384,9 +388,11 @@ TEST(Lifecycle, SpinnersForceValuesIntoRangeWithoutAClick) {
     int before, after;
   };
   const Field octave = [](c_SoundEngine& e) -> int& { return e.editOctave; };
-  const Field speed = [](c_SoundEngine& e) -> int& { return e.songSpeed; };
-  const Field length = [](c_SoundEngine& e) -> int& { return e.songLengthRows; };
-  const Field order = [](c_SoundEngine& e) -> int& { return e.orderList[e.songPosition]; };
+  const Field speed = [](c_SoundEngine& e) -> int& { return e.song.speed; };
+  const Field length = [](c_SoundEngine& e) -> int& { return e.song.lengthRows; };
+  const Field order = [](c_SoundEngine& e) -> int& {
+    return e.song.orderList[e.player.songPosition];
+  };
   const Case cases[] = {
       {"speed 0", speed, 0, 1},
       {"speed 40", speed, 40, 16},
@@ -407,7 +413,7 @@ TEST(Lifecycle, SpinnersForceValuesIntoRangeWithoutAClick) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TrackerFixture t;
-    t.engine->songPosition = 2;
+    t.engine->player.songPosition = 2;
     c.field(*t.engine) = c.before;
     t.Update();
     EXPECT_EQ(c.field(*t.engine), c.after);
@@ -420,19 +426,19 @@ TEST(Lifecycle, SpinnersForceValuesIntoRangeWithoutAClick) {
   t.Update();
   EXPECT_EQ(t.engine->currentInstrument, 15);
   // Nothing to store for a position outside the order list, and nothing read from there.
-  t.engine->songPosition = 300;
+  t.engine->player.songPosition = 300;
   t.Update();
-  for (int entry : t.engine->orderList) EXPECT_EQ(entry, 0);
+  for (int entry : t.engine->song.orderList) EXPECT_EQ(entry, 0);
 }
 
 TEST(Lifecycle, SpinnersAndEditorRestWhilePlaying) {
   TrackerFixture t;
   t.TapKey(KEY_F2);
-  t.engine->songSpeed = 40;
-  t.engine->tickCounter = 0;
+  t.engine->song.speed = 40;
+  t.engine->player.tickCounter = 0;
   t.ClickAndUpdate(473 + 8, 372 + 8);
-  EXPECT_EQ(t.engine->songSpeed, 40);
-  EXPECT_EQ(t.engine->tickCounter, 1);  // the player counts; the editor would hold it at 0
+  EXPECT_EQ(t.engine->song.speed, 40);
+  EXPECT_EQ(t.engine->player.tickCounter, 1);  // the player counts; the editor would hold it at 0
 }
 
 TEST(Lifecycle, RowOffsetIsKeptInRangeWhileNotPlaying) {
@@ -443,10 +449,10 @@ TEST(Lifecycle, RowOffsetIsKeptInRangeWhileNotPlaying) {
                         {96, -1, 64}, {96, 95, 95}, {96, -5, 64}};
   for (const Case& c : cases) {
     TrackerFixture t;
-    t.engine->songLengthRows = c.length;
-    t.engine->rowOffset = c.before;
+    t.engine->song.lengthRows = c.length;
+    t.engine->player.rowOffset = c.before;
     t.Update();
-    EXPECT_EQ(t.engine->rowOffset, c.after) << c.length << " " << c.before;
+    EXPECT_EQ(t.engine->player.rowOffset, c.after) << c.length << " " << c.before;
   }
 }
 

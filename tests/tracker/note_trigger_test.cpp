@@ -37,32 +37,34 @@ TEST(NoteTrigger, WaveformTable) {
                         {6, "fx2b.wav", ""},
                         {7, "hnoise.wav", ""}};
   for (const Case& c : cases) {
-    const c_Sound* primary = nullptr;
-    const c_Sound* secondary = e.sampleNoise.get();
-    ASSERT_TRUE(WaveformsFor(e, c.wav, &primary, &secondary));
-    ASSERT_NE(primary, nullptr);
-    EXPECT_EQ(t.audio.NameOf(primary->sample.get()), c.primary);
-    EXPECT_EQ(secondary ? t.audio.NameOf(secondary->sample.get()) : "", c.secondary);
+    Waveform primary = Waveform::NONE;
+    Waveform secondary = Waveform::NOISE;
+    ASSERT_TRUE(WaveformsFor(c.wav, &primary, &secondary));
+    ASSERT_NE(e.sound.Sample(primary), nullptr);
+    EXPECT_EQ(t.audio.NameOf(e.sound.Sample(primary)->sample.get()), c.primary);
+    const c_Sound* second = e.sound.Sample(secondary);
+    EXPECT_EQ(second ? t.audio.NameOf(second->sample.get()) : "", c.secondary);
   }
   for (int wav : {0, 8, -1, 255, 65535}) {
-    const c_Sound* primary = e.sampleFx2b.get();
-    const c_Sound* secondary = e.sampleSaw.get();
-    EXPECT_FALSE(WaveformsFor(e, wav, &primary, &secondary));
-    EXPECT_EQ(primary, e.sampleFx2b.get());
-    EXPECT_EQ(secondary, e.sampleSaw.get());
+    Waveform primary = Waveform::FX2B;
+    Waveform secondary = Waveform::SAW;
+    EXPECT_FALSE(WaveformsFor(wav, &primary, &secondary));
+    EXPECT_EQ(primary, Waveform::FX2B);
+    EXPECT_EQ(secondary, Waveform::SAW);
   }
 }
 
 TEST(NoteTrigger, CallSequences) {
   TrackerFixture t;
   c_SoundEngine& e = *t.engine;
-  const c_Sound* rampB = e.sampleRampB.get();
-  const c_Sound* saw = e.sampleSaw.get();
+  const Waveform rampB = Waveform::RAMP_B;
+  const Waveform saw = Waveform::SAW;
+  const Waveform none = Waveform::NONE;
   struct Case {
     const char* name;
-    const c_Sound* primary;
+    Waveform primary;
     int semitone, channel, loop;
-    const c_Sound* secondary;
+    Waveform secondary;
     float detune;
     int volume;
     float arp;
@@ -126,18 +128,18 @@ TEST(NoteTrigger, CallSequences) {
        40,
        1,
        1,
-       nullptr,
+       none,
        0,
        15,
        0,
        3,
        {PitchCall(1, Rate(40)), PitchCall(5, Rate(40)), StopCall(5), PlayCall(1, "ramp_b_64.wav")}},
       {"no waveforms: only B is stopped",
-       nullptr,
+       none,
        0,
        1,
        1,
-       nullptr,
+       none,
        0,
        8,
        0,
@@ -159,8 +161,8 @@ TEST(NoteTrigger, CallSequences) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     t.audio.Clear();
-    e.TriggerNote(c.primary, c.semitone, c.channel, c.loop, c.secondary, c.detune, c.volume, c.arp,
-                  c.octave);
+    e.player.TriggerNote(c.primary, c.semitone, c.channel, c.loop, c.secondary, c.detune, c.volume,
+                         c.arp, c.octave);
     EXPECT_EQ(t.audio.calls, c.expected);
   }
 }

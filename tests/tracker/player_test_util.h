@@ -60,7 +60,7 @@ class PlayerTest : public ::testing::Test {
   // Starts playback and runs the updates up to and including the first row.
   std::vector<AudioCall> StartAndPlayFirstRow() {
     Start();
-    for (int i = 0; i < e.songSpeed; ++i) Tick();
+    for (int i = 0; i < e.song.speed; ++i) Tick();
     return Tick();
   }
   static float Value(const std::vector<AudioCall>& calls, AudioOp op, int channel) {

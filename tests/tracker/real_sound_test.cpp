@@ -65,18 +65,18 @@ TEST(RealSound, PatternPitchAndRowSpacingOnALoopbackDevice) {
   {
     c_SoundEngine engine;
     engine.OnCreate();
-    ASSERT_NE(engine.sampleTriangle, nullptr);
+    ASSERT_NE(engine.sound.samples[size_t(Waveform::TRIANGLE)], nullptr);
     // Instrument 1: the triangle slot, one voice; ENV 1 with volume digit 3 decays to silence
     // on the fourth tick, so every row starts well above the end of the previous note.
     const int params[8] = {4, 0, 0, 0, 1, 0, 0, 0};
-    for (int k = 0; k < 8; ++k) engine.instrumentTable[8 + k] = params[k];
+    for (int k = 0; k < 8; ++k) engine.song.instrumentTable[8 + k] = params[k];
     for (int row = 0; row < 8; ++row) {
-      WriteCell(engine.trackNotes[1], row, u'q');  // C-3 at octave digit 2: rate 2.0
-      WriteCell(engine.trackVolumes[1], row, u'3');
-      WriteCell(engine.trackInstruments[1], row, u'1');
-      WriteCell(engine.trackOctaves[1], row, u'2');
+      WriteCell(engine.song.notes[1], row, u'q');  // C-3 at octave digit 2: rate 2.0
+      WriteCell(engine.song.volumes[1], row, u'3');
+      WriteCell(engine.song.instruments[1], row, u'1');
+      WriteCell(engine.song.octaves[1], row, u'2');
     }
-    ASSERT_EQ(engine.songSpeed, 4);
+    ASSERT_EQ(engine.song.speed, 4);
 
     int carry = 0;
     const auto update = [&] {

@@ -32,10 +32,10 @@ TEST_F(Sequencer, RowWithQAtOctave2AndInstrument1) {
                                     PitchCall(4, q), PitchCall(8, q)};
   EXPECT_EQ(std::vector<AudioCall>(calls.begin() + static_cast<long>(row.size()), calls.end()),
             effects);
-  EXPECT_EQ(e.voices[1].instrument, 1);
-  EXPECT_EQ(e.voices[1].octave, 2);
-  EXPECT_EQ(e.voices[1].volume, 1.0f);
-  EXPECT_EQ(e.rowOffset, 1);
+  EXPECT_EQ(e.player.voices[1].instrument, 1);
+  EXPECT_EQ(e.player.voices[1].octave, 2);
+  EXPECT_EQ(e.player.voices[1].volume, 1.0f);
+  EXPECT_EQ(e.player.rowOffset, 1);
 }
 
 TEST(SequencerTiming, FirstRowOnUpdateSongSpeedPlusOne) {
@@ -44,7 +44,7 @@ TEST(SequencerTiming, FirstRowOnUpdateSongSpeedPlusOne) {
     TrackerFixture t;
     t.SetInstrument(1, {4, 0, 0, 0, 255, 0, 0, 0});
     for (int row = 0; row < 3; ++row) t.WriteRow(1, row, "q812");
-    t.engine->songSpeed = speed;
+    t.engine->song.speed = speed;
     t.TapKey(KEY_F2);
     std::vector<int> rowUpdates;
     for (int update = 1; update <= 3 * speed + 1; ++update) {
@@ -62,7 +62,7 @@ TEST_F(Sequencer, NoteWithoutVolumeDigitOnlyRepitches) {
   t.WriteRow(1, 0, "q812");
   t.WriteRow(1, 1, "w012");
   StartAndPlayFirstRow();
-  for (int i = 1; i < e.songSpeed; ++i) Tick();
+  for (int i = 1; i < e.song.speed; ++i) Tick();
   const std::vector<AudioCall> row = RowCalls(Tick());
   EXPECT_EQ(row, std::vector<AudioCall>({PitchCall(1, Rate(14)), PitchCall(5, Rate(14) + 0.01f)}));
 }
@@ -72,7 +72,7 @@ TEST_F(Sequencer, NoteWithoutVolumeDigitStartsNothingOnASilentChannel) {
   t.WriteRow(1, 0, "q812");
   t.WriteRow(1, 1, "<000");
   t.WriteRow(1, 2, "e012");
-  e.songSpeed = 1;
+  e.song.speed = 1;
   Start();
   Tick();
   Tick();                                                                           // row 0
@@ -89,7 +89,7 @@ TEST(SequencerNoteOff, StopsBothVoicesAtAnyOctave) {
     t.SetInstrument(1, {1, 8, 0, 0, 255, 0, 0, 0});
     t.WriteRow(2, 0, "q812");
     t.WriteRow(2, 1, std::string("<00") + octave);
-    t.engine->songSpeed = 1;
+    t.engine->song.speed = 1;
     t.TapKey(KEY_F2);
     t.Update(2);
     t.audio.Clear();
@@ -118,7 +118,7 @@ TEST(SequencerWaveforms, FollowTheRowsInstrument) {
     TrackerFixture t;
     t.SetInstrument(3, {c.wav, 8, 0, 0, 255, 0, 0, 0});
     t.WriteRow(1, 0, "q832");
-    t.engine->songSpeed = 1;
+    t.engine->song.speed = 1;
     t.TapKey(KEY_F2);
     t.Update();
     t.audio.Clear();
@@ -137,30 +137,31 @@ TEST_F(Sequencer, InstrumentWithoutAWaveformChoiceKeepsTheWaveforms) {
   t.WriteRow(1, 1, "w822");
   t.WriteRow(1, 2, "e832");
   t.WriteRow(1, 3, "r802");  // no instrument digit: instrument 0, WAV 0
-  e.songSpeed = 1;
+  e.song.speed = 1;
   Start();
   Tick();
   for (int row = 0; row < 4; ++row) {
     Tick();
     EXPECT_EQ(t.audio.Only(AudioOp::Play), std::vector<AudioCall>{PlayCall(1, "fx2b.wav")}) << row;
   }
-  EXPECT_EQ(e.voices[1].pwmDetune, 0.0f);  // instrument 3's PWM; the row of instrument 0 kept it
-  EXPECT_EQ(e.voices[1].instrument, 3);
+  EXPECT_EQ(e.player.voices[1].pwmDetune,
+            0.0f);  // instrument 3's PWM; the row of instrument 0 kept it
+  EXPECT_EQ(e.player.voices[1].instrument, 3);
 }
 
 TEST_F(Sequencer, TriggerUsesTheRowsOctaveEffectsTheOctaveInEffect) {
   t.SetInstrument(1, {4, 0, 0, 0, 255, 0, 0, 0});
   t.WriteRow(1, 0, "q812");
   t.WriteRow(1, 1, "q803");  // octave 3 but no instrument digit
-  e.songSpeed = 1;
+  e.song.speed = 1;
   Start();
   Tick();
   Tick();
   const std::vector<AudioCall> calls = Tick();
   EXPECT_EQ(RowCalls(calls)[0], PitchCall(1, Rate(24)));  // the trigger: octave 3
   EXPECT_EQ(Value(calls, AudioOp::Pitch, 1), Rate(12));   // the effects: octave 2 in effect
-  EXPECT_EQ(e.voices[1].octave, 2);
-  EXPECT_EQ(e.voices[1].rowOctave, 3);
+  EXPECT_EQ(e.player.voices[1].octave, 2);
+  EXPECT_EQ(e.player.voices[1].rowOctave, 3);
 }
 
 TEST(SequencerPatternEnd, NextPositionFollows) {
@@ -177,24 +178,24 @@ TEST(SequencerPatternEnd, NextPositionFollows) {
     SCOPED_TRACE(c.name);
     TrackerFixture t;
     c_SoundEngine& e = *t.engine;
-    e.songLengthRows = 3 * 32;
-    e.orderList[1] = 7;
+    e.song.lengthRows = 3 * 32;
+    e.song.orderList[1] = 7;
     if (c.row >= 0) t.WriteRow(c.channel, c.row, "-000");
     t.SetInstrument(1, {4, 0, 0, 0, 255, 0, 0, 0});
     t.WriteRow(2, 7 * 32, "q812");  // row 0 of the pattern at position 1
-    e.songSpeed = 1;
+    e.song.speed = 1;
     t.TapKey(KEY_F2);
     t.Update();
     for (int row = 0; row < c.rowsToNextPosition; ++row) {
-      EXPECT_EQ(e.songPosition, 0);
+      EXPECT_EQ(e.player.songPosition, 0);
       t.Update();
     }
-    EXPECT_EQ(e.songPosition, 1);
-    EXPECT_EQ(e.rowOffset, 0);
+    EXPECT_EQ(e.player.songPosition, 1);
+    EXPECT_EQ(e.player.rowOffset, 0);
     t.audio.Clear();
     t.Update();
     EXPECT_EQ(t.audio.Only(AudioOp::Play), std::vector<AudioCall>{PlayCall(2, "tri_64.wav")});
-    EXPECT_EQ(e.rowOffset, 1);
+    EXPECT_EQ(e.player.rowOffset, 1);
   }
 }
 
@@ -203,7 +204,7 @@ std::vector<int> PositionsAfterPatterns(TrackerFixture& t, int patterns) {
   std::vector<int> positions;
   for (int p = 0; p < patterns; ++p) {
     t.Update(32);
-    positions.push_back(t.engine->songPosition);
+    positions.push_back(t.engine->player.songPosition);
   }
   return positions;
 }
@@ -229,29 +230,29 @@ TEST(SequencerPositions, WrapAtTheSongLengthAndAt256) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TrackerFixture t;
-    t.engine->songSpeed = 1;
-    t.engine->songPosition = c.start;
+    t.engine->song.speed = 1;
+    t.engine->player.songPosition = c.start;
     t.TapKey(KEY_F2);
-    t.engine->songLengthRows = c.length;
+    t.engine->song.lengthRows = c.length;
     t.Update();  // tick 1: no row yet
     EXPECT_EQ(PositionsAfterPatterns(t, c.patterns), c.positions);
   }
 }
 
 TEST_F(Sequencer, PositionChangeReachesThePatternAtTheNextRow) {
-  e.songLengthRows = 2 * 32;
-  e.orderList[0] = 3;
-  e.orderList[1] = 250;
+  e.song.lengthRows = 2 * 32;
+  e.song.orderList[0] = 3;
+  e.song.orderList[1] = 250;
   t.SetInstrument(1, {5, 0, 0, 0, 255, 0, 0, 0});
   t.WriteRow(4, 3 * 32 + 31, "q812");
   t.WriteRow(4, 250 * 32, "w812");
-  e.songSpeed = 1;
+  e.song.speed = 1;
   Start();
   t.Update(32);  // rows 0 to 30 of pattern 3
-  EXPECT_EQ(e.patternBase, 3 * 32);
+  EXPECT_EQ(e.player.patternBase, 3 * 32);
   Tick();  // row 31
   EXPECT_EQ(t.audio.Only(AudioOp::Play), std::vector<AudioCall>{PlayCall(4, "ramp_b_64.wav")});
-  EXPECT_EQ(e.patternBase, 250 * 32);
+  EXPECT_EQ(e.player.patternBase, 250 * 32);
   const std::vector<AudioCall> calls = Tick();
   EXPECT_EQ(RowCalls(calls)[0], PitchCall(4, Rate(14)));
 }
@@ -261,7 +262,7 @@ TEST_F(Sequencer, MuteTakesEffectAtTheNextRowWithAVolumeDigit) {
   t.WriteRow(1, 0, "q812");
   t.WriteRow(1, 2, ".800");  // a volume digit without a note
   t.WriteRow(1, 4, "w812");  // a new note, muted
-  e.songSpeed = 1;
+  e.song.speed = 1;
   Start();
   Tick();
   const float first = Value(Tick(), AudioOp::Gain, 1);  // row 0
@@ -270,7 +271,7 @@ TEST_F(Sequencer, MuteTakesEffectAtTheNextRowWithAVolumeDigit) {
   t.ReleaseKey(KEY_F5);
   // Row 1 has no volume digit, and the mute is read after the player ran: still audible.
   const std::vector<AudioCall> row1 = Tick();
-  EXPECT_EQ(e.channelEnabled[1], 0.0f);
+  EXPECT_EQ(e.player.channelEnabled[1], 0.0f);
   EXPECT_GT(Value(row1, AudioOp::Gain, 1), 0.99f);
   const std::vector<AudioCall> row2 = Tick();
   EXPECT_EQ(Value(row2, AudioOp::Gain, 1), 0.0f);
@@ -287,10 +288,10 @@ TEST_F(Sequencer, StoppingKeepsTheVoiceStatesForTheNextStart) {
   StartAndPlayFirstRow();
   t.TapKey(KEY_F2);  // stop
   EXPECT_EQ(e.engineMode, MODE_STANDBY);
-  EXPECT_EQ(e.voices[3].instrument, 2);
-  EXPECT_EQ(e.voices[3].volume, 9 * 0.125f);
-  EXPECT_EQ(e.voices[3].pwmDetune, 5.0f);
-  EXPECT_EQ(e.voices[3].primarySound, e.sampleRampC.get());
+  EXPECT_EQ(e.player.voices[3].instrument, 2);
+  EXPECT_EQ(e.player.voices[3].volume, 9 * 0.125f);
+  EXPECT_EQ(e.player.voices[3].pwmDetune, 5.0f);
+  EXPECT_EQ(e.player.voices[3].primarySound, Waveform::RAMP_C);
 }
 
 // Values a loaded song can leave in the state (nothing in a song file is range-checked): the
@@ -304,32 +305,34 @@ TEST(SequencerBadInput, PlaysOnSafely) {
   const Case cases[] = {
       {"order entries above 255",
        [](c_SoundEngine& e) {
-         e.orderList[0] = 300;
-         e.orderList[1] = 65535;
-         e.orderList[2] = 2000000000;
-         e.orderList[3] = -7;
-         e.songLengthRows = 5 * 32;
+         e.song.orderList[0] = 300;
+         e.song.orderList[1] = 65535;
+         e.song.orderList[2] = 2000000000;
+         e.song.orderList[3] = -7;
+         e.song.lengthRows = 5 * 32;
        }},
-      {"speed 0", [](c_SoundEngine& e) { e.songSpeed = 0; }},
-      {"speed 65535", [](c_SoundEngine& e) { e.songSpeed = 65535; }},
+      {"speed 0", [](c_SoundEngine& e) { e.song.speed = 0; }},
+      {"speed 65535", [](c_SoundEngine& e) { e.song.speed = 65535; }},
       {"short columns",
        [](c_SoundEngine& e) {
-         e.trackNotes[1].resize(40);
-         e.trackVolumes[2].resize(3);
-         e.trackInstruments[3].clear();
-         e.trackOctaves[4].resize(33);
+         e.song.notes[1].resize(40);
+         e.song.volumes[2].resize(3);
+         e.song.instruments[3].clear();
+         e.song.octaves[4].resize(33);
        }},
       {"wild instruments",
        [](c_SoundEngine& e) {
-         for (int k = 0; k < INSTRUMENT_TABLE_SIZE; ++k) e.instrumentTable[k] = 65535 - k * 97;
+         for (int k = 0; k < INSTRUMENT_TABLE_SIZE; ++k) e.song.instrumentTable[k] = 65535 - k * 97;
        }},
       {"instrument 0 with parameters",
        [](c_SoundEngine& e) {
-         for (int k = 0; k < 8; ++k) e.instrumentTable[k] = 65535;
+         for (int k = 0; k < 8; ++k) e.song.instrumentTable[k] = 65535;
        }},
-      {"row offset far past the pattern", [](c_SoundEngine& e) { e.rowOffset = 2147483647; }},
-      {"negative row offset", [](c_SoundEngine& e) { e.rowOffset = -2147483600; }},
-      {"position outside the order list", [](c_SoundEngine& e) { e.songPosition = 2147483647; }},
+      {"row offset far past the pattern",
+       [](c_SoundEngine& e) { e.player.rowOffset = 2147483647; }},
+      {"negative row offset", [](c_SoundEngine& e) { e.player.rowOffset = -2147483600; }},
+      {"position outside the order list",
+       [](c_SoundEngine& e) { e.player.songPosition = 2147483647; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -346,7 +349,7 @@ TEST(SequencerBadInput, PlaysOnSafely) {
       }
     }
     for (int i = 1; i <= 15; ++i) t.SetInstrument(i, {i % 8, 15, 15, 0xFF, 1, 1, 12, 12});
-    e.songLengthRows = 2 * 32;
+    e.song.lengthRows = 2 * 32;
     t.TapKey(KEY_F2);
     c.setUp(e);
     t.Update(400);
@@ -355,20 +358,20 @@ TEST(SequencerBadInput, PlaysOnSafely) {
       ASSERT_GE(call.channel, 1) << call;
       ASSERT_LE(call.channel, 8) << call;
     }
-    EXPECT_GE(e.songPosition, 0);
-    EXPECT_LT(e.songPosition, ORDER_LIST_SIZE);
+    EXPECT_GE(e.player.songPosition, 0);
+    EXPECT_LT(e.player.songPosition, ORDER_LIST_SIZE);
     EXPECT_FALSE(t.audio.Only(AudioOp::Gain).empty());
   }
 }
 
 TEST(SequencerBadInput, SpeedZeroProcessesOneRowThenHolds) {
   TrackerFixture t;
-  t.engine->songSpeed = 1;
+  t.engine->song.speed = 1;
   t.TapKey(KEY_F2);
-  t.engine->songSpeed = 0;
+  t.engine->song.speed = 0;
   t.Update(100);
-  EXPECT_EQ(t.engine->rowOffset, 1);
-  EXPECT_EQ(t.engine->tickCounter, 100);
+  EXPECT_EQ(t.engine->player.rowOffset, 1);
+  EXPECT_EQ(t.engine->player.tickCounter, 100);
 }
 
 TEST(SequencerBadInput, RowsPastTheEndOfAColumnReadAsKeyZeroWithoutVolume) {
@@ -376,8 +379,8 @@ TEST(SequencerBadInput, RowsPastTheEndOfAColumnReadAsKeyZeroWithoutVolume) {
   c_SoundEngine& e = *t.engine;
   t.SetInstrument(1, {4, 0, 0, 0, 255, 0, 0, 0});
   t.WriteRow(1, 0, "q812");
-  e.orderList[0] = 400;  // past the columns
-  e.songSpeed = 1;
+  e.song.orderList[0] = 400;  // past the columns
+  e.song.speed = 1;
   t.TapKey(KEY_F2);
   t.Update();
   t.audio.Clear();
@@ -388,7 +391,7 @@ TEST(SequencerBadInput, RowsPastTheEndOfAColumnReadAsKeyZeroWithoutVolume) {
                                     PitchCall(2, Rate(-24)), PitchCall(6, Rate(-24)),
                                     PitchCall(3, Rate(-24)), PitchCall(7, Rate(-24)),
                                     PitchCall(4, Rate(-24)), PitchCall(8, Rate(-24))}));
-  EXPECT_EQ(e.patternBase, 400 * 32);
+  EXPECT_EQ(e.player.patternBase, 400 * 32);
 }
 
 }  // namespace

@@ -63,48 +63,48 @@ TEST(SongModel, WriteCellReplacesOneCharacterAndKeepsTheLength) {
 TEST(SongModel, BoundsSafeReaders) {
   TrackerFixture t;
   c_SoundEngine& e = *t.engine;
-  e.instrumentTable[254] = 7;
-  e.instrumentTable[8] = 3;
-  EXPECT_EQ(e.InstrumentParam(1, 0), 3);
-  EXPECT_EQ(e.InstrumentParam(31, 6), 7);  // element 254, the last one
-  EXPECT_EQ(e.InstrumentParam(31, 7), 0);  // element 255 does not exist
-  EXPECT_EQ(e.InstrumentParam(-1, 0), 0);
-  EXPECT_EQ(e.InstrumentParam(1 << 29, 0), 0);
+  e.song.instrumentTable[254] = 7;
+  e.song.instrumentTable[8] = 3;
+  EXPECT_EQ(e.song.TableElement(1, 0), 3);
+  EXPECT_EQ(e.song.TableElement(31, 6), 7);  // element 254, the last one
+  EXPECT_EQ(e.song.TableElement(31, 7), 0);  // element 255 does not exist
+  EXPECT_EQ(e.song.TableElement(-1, 0), 0);
+  EXPECT_EQ(e.song.TableElement(1 << 29, 0), 0);
 
-  e.orderList[255] = 9;
-  EXPECT_EQ(e.OrderAt(255), 9);
-  EXPECT_EQ(e.OrderAt(256), 0);
-  EXPECT_EQ(e.OrderAt(-1), 0);
-  e.orderList[3] = 200;
-  EXPECT_EQ(e.PatternBaseAt(3), 6400);
-  e.orderList[3] = 2000000000;  // far past the columns, and no overflow
-  EXPECT_GE(e.PatternBaseAt(3), COLUMN_CELLS);
+  e.song.orderList[255] = 9;
+  EXPECT_EQ(e.song.OrderAt(255), 9);
+  EXPECT_EQ(e.song.OrderAt(256), 0);
+  EXPECT_EQ(e.song.OrderAt(-1), 0);
+  e.song.orderList[3] = 200;
+  EXPECT_EQ(e.song.PatternBaseAt(3), 6400);
+  e.song.orderList[3] = 2000000000;  // far past the columns, and no overflow
+  EXPECT_GE(e.song.PatternBaseAt(3), COLUMN_CELLS);
 }
 
 TEST(SongModel, StateBeforeTheCreateHook) {
   const c_SoundEngine e;
   EXPECT_EQ(e.engineMode, MODE_STANDBY);
-  EXPECT_EQ(e.songSpeed, 4);
-  EXPECT_EQ(e.songLengthRows, 32);
+  EXPECT_EQ(e.song.speed, 4);
+  EXPECT_EQ(e.song.lengthRows, 32);
   EXPECT_EQ(e.currentInstrument, 1);
   EXPECT_EQ(e.editOctave, 2);
   EXPECT_EQ(e.keyboardLayout, u"DE");
   EXPECT_EQ(e.cursorRow, 0);
   EXPECT_EQ(e.cursorColumn, 0);
-  EXPECT_EQ(e.undoIndex, 0);
-  EXPECT_EQ(e.tickCounter, 0);
+  EXPECT_EQ(e.undo.index, 0);
+  EXPECT_EQ(e.player.tickCounter, 0);
   EXPECT_TRUE(e.statusText.empty());
-  EXPECT_TRUE(e.songFileName.empty());
+  EXPECT_TRUE(e.song.name.empty());
   for (int c = 1; c <= 4; ++c) {
-    EXPECT_EQ(e.channelEnabled[c], 1.0f);
-    EXPECT_TRUE(e.trackNotes[c].empty());
-    EXPECT_EQ(e.voices[c].volume, 0.0f);
-    EXPECT_EQ(e.voices[c].sweepDirection, 0);
-    EXPECT_EQ(e.voices[c].primarySound, nullptr);
+    EXPECT_EQ(e.player.channelEnabled[c], 1.0f);
+    EXPECT_TRUE(e.song.notes[c].empty());
+    EXPECT_EQ(e.player.voices[c].volume, 0.0f);
+    EXPECT_EQ(e.player.voices[c].sweepDirection, 0);
+    EXPECT_EQ(e.player.voices[c].primarySound, Waveform::NONE);
   }
-  for (int v : e.instrumentTable) EXPECT_EQ(v, 0);
-  for (int v : e.orderList) EXPECT_EQ(v, 0);
-  for (const String& d : e.instrumentDescriptions) EXPECT_TRUE(d.empty());
+  for (int v : e.song.instrumentTable) EXPECT_EQ(v, 0);
+  for (int v : e.song.orderList) EXPECT_EQ(v, 0);
+  for (const String& d : e.song.descriptions) EXPECT_TRUE(d.empty());
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ c_SoundEngine& Engine() {
 }
 
 std::array<String, 5>* Groups(c_SoundEngine& e, int group) {
-  std::array<String, 5>* groups[4] = {&e.trackNotes, &e.trackVolumes, &e.trackInstruments,
-                                      &e.trackOctaves};
+  std::array<String, 5>* groups[4] = {&e.song.notes, &e.song.volumes, &e.song.instruments,
+                                      &e.song.octaves};
   return groups[group];
 }
 
@@ -33,9 +33,9 @@ void Prepare(c_SoundEngine& e) {
   for (int group = 0; group < 4; ++group) {
     for (int c = 1; c <= 4; ++c) (*Groups(e, group))[c].assign(1, kOldCell);
   }
-  e.orderList.fill(kMarker);
-  e.instrumentTable.fill(kMarker);
-  e.instrumentDescriptions.fill(u"marker");
+  e.song.orderList.fill(kMarker);
+  e.song.instrumentTable.fill(kMarker);
+  e.song.descriptions.fill(u"marker");
 }
 
 void Require(bool condition) {
@@ -54,16 +54,16 @@ void CheckInvariants(c_SoundEngine& e, const String& text) {
       Require(column != String(1, kOldCell) || text.find(kOldCell) != String::npos);
     }
   }
-  Require(e.songSpeed >= 1 && e.songSpeed <= 0xFFFF);
-  Require(e.songLengthRows >= 0 && e.songLengthRows % 32 == 0);
-  for (int entry : e.orderList) Require(entry >= 0 && entry <= 0xFFFF);
+  Require(e.song.speed >= 1 && e.song.speed <= 0xFFFF);
+  Require(e.song.lengthRows >= 0 && e.song.lengthRows % 32 == 0);
+  for (int entry : e.song.orderList) Require(entry >= 0 && entry <= 0xFFFF);
   for (size_t k = 0; k < INSTRUMENT_TABLE_SIZE; ++k) {
-    const int value = e.instrumentTable[k];
+    const int value = e.song.instrumentTable[k];
     Require(k < 249 ? value >= 0 && value <= 0xFFFF : value == kMarker);
   }
-  Require(e.instrumentDescriptions[0] == u"marker");
+  Require(e.song.descriptions[0] == u"marker");
   for (size_t j = 1; j < INSTRUMENT_DESCRIPTION_COUNT; ++j) {
-    Require(e.instrumentDescriptions[j].size() <= 21);
+    Require(e.song.descriptions[j].size() <= 21);
   }
 }
 

@@ -41,27 +41,8 @@ void BuildHeader(unsigned char* header, int rate, uint32_t dataBytes) {
   PutLittle(at, dataBytes, 4);
 }
 
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 std::string Reason(int error) {
   return std::strerror(error);
-}
-
-// The permissions a newly created file gets (mkstemp makes its files private).
-mode_t NewFileMode() {
-  const mode_t mask = umask(022);
-  umask(mask);
-  return static_cast<mode_t>(0666 & ~mask);
 }
 
 }  // namespace
@@ -85,24 +66,13 @@ bool WavOutput::Open(const std::string& path, int sampleRate, std::string* error
     *error = "cannot write " + path + ": it is a folder";
     return false;
   }
-  std::string pattern = FolderOf(path) + "/." + NameOf(path) + ".XXXXXX";
-  const int fd = mkstemp(pattern.data());
-  if (fd < 0) {
-    *error = "cannot write " + path + ": " + Reason(errno);
-    return false;
-  }
-  temporary = pattern;
-  fchmod(fd, NewFileMode());
-  file = fdopen(fd, "wb");
-  if (!file) {
-    *error = "cannot write " + path + ": " + Reason(errno);
-    close(fd);
-    Discard();
+  if (!replacement.Open(path)) {
+    *error = "cannot write " + path + ": " + Reason(replacement.Error());
     return false;
   }
   unsigned char header[kHeaderBytes];
   BuildHeader(header, rate, 0);
-  if (std::fwrite(header, 1, sizeof header, file) != sizeof header) {
+  if (std::fwrite(header, 1, sizeof header, replacement.File()) != sizeof header) {
     *error = "cannot write " + path + ": " + Reason(errno);
     Discard();
     return false;
@@ -111,6 +81,7 @@ bool WavOutput::Open(const std::string& path, int sampleRate, std::string* error
 }
 
 bool WavOutput::Write(const float* samples, int count) {
+  std::FILE* file = replacement.File();
   if (!file || failed || count <= 0) return file && !failed;
   const size_t values = static_cast<size_t>(count) * kChannels;
   buffer.resize(values);
@@ -131,6 +102,7 @@ bool WavOutput::Write(const float* samples, int count) {
 }
 
 bool WavOutput::Finish(std::string* error) {
+  std::FILE* file = replacement.File();
   if (!file) {
     *error = "cannot write " + target + ": the file is not open";
     return false;
@@ -138,15 +110,16 @@ bool WavOutput::Finish(std::string* error) {
   unsigned char header[kHeaderBytes];
   BuildHeader(header, rate, static_cast<uint32_t>(frames * kChannels * kBytesPerSample));
   errno = failed ? writeError : 0;
-  bool ok = !failed && std::fflush(file) == 0 && std::fseek(file, 0, SEEK_SET) == 0 &&
-            std::fwrite(header, 1, sizeof header, file) == sizeof header &&
-            std::fflush(file) == 0 && fsync(fileno(file)) == 0;
-  const int reason = errno;
-  ok = std::fclose(file) == 0 && ok;
-  file = nullptr;
+  const bool ok = !failed && std::fflush(file) == 0 && std::fseek(file, 0, SEEK_SET) == 0 &&
+                  std::fwrite(header, 1, sizeof header, file) == sizeof header;
   if (!ok) {
+    const int reason = errno;
     *error = "cannot write " + target + ": " + Reason(reason != 0 ? reason : EIO);
     Discard();
+    return false;
+  }
+  if (!replacement.Finish()) {
+    *error = "cannot write " + target + ": " + Reason(replacement.Error());
     return false;
   }
   finished = true;
@@ -154,16 +127,15 @@ bool WavOutput::Finish(std::string* error) {
 }
 
 bool WavOutput::Publish(std::string* error) {
-  if (!finished || temporary.empty()) {
+  if (!finished) {
     *error = "cannot write " + target + ": the file is not complete";
     return false;
   }
-  if (std::rename(temporary.c_str(), target.c_str()) != 0) {
-    *error = "cannot write " + target + ": " + Reason(errno);
-    Discard();
+  finished = false;
+  if (!replacement.Commit()) {
+    *error = "cannot write " + target + ": " + Reason(replacement.Error());
     return false;
   }
-  temporary.clear();
   return true;
 }
 
@@ -172,10 +144,7 @@ std::string WavOutput::WriteFailure() const {
 }
 
 void WavOutput::Discard() {
-  if (file) std::fclose(file);
-  file = nullptr;
-  if (!temporary.empty()) unlink(temporary.c_str());
-  temporary.clear();
+  replacement.Discard();
   finished = false;
 }
 

@@ -1,6 +1,7 @@
-// A 16-bit stereo WAV file that appears whole or not at all: the samples go to a hidden
-// temporary file in the target's folder, which replaces the target by a rename only once it is
-// complete. Nothing is left behind when anything fails or the file is discarded.
+// A 16-bit stereo WAV file that appears whole or not at all, written through a file replacement:
+// the samples go to a hidden temporary file in the target's folder, which replaces the target
+// only once it is complete and on the storage device. Nothing is left behind when anything fails
+// or the file is discarded.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "render/pcm16.h"
+#include "runtime/file_replacement.h"
 
 class WavOutput {
  public:
@@ -40,8 +42,7 @@ class WavOutput {
 
  private:
   std::string target;
-  std::string temporary;
-  std::FILE* file = nullptr;
+  FileReplacement replacement;
   int rate = 0;
   long long frames = 0;
   bool failed = false;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/files/text_file.h"
+#include "runtime/text_decoding.h"
 #include "tracker/song_text.h"
 
 namespace {
@@ -16,33 +16,32 @@ namespace {
 constexpr int kMarker = 0x1234;
 constexpr char16_t kOldCell = u'\u2603';
 
-// One application object for the whole run, built without a host (nothing is loaded).
-c_SoundEngine& Engine() {
-  static c_SoundEngine* engine = new c_SoundEngine();
-  return *engine;
+// One song for the whole run.
+Song& TheSong() {
+  static Song* song = new Song();
+  return *song;
 }
 
-std::array<String, 5>* Groups(c_SoundEngine& e, int group) {
-  std::array<String, 5>* groups[4] = {&e.song.notes, &e.song.volumes, &e.song.instruments,
-                                      &e.song.octaves};
+std::array<String, 5>* Groups(Song& song, int group) {
+  std::array<String, 5>* groups[4] = {&song.notes, &song.volumes, &song.instruments, &song.octaves};
   return groups[group];
 }
 
 // Columns of one cell that a load must replace, and markers in the parts a file does not store.
-void Prepare(c_SoundEngine& e) {
+void Prepare(Song& e) {
   for (int group = 0; group < 4; ++group) {
     for (int c = 1; c <= 4; ++c) (*Groups(e, group))[c].assign(1, kOldCell);
   }
-  e.song.orderList.fill(kMarker);
-  e.song.instrumentTable.fill(kMarker);
-  e.song.descriptions.fill(u"marker");
+  e.orderList.fill(kMarker);
+  e.instrumentTable.fill(kMarker);
+  e.descriptions.fill(u"marker");
 }
 
 void Require(bool condition) {
   if (!condition) std::abort();
 }
 
-void CheckInvariants(c_SoundEngine& e, const String& text) {
+void CheckInvariants(Song& e, const String& text) {
   const size_t r = 32 * static_cast<size_t>(text.size() > 6 ? text[6] : 0);
   const bool columnsComplete = text.size() >= 7 + 16 * r;
   for (int group = 0; group < 4; ++group) {
@@ -54,16 +53,16 @@ void CheckInvariants(c_SoundEngine& e, const String& text) {
       Require(column != String(1, kOldCell) || text.find(kOldCell) != String::npos);
     }
   }
-  Require(e.song.speed >= 1 && e.song.speed <= 0xFFFF);
-  Require(e.song.lengthRows >= 0 && e.song.lengthRows % 32 == 0);
-  for (int entry : e.song.orderList) Require(entry >= 0 && entry <= 0xFFFF);
+  Require(e.speed >= 1 && e.speed <= 0xFFFF);
+  Require(e.lengthRows >= 0 && e.lengthRows % 32 == 0);
+  for (int entry : e.orderList) Require(entry >= 0 && entry <= 0xFFFF);
   for (size_t k = 0; k < INSTRUMENT_TABLE_SIZE; ++k) {
-    const int value = e.song.instrumentTable[k];
+    const int value = e.instrumentTable[k];
     Require(k < 249 ? value >= 0 && value <= 0xFFFF : value == kMarker);
   }
-  Require(e.song.descriptions[0] == u"marker");
+  Require(e.descriptions[0] == u"marker");
   for (size_t j = 1; j < INSTRUMENT_DESCRIPTION_COUNT; ++j) {
-    Require(e.song.descriptions[j].size() <= 21);
+    Require(e.descriptions[j].size() <= 21);
   }
 }
 
@@ -77,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The text itself, at exactly its size.
   const String exact(text.begin(), text.end());
 
-  c_SoundEngine& e = Engine();
+  Song& e = TheSong();
   Prepare(e);
   ApplySongText(e, exact);
   CheckInvariants(e, exact);

@@ -52,16 +52,13 @@ int c_SoundEngine::OnUpdate() {
     keyboardLayout = keyboardLayout == u"DE" ? u"US" : u"DE";
   }
 
-  // Edit toggle: standby -> editing, editing -> standby, playing -> standby.
+  // Edit toggle.
   if (KeyHitCount(KEY_SPACE) > 0 || (clicked && mx > 516 && mx < 570 && my > 338 && my < 354)) {
-    engineMode -= 2;
+    const ModeChange change = EditToggle(engineMode);
+    engineMode = change.to;
     player.rowOffset = 0;
     player.StopAllChannels();
-    if (engineMode == MODE_EDITING) statusText = u"Editing...";
-    if (engineMode < 0) {
-      engineMode = MODE_STANDBY;
-      statusText = u"Standby...";
-    }
+    if (change.status) statusText = change.status;
   }
 
   // Undo button.
@@ -75,12 +72,9 @@ int c_SoundEngine::OnUpdate() {
     if (fromStart) player.songPosition = 0;
     cursorRow = 1;
     player.rowOffset = 0;
-    engineMode += 1;
-    if (engineMode > MODE_STANDBY) {
-      engineMode = MODE_PLAYING;
-      return 0;
-    }
-    if (engineMode == MODE_STANDBY) statusText = u"Standby...";
+    const ModeChange change = PlayToggle(engineMode);
+    engineMode = change.to;
+    if (change.status) statusText = change.status;
   }
 
   if (engineMode == MODE_PLAYING) return 0;

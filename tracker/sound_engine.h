@@ -12,16 +12,10 @@
 #include "host/app.h"
 #include "runtime/text.h"
 #include "tracker/device_voices.h"
+#include "tracker/modes.h"
 #include "tracker/player.h"
 #include "tracker/song.h"
 #include "tracker/undo_history.h"
-
-// Modes of the tracker.
-enum EngineMode {
-  MODE_EDITING = 0,
-  MODE_PLAYING = 1,
-  MODE_STANDBY = 2,
-};
 
 class c_SoundEngine : public c_App {
  public:
@@ -39,7 +33,7 @@ class c_SoundEngine : public c_App {
   Player player{song, sound};
 
   // ---- Editing and interface state ----
-  int engineMode = MODE_STANDBY;
+  EngineMode engineMode = MODE_STANDBY;
   String statusText;
   int cursorRow = 0;
   int cursorColumn = 0;

@@ -259,7 +259,7 @@ TEST_F(EditorInput, APreviewStartsTheCurrentInstrumentOnTheCursorsChannel) {
   t.SetInstrument(1, {3, 8, 0, 0, 2, 0, 0, 0});  // ramp and saw, PWM 8, ENV 2
   e.cursorColumn = 3;                            // channel 2
   for (int mode : {MODE_STANDBY, MODE_EDITING}) {
-    e.engineMode = mode;
+    e.engineMode = static_cast<EngineMode>(mode);
     t.audio.Clear();
     Type('q');
     const float rate = NoteRate(12);  // "q" at octave 2: C-3

@@ -242,7 +242,7 @@ TEST_F(Screen, ModesChangeThePlayCaptionAndTheCursorBar) {
   for (const Case& c :
        {Case{MODE_EDITING, "play home", true}, Case{MODE_PLAYING, "stop home", false},
         Case{MODE_STANDBY, "play home", false}}) {
-    e.engineMode = c.mode;
+    e.engineMode = static_cast<EngineMode>(c.mode);
     e.cursorRow = 7;
     const std::vector<std::string> lines = FrameLines();
     EXPECT_EQ(Count(lines, std::string("text 148,144,164 520,323 ") + c.caption), 1) << c.mode;

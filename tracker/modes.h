@@ -1,0 +1,19 @@
+// The tracker's modes and how the two toggles move between them.
+#pragma once
+
+enum EngineMode {
+  MODE_EDITING = 0,  // typed notes are written and previewed
+  MODE_PLAYING = 1,  // the song plays; the editor is off
+  MODE_STANDBY = 2,  // typed notes are only previewed
+};
+
+// Where a toggle leads, and the status text the new mode shows (none: the status stays).
+struct ModeChange {
+  EngineMode to;
+  const char16_t* status;
+};
+
+// Space and the "edit" button: standby -> editing, editing -> standby, playing -> standby.
+ModeChange EditToggle(EngineMode from);
+// F1, F2 and the "play" button: standby -> playing, editing -> playing, playing -> standby.
+ModeChange PlayToggle(EngineMode from);

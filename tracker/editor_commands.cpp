@@ -10,12 +10,6 @@ namespace {
 constexpr size_t kMaxNameLength = 32;
 constexpr size_t kDescriptionLength = 21;
 
-bool Clicked(float left, float right, float top, float bottom) {
-  const float x = MouseX();
-  const float y = MouseY();
-  return MouseHitCount(0) != 0 && left < x && x < right && top < y && y < bottom;
-}
-
 // Backspace or Delete in a text entry.
 bool EraseHit() {
   return KeyHitCount(KEY_BACKSPACE) != 0 || KeyHitCount(KEY_DELETE) != 0;
@@ -30,7 +24,7 @@ bool IsDescriptionCharacter(int character) {
 }
 
 void c_SoundEngine::SongNameEntry() {
-  if (Clicked(0, 380, 443, 457)) nameEntry = true;
+  if (Clicked(layout::NAME_BOX)) nameEntry = true;
   if (!nameEntry) return;
   // Typing a name never writes notes and never sounds.
   engineMode = MODE_STANDBY;
@@ -46,8 +40,7 @@ void c_SoundEngine::SongNameEntry() {
 void c_SoundEngine::DescriptionEntry() {
   if (currentInstrument < 0 || currentInstrument >= INSTRUMENT_DESCRIPTION_COUNT) return;
   String& description = song.descriptions[static_cast<size_t>(currentInstrument)];
-  // The box's click area reaches past the window's right edge.
-  if (Clicked(396, 776, 122, 136)) {
+  if (Clicked(layout::DESCRIPTION_BOX)) {
     description.clear();
     descriptionEntry = true;
   }
@@ -67,12 +60,12 @@ void c_SoundEngine::DescriptionEntry() {
 }
 
 void c_SoundEngine::FileCommands() {
-  if (ButtonHit(570, 318, 1)) {  // "home"
+  if (Clicked(layout::HOME)) {
     player.rowOffset = 0;
     player.songPosition = 0;
   }
-  if (KeyHitCount(KEY_F11) || ButtonHit(441, 440, 1)) statusText = SaveSong(song.name);
-  if (KeyHitCount(KEY_F12) || ButtonHit(387, 440, 1)) {
+  if (KeyHitCount(KEY_F11) || Clicked(layout::SAVE)) statusText = SaveSong(song.name);
+  if (KeyHitCount(KEY_F12) || Clicked(layout::LOAD)) {
     statusText = LoadSong();
     player.rowOffset = 0;
     player.songPosition = 0;
@@ -99,7 +92,7 @@ void c_SoundEngine::TrackCommands() {
   const int c = (cursorColumn + 1) / 2;
   if (c < 1 || c > 4) return;
   const int base = player.patternBase + player.rowOffset;
-  if (KeyHitCount(KEY_F9) || ButtonHit(516, 359, 1) || ButtonHit(570, 359, 1)) {
+  if (KeyHitCount(KEY_F9) || Clicked(layout::COPY_TRACK[0]) || Clicked(layout::COPY_TRACK[1])) {
     clipNotes.clear();
     clipVolumes.clear();
     clipInstruments.clear();
@@ -111,7 +104,7 @@ void c_SoundEngine::TrackCommands() {
       clipOctaves += CellAt(song.octaves[c], base + k);
     }
   }
-  if (KeyHitCount(KEY_F10) || ButtonHit(516, 379, 1) || ButtonHit(570, 379, 1)) {
+  if (KeyHitCount(KEY_F10) || Clicked(layout::PASTE_TRACK[0]) || Clicked(layout::PASTE_TRACK[1])) {
     // Each cell is replaced by one character; with nothing copied nothing changes.
     for (int k = 0; k < ROWS_PER_PATTERN; ++k) {
       const size_t at = static_cast<size_t>(k);

@@ -43,17 +43,13 @@ int c_SoundEngine::OnUpdate() {
 
   ApplyChannelMutes();
 
-  const bool clicked = MouseHitCount(0) > 0;
-  const float mx = MouseX();
-  const float my = MouseY();
-
-  // Keyboard layout: the caption area right of the name box, split at x = 570.
-  if (clicked && mx > 516 && mx < 624 && mx != 570 && my > 442 && my < 458) {
+  // Keyboard layout.
+  if (Clicked(layout::LAYOUT[0]) || Clicked(layout::LAYOUT[1])) {
     keyboardLayout = keyboardLayout == u"DE" ? u"US" : u"DE";
   }
 
   // Edit toggle.
-  if (KeyHitCount(KEY_SPACE) > 0 || (clicked && mx > 516 && mx < 570 && my > 338 && my < 354)) {
+  if (KeyHitCount(KEY_SPACE) > 0 || Clicked(layout::EDIT)) {
     const ModeChange change = EditToggle(engineMode);
     engineMode = change.to;
     player.rowOffset = 0;
@@ -62,11 +58,11 @@ int c_SoundEngine::OnUpdate() {
   }
 
   // Undo button.
-  if (clicked && mx > 570 && mx < 624 && my > 338 && my < 354) undo.Restore(song);
+  if (Clicked(layout::UNDO)) undo.Restore(song);
 
   // Play toggle: F1 plays from the start, F2 and the play button from the current position.
   const bool fromStart = KeyHitCount(KEY_F1) > 0;
-  if (fromStart || KeyHitCount(KEY_F2) > 0 || ButtonHit(516, 318, 1) == 1) {
+  if (fromStart || KeyHitCount(KEY_F2) > 0 || Clicked(layout::PLAY)) {
     player.StopAllChannels();
     player.tickCounter = 0;
     if (fromStart) player.songPosition = 0;

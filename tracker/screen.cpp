@@ -41,11 +41,6 @@ String NoteIndexName(int n) {
   return name;
 }
 
-// The positions of the fourteen spinner images, in drawing order.
-constexpr int kSpinnerImages[14][2] = {{561, 144}, {473, 360}, {561, 168}, {561, 180}, {561, 192},
-                                       {561, 204}, {561, 228}, {593, 228}, {561, 240}, {561, 252},
-                                       {561, 216}, {473, 372}, {473, 384}, {385, 12}};
-
 // The five lines of the logo, block letters of "[" that spell the program's name.
 const char16_t* const kLogo[5] = {u"[ [ [[[ [ [  [ ", u"[ [ [   [ [ [ [", u"[ [ [[[  [  [ [",
                                   u"[ [ [   [ [ [[[", u" [  [[[ [ [ [ ["};
@@ -172,9 +167,8 @@ void c_SoundEngine::DrawScreen() {
   // The spinner images beside the values they adjust.
   Color(kWhite);
   if (buttonImage) {
-    for (const auto& spinner : kSpinnerImages) {
-      DrawImageFrame(*buttonImage, static_cast<float>(spinner[0]), static_cast<float>(spinner[1]),
-                     0);
+    for (const Spinner& spinner : layout::DRAWN_SPINNERS) {
+      DrawImageFrame(*buttonImage, spinner.x, spinner.y, 0);
     }
   }
 

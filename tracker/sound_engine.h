@@ -12,6 +12,7 @@
 #include "host/app.h"
 #include "runtime/text.h"
 #include "tracker/device_voices.h"
+#include "tracker/layout.h"
 #include "tracker/modes.h"
 #include "tracker/player.h"
 #include "tracker/song.h"
@@ -53,8 +54,6 @@ class c_SoundEngine : public c_App {
   std::shared_ptr<c_Image> buttonImage;
 
   // ---- Lifecycle and controls ----
-  int ButtonHit(int x, int y, int value);
-  int Spinner(int x, int y, int value, int min, int max);
   void ApplyChannelMutes();  // F5-F8 and clicks on the channel labels
   void ApplySpinners();      // the value spinners of the instrument panel and the song values
 
@@ -80,6 +79,12 @@ class c_SoundEngine : public c_App {
   void PositionCommands();
   void TrackCommands();
 };
+
+// Whether the left mouse button was pressed in the area since the last update.
+bool Clicked(const Area& area);
+// The value after a click on the spinner's "-" or "+" (never leaving min to max), limited to
+// min to max.
+int SpinValue(const Spinner& spinner, int value, int min, int max);
 
 // The characters the song name and description entries accept.
 bool IsDescriptionCharacter(int character);

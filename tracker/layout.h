@@ -1,0 +1,74 @@
+// Where the screen's controls are: the one table of buttons, click areas and spinners that the
+// screen draws and the update tests clicks against. Coordinates are window pixels; an area
+// contains the points strictly inside its edges.
+#pragma once
+
+struct Area {
+  float left, right, top, bottom;
+  constexpr bool Contains(float x, float y) const {
+    return left < x && x < right && top < y && y < bottom;
+  }
+};
+
+// A caption button at (x, y): 54 pixels wide, hit from 2 to 18 pixels below y.
+constexpr Area ButtonAt(float x, float y) {
+  return {x, x + 54, y + 2, y + 18};
+}
+
+// A pair of "-" and "+" boxes drawn from the button picture at (x, y), each 16 pixels wide and
+// hit from 2 to 14 pixels below y.
+struct Spinner {
+  float x, y;
+  constexpr Area Minus() const { return {x, x + 16, y + 2, y + 14}; }
+  constexpr Area Plus() const { return {x + 16, x + 32, y + 2, y + 14}; }
+};
+
+namespace layout {
+
+// Buttons under the level bars and beside the name box.
+constexpr Area PLAY = ButtonAt(516, 318);
+constexpr Area HOME = ButtonAt(570, 318);
+constexpr Area EDIT = {516, 570, 338, 354};
+constexpr Area UNDO = {570, 624, 338, 354};
+// Copying and pasting a track: both halves of each caption.
+constexpr Area COPY_TRACK[2] = {ButtonAt(516, 359), ButtonAt(570, 359)};
+constexpr Area PASTE_TRACK[2] = {ButtonAt(516, 379), ButtonAt(570, 379)};
+constexpr Area LOAD = ButtonAt(387, 440);
+constexpr Area SAVE = ButtonAt(441, 440);
+// The "Layout" caption, in two halves that meet at x = 570 (a click exactly there is neither).
+constexpr Area LAYOUT[2] = {{516, 570, 442, 458}, {570, 624, 442, 458}};
+
+// The text boxes, where a click starts typing.
+constexpr Area NAME_BOX = {0, 380, 443, 457};
+// Its click area reaches past the window's right edge.
+constexpr Area DESCRIPTION_BOX = {396, 776, 122, 136};
+
+// The "on"/"off" switch under channel c (1 to 4).
+constexpr Area CHANNEL_SWITCH[5] = {{0, 0, 0, 0},
+                                    {44, 98, 410, 426},
+                                    {110, 164, 410, 426},
+                                    {176, 230, 410, 426},
+                                    {242, 296, 410, 426}};
+
+// The spinners beside the values they change.
+constexpr Spinner INSTRUMENT = {561, 144};
+constexpr Spinner WAVEFORM = {561, 168};
+constexpr Spinner DETUNE = {561, 180};
+constexpr Spinner SWEEP = {561, 192};
+constexpr Spinner ENVELOPE = {561, 204};
+constexpr Spinner PITCH_ENVELOPE = {561, 216};
+constexpr Spinner ARP_FIRST = {561, 228};
+constexpr Spinner ARP_SECOND = {593, 228};
+constexpr Spinner ARP_SPEED = {561, 240};
+constexpr Spinner AMOUNT = {561, 252};
+constexpr Spinner OCTAVE = {473, 360};
+constexpr Spinner SPEED = {473, 372};
+constexpr Spinner LENGTH = {473, 384};
+constexpr Spinner PATTERN = {385, 12};
+
+// The spinners in the order the screen draws them.
+constexpr Spinner DRAWN_SPINNERS[14] = {INSTRUMENT,     OCTAVE,    WAVEFORM,   DETUNE,    SWEEP,
+                                        ENVELOPE,       ARP_FIRST, ARP_SECOND, ARP_SPEED, AMOUNT,
+                                        PITCH_ENVELOPE, SPEED,     LENGTH,     PATTERN};
+
+}  // namespace layout

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include "tracker/layout.h"
+
 namespace vexa_test {
 
 const Image::Pixel TEXT_COLOUR{148, 144, 164};
@@ -85,22 +87,32 @@ std::optional<int> ScreenReader::HexValue(const Image& shot, int x, int y) const
 }
 
 namespace spinners {
+// Where the tracker's own layout table puts a spinner.
+struct Position {
+  int x, y;
+};
+constexpr Position At(const ::Spinner& spinner) {
+  return {static_cast<int>(spinner.x), static_cast<int>(spinner.y)};
+}
 // Instrument values are drawn at x = 528 on their lines; song values at x = 440.
-const Spinner INSTRUMENT{"INSTRUMENT", 561, 144, 528, 144};
-const Spinner WAV{"WAV", 561, 168, 528, 168};
-const Spinner PWM{"PWM", 561, 180, 528, 180};
-const Spinner SWP{"SWP", 561, 192, 528, 192};
-const Spinner ENV{"ENV", 561, 204, 528, 204};
-const Spinner E2P{"E2P", 561, 216, 528, 216};
-const Spinner ARP1{"first ARP", 561, 228, 528, 228, 4, 0x0F};
-const Spinner ARP2{"second ARP", 593, 228, 528, 228, 0, 0x0F};
-const Spinner SPD{"SPD", 561, 240, 528, 240};
-const Spinner AMT{"AMT", 561, 252, 528, 252};
-const Spinner OCTAVE{"OCT", 473, 360, 440, 360};
-const Spinner SPEED{"song SPD", 473, 372, 440, 372};
-const Spinner LENGTH{"Len", 473, 384, 440, 384};
+const Spinner INSTRUMENT{"INSTRUMENT", At(layout::INSTRUMENT).x, At(layout::INSTRUMENT).y, 528,
+                         144};
+const Spinner WAV{"WAV", At(layout::WAVEFORM).x, At(layout::WAVEFORM).y, 528, 168};
+const Spinner PWM{"PWM", At(layout::DETUNE).x, At(layout::DETUNE).y, 528, 180};
+const Spinner SWP{"SWP", At(layout::SWEEP).x, At(layout::SWEEP).y, 528, 192};
+const Spinner ENV{"ENV", At(layout::ENVELOPE).x, At(layout::ENVELOPE).y, 528, 204};
+const Spinner E2P{"E2P", At(layout::PITCH_ENVELOPE).x, At(layout::PITCH_ENVELOPE).y, 528, 216};
+const Spinner ARP1{"first ARP", At(layout::ARP_FIRST).x, At(layout::ARP_FIRST).y, 528, 228, 4,
+                   0x0F};
+const Spinner ARP2{"second ARP", At(layout::ARP_SECOND).x, At(layout::ARP_SECOND).y, 528, 228, 0,
+                   0x0F};
+const Spinner SPD{"SPD", At(layout::ARP_SPEED).x, At(layout::ARP_SPEED).y, 528, 240};
+const Spinner AMT{"AMT", At(layout::AMOUNT).x, At(layout::AMOUNT).y, 528, 252};
+const Spinner OCTAVE{"OCT", At(layout::OCTAVE).x, At(layout::OCTAVE).y, 440, 360};
+const Spinner SPEED{"song SPD", At(layout::SPEED).x, At(layout::SPEED).y, 440, 372};
+const Spinner LENGTH{"Len", At(layout::LENGTH).x, At(layout::LENGTH).y, 440, 384};
 // The top entry of the position list, " 00: 00": the pattern number is its last two characters.
-const Spinner ORDER{"order entry", 385, 12, 297 + 5 * 11, 12};
+const Spinner ORDER{"order entry", At(layout::PATTERN).x, At(layout::PATTERN).y, 297 + 5 * 11, 12};
 }  // namespace spinners
 
 std::optional<int> SpinnerValue(const ScreenReader& reader, const Image& shot,

@@ -1,6 +1,6 @@
 #include "audio/sound.h"
 
-#include "host/files/data_path.h"
+#include "platform/files/data_path.h"
 
 std::shared_ptr<c_Sound> LoadSoundResource(const String& path) {
   gxtkAudio* device = AudioDevice();

@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "audio/discard_list.h"
-#include "host/game.h"
+#include "platform/game.h"
 #include "runtime/print.h"
 
 namespace {

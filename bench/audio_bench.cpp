@@ -20,8 +20,8 @@
 
 #include "audio/sound_device.h"
 #include "bench/support/bench_support.h"
-#include "host/files/data_path.h"
-#include "host/game.h"
+#include "platform/files/data_path.h"
+#include "platform/game.h"
 
 namespace {
 

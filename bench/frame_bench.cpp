@@ -20,8 +20,8 @@
 #include "graphics/font.h"
 #include "graphics/image.h"
 #include "graphics/renderer.h"
-#include "host/files/data_path.h"
-#include "host/game.h"
+#include "platform/files/data_path.h"
+#include "platform/game.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "audio/sound_device.h"
 #include "bench/support/bench_support.h"
-#include "host/game.h"
-#include "host/input/input_device.h"
+#include "platform/game.h"
+#include "platform/input/input_device.h"
 #include "tracker/sound_engine.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "graphics/image.h"
 
 #include "graphics/drawing.h"
-#include "host/files/data_path.h"
+#include "platform/files/data_path.h"
 
 int defaultImageFlags = 0;
 

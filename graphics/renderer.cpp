@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "host/game.h"
+#include "platform/game.h"
 
 bool gxtkGraphics::forceTextureRetry = false;
 

@@ -1,7 +1,7 @@
 #include <GL/gl.h>
 
 #include "graphics/renderer.h"
-#include "host/game.h"
+#include "platform/game.h"
 
 namespace {
 

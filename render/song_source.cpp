@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "host/files/text_file.h"
+#include "platform/files/text_file.h"
 
 std::string ProbeSongFile(const std::string& path) {
   struct stat info;

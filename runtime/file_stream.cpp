@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "host/game.h"
+#include "platform/game.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "host/dialogs/requester.h"
-#include "host/game.h"
+#include "platform/dialogs/requester.h"
+#include "platform/game.h"
 #include "runtime/stream.h"
 #include "tracker/song_text.h"
 

@@ -10,7 +10,7 @@
 #include "audio/sound.h"
 #include "graphics/font.h"
 #include "graphics/image.h"
-#include "host/app.h"
+#include "platform/app.h"
 #include "runtime/text.h"
 #include "tracker/song_model.h"
 

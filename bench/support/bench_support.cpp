@@ -8,7 +8,7 @@
 #include <new>
 
 #include "graphics/drawing.h"
-#include "host/files/data_path.h"
+#include "platform/files/data_path.h"
 
 namespace {
 std::atomic<long> allocations{0};

@@ -6,7 +6,7 @@
 #include "graphics/drawing.h"
 #include "graphics/font.h"
 #include "graphics/renderer.h"
-#include "host/input/input_device.h"
+#include "platform/input/input_device.h"
 #include "tests/support/recording_audio.h"
 #include "tests/support/test_game.h"
 

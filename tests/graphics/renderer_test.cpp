@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "graphics/drawing.h"
-#include "host/game.h"
+#include "platform/game.h"
 #include "tests/graphics/gl_test.h"
 
 namespace {

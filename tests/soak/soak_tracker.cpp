@@ -6,7 +6,7 @@
 
 #include "graphics/drawing.h"
 #include "graphics/font.h"
-#include "host/input/key_translation.h"
+#include "platform/input/key_translation.h"
 
 namespace fs = std::filesystem;
 

@@ -2,7 +2,7 @@
 // "taliscor://data/" reaches the repository's data folder) and whose clock the test controls.
 #pragma once
 
-#include "host/game.h"
+#include "platform/game.h"
 
 // The repository's folder and the build folder, as text.
 String RepoFolder();

@@ -1,7 +1,7 @@
 #include "tests/support/tracker_fixture.h"
 
 #include "graphics/drawing.h"
-#include "host/input/key_translation.h"
+#include "platform/input/key_translation.h"
 
 TrackerFixture::TrackerFixture(const String& folder, const std::set<std::string>& failingSamples)
     : game(folder) {

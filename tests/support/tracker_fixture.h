@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "host/input/input_device.h"
+#include "platform/input/input_device.h"
 #include "tests/support/recording_audio.h"
 #include "tests/support/recording_graphics.h"
 #include "tests/support/test_game.h"

@@ -16,7 +16,7 @@
 #include "graphics/font.h"
 #include "graphics/image.h"
 #include "graphics/renderer.h"
-#include "host/game.h"
+#include "platform/game.h"
 
 namespace {
 

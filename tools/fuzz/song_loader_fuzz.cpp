@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/files/text_file.h"
+#include "platform/files/text_file.h"
 #include "tracker/song_text.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "host/files/text_file.h"
+#include "platform/files/text_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A copy of exactly the input's size, so AddressSanitizer sees any read past its end.

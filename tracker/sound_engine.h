@@ -7,10 +7,10 @@
 #include <limits>
 #include <memory>
 
+#include "app/app.h"
 #include "audio/sound.h"
 #include "graphics/font.h"
 #include "graphics/image.h"
-#include "platform/app.h"
 #include "runtime/text.h"
 #include "tracker/song_model.h"
 

@@ -1,12 +1,10 @@
-// The host's event entry points: which calls reach the delegate in which state, and the
-// delegate's own rules (the close key, the application object).
+// The host's event entry points: which calls reach the delegate in which state.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/game.h"
-#include "tests/e2e/process.h"
 
 namespace {
 
@@ -83,36 +81,6 @@ TEST(EntryPoints, SuspendedGameRendersButDoesNotUpdate) {
   game.UpdateGame();
   EXPECT_FALSE(game.Suspended());
   EXPECT_EQ(delegate.log, (Log{"start", "suspend", "render", "key 2 65", "resume", "update"}));
-}
-
-// The delegate's key-down rule: the back key (416) and the close key (432) end the program at
-// once with status 0 and no output; every other key-down goes on.
-TEST(GameDelegate, BackAndCloseKeysEndTheProgramWithStatusZero) {
-  struct Case {
-    int key;
-    int status;
-  };
-  const Case cases[] = {{416, 0}, {432, 0}, {400, 7}, {448, 7}, {417, 7}, {27, 7}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.key);
-    vexa_test::ProcessOptions options;
-    options.argv = {HOST_HELPER, "key-down", std::to_string(c.key)};
-    const vexa_test::ProcessResult result = vexa_test::RunProcess(options);
-    EXPECT_TRUE(result.exited);
-    EXPECT_EQ(result.exitStatus, c.status);
-    EXPECT_EQ(result.out, "");
-  }
-}
-
-TEST(App, SecondApplicationObjectIsARuntimeError) {
-  vexa_test::ProcessOptions options;
-  options.argv = {HOST_HELPER, "second-app"};
-  options.stdinText = std::nullopt;
-  const vexa_test::ProcessResult result = vexa_test::RunProcess(options);
-  EXPECT_TRUE(result.exited);
-  EXPECT_EQ(result.exitStatus, 255);
-  EXPECT_EQ(result.out, "Taliscor Runtime Error : App has already been created\n\n");
-  EXPECT_EQ(result.err, "{{~~~~}}\n\n");
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
-// Runs one host scenario that ends the process, named by the first argument.
+// Runs one scenario of the application base or its delegate that ends the process, named by
+// the first argument.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
-#include "platform/app.h"
+#include "app/app.h"
 #include "platform/game.h"
 #include "platform/input/input_device.h"
 

@@ -1,10 +1,10 @@
 #include <vector>
 
+#include "app/app.h"
 #include "audio/sound_device.h"
 #include "graphics/drawing.h"
 #include "graphics/font.h"
 #include "graphics/renderer.h"
-#include "platform/app.h"
 #include "platform/input/input_device.h"
 #include "platform/input/key_codes.h"
 

@@ -4,13 +4,22 @@
 #include <string>
 
 #include "platform/files/text_file.h"
+#include "runtime/file_stream.h"
 
 namespace {
+
 BBGame* theGame = nullptr;
+
+// File streams open runtime paths through the game object of the process.
+std::FILE* OpenThroughGame(const String& path, const String& mode) {
+  return theGame ? theGame->OpenFile(path, mode) : nullptr;
+}
+
 }  // namespace
 
 BBGame::BBGame() {
   theGame = this;
+  SetFileOpener(OpenThroughGame);
 }
 
 BBGame::~BBGame() {

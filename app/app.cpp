@@ -1,5 +1,7 @@
 #include "app/app.h"
 
+#include "app/resources.h"
+#include "graphics/font.h"
 #include "runtime/runtime_error.h"
 
 namespace {
@@ -10,6 +12,8 @@ c_GameDelegate* theDelegate = nullptr;
 c_App::c_App() {
   if (theApp) RuntimeError(u"App has already been created");
   theApp = this;
+  // Selecting no font selects the default font, which comes from the data folder.
+  SetDefaultFontLoader(LoadDefaultFont);
   theDelegate = new c_GameDelegate();
   if (BBGame* game = BBGame::Game()) game->SetDelegate(theDelegate);
 }

@@ -51,7 +51,10 @@ c_GameDelegate::~c_GameDelegate() {
 }
 
 void c_GameDelegate::StartGame() {
-  graphics = std::make_unique<gxtkGraphics>(BBGlfwGame::GlfwGame()->GetGLFWwindow());
+  // The host has just opened the window, with a new GL context.
+  StartGraphicsGeneration();
+  const WindowSize size = BBGlfwGame::GlfwGame()->CurrentWindowSize();
+  graphics = std::make_unique<gxtkGraphics>(size.width, size.height);
   InstallGraphicsDevice(graphics.get());
   SetDrawFont(nullptr);
   audio = std::make_unique<gxtkAudio>();
@@ -79,6 +82,8 @@ void c_GameDelegate::UpdateGame() {
 
 void c_GameDelegate::RenderGame() {
   RefreshCanvasSize();
+  const WindowSize size = BBGlfwGame::GlfwGame()->CurrentWindowSize();
+  graphics->SetWindowSize(size.width, size.height, size.framebufferWidth, size.framebufferHeight);
   const int mode = graphics->BeginFrame();
   if (mode) {
     BeginDrawing();

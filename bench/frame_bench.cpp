@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/resources.h"
 #include "bench/support/bench_support.h"
 #include "graphics/drawing.h"
 #include "graphics/font.h"

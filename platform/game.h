@@ -6,8 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "audio/audio_file.h"
-#include "platform/files/image_file.h"
+#include "runtime/file_data.h"
 #include "runtime/runtime_error.h"
 #include "runtime/text.h"
 
@@ -119,8 +118,14 @@ class BBGame {
   bool suspended = false;
 };
 
-// Number of GL contexts created so far; textures made under an older value are rebuilt.
-extern int graphicsGeneration;
+// A window's size in window coordinates and its framebuffer's size in pixels (larger on a
+// scaled display).
+struct WindowSize {
+  int width = 0;
+  int height = 0;
+  int framebufferWidth = 0;
+  int framebufferHeight = 0;
+};
 
 // The GLFW host: window, GL context, main loop, input callbacks, data folder.
 class BBGlfwGame : public BBGame {
@@ -152,6 +157,8 @@ class BBGlfwGame : public BBGame {
   void Run();
 
   GLFWwindow* GetGLFWwindow() { return window; }
+  // The sizes of the window as the window system reports them now; all 0 without a window.
+  WindowSize CurrentWindowSize();
 
   // The window size callback stores the new client size here.
   void WindowResized(int width, int height);

@@ -10,8 +10,6 @@
 #include "platform/input/key_codes.h"
 #include "platform/input/key_translation.h"
 
-int graphicsGeneration = 0;
-
 namespace {
 
 BBGlfwGame* theGlfwGame = nullptr;
@@ -234,7 +232,6 @@ void BBGlfwGame::OpenWindow(int width, int height, int flags) {
     std::abort();
   }
 
-  ++graphicsGeneration;
   windowWidth = width;
   windowHeight = height;
   glfwMakeContextCurrent(window);
@@ -255,6 +252,15 @@ void OnWindowSize(GLFWwindow*, int width, int height) {
   BBGlfwGame::GlfwGame()->WindowResized(width, height);
 }
 }  // namespace
+
+WindowSize BBGlfwGame::CurrentWindowSize() {
+  WindowSize size;
+  if (window) {
+    glfwGetWindowSize(window, &size.width, &size.height);
+    glfwGetFramebufferSize(window, &size.framebufferWidth, &size.framebufferHeight);
+  }
+  return size;
+}
 
 void BBGlfwGame::WindowResized(int width, int height) {
   windowWidth = width;

@@ -1,6 +1,7 @@
 // The application hooks: loading the resources and building the empty song, the update that
 // runs the player and the global controls before handing over to the editor, and the render.
 #include "app/app.h"
+#include "app/resources.h"
 #include "graphics/drawing.h"
 #include "platform/input/input_device.h"
 #include "platform/input/key_codes.h"

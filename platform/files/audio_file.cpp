@@ -1,6 +1,6 @@
 // The host's sample decoding: the reader is chosen by the file name's extension.
-#include "audio/ogg_reader.h"
-#include "audio/wav_reader.h"
+#include "platform/files/ogg_reader.h"
+#include "platform/files/wav_reader.h"
 #include "platform/game.h"
 
 namespace {

@@ -18,9 +18,12 @@ std::optional<Image> RenderReferenceFrame(const std::function<void(c_SoundEngine
   {
     TestGame game;
     game.manualClock = true;
+    game.standInSamples = true;
     game.OpenWindow(640, 475, 4);
     if (!game.GetGLFWwindow()) return std::nullopt;
-    gxtkGraphics device(game.GetGLFWwindow());
+    StartGraphicsGeneration();
+    const WindowSize size = game.CurrentWindowSize();
+    gxtkGraphics device(size.width, size.height);
     InstallGraphicsDevice(&device);
     SetCanvasSize(640, 475);
     RecordingAudio audio;

@@ -65,9 +65,12 @@ TEST(ScreenPixels, AFreshTrackersFrameOnTheRealRenderer) {
   {
     TestGame game;
     game.manualClock = true;
+    game.standInSamples = true;
     game.OpenWindow(640, 475, 4);
     ASSERT_NE(game.GetGLFWwindow(), nullptr);
-    gxtkGraphics device(game.GetGLFWwindow());
+    StartGraphicsGeneration();
+    const WindowSize size = game.CurrentWindowSize();
+    gxtkGraphics device(size.width, size.height);
     InstallGraphicsDevice(&device);
     SetCanvasSize(640, 475);
     RecordingAudio audio;

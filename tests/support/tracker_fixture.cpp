@@ -6,7 +6,8 @@
 TrackerFixture::TrackerFixture(const String& folder, const std::set<std::string>& failingSamples)
     : game(folder) {
   game.manualClock = true;
-  audio.failingNames = failingSamples;
+  game.standInSamples = true;
+  game.failingSamples = failingSamples;
   InstallGraphicsDevice(&graphics);
   SetAudioDevice(&audio);
   SetInputDevice(&input);

@@ -1,7 +1,8 @@
-// The whole tracker under test without a window or a sound card: a TestGame host, recording
-// graphics and sound devices, a real input device and the application object after its create
-// hook. Input is driven as the host drives it: events go into the input device, then an update
-// runs the application's update hook and clears the counters.
+// The whole tracker under test without a window or a sound card: a TestGame host that reads no
+// sample files (it hands out stand-ins), recording graphics and sound devices, a real input
+// device and the application object after its create hook. Input is driven as the host drives
+// it: events go into the input device, then an update runs the application's update hook and
+// clears the counters.
 #pragma once
 
 #include <array>

@@ -1,6 +1,6 @@
 // The Ogg Vorbis reader: stb_vorbis decodes the whole stream into interleaved 16-bit samples in
 // a buffer that doubles whenever less than its initial size is left free.
-#include "audio/ogg_reader.h"
+#include "platform/files/ogg_reader.h"
 
 #include <climits>
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "audio/audio_file.h"
+#include "runtime/file_data.h"
 
 // Reads a WAV file from an open file; none when it is not PCM, is truncated before its "data"
 // chunk, or its "data" chunk claims more bytes than the file holds. The file stays open.

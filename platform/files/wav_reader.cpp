@@ -1,6 +1,6 @@
 // The RIFF WAVE reader: the format chunk must come first; every chunk after it is skipped until
 // the first "data" chunk, which is read whole. Sample data is returned exactly as stored.
-#include "audio/wav_reader.h"
+#include "platform/files/wav_reader.h"
 
 #include <climits>
 #include <cstdint>

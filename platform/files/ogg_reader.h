@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "audio/audio_file.h"
+#include "runtime/file_data.h"
 
 // Decodes a whole Ogg Vorbis stream into interleaved 16-bit samples; none when the decoder
 // rejects it. The file stays open.

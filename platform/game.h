@@ -92,6 +92,9 @@ class BBGame {
   // Maps the path and opens it with the C mode string; none when either fails.
   virtual std::FILE* OpenFile(const String& path, const String& mode);
   virtual std::optional<std::vector<unsigned char>> LoadFileData(const String& path);
+  // Reads and decodes a picture (any format stb_image reads) or a sample file (WAV or Ogg
+  // Vorbis, by the name's extension) into plain data for the devices; none when the file
+  // cannot be opened or decoded.
   virtual std::optional<ImageFileData> LoadImageFile(const String& path);
   virtual std::optional<AudioFileData> LoadAudioFile(const String& path);
   [[noreturn]] virtual void Die(ThrowableObject* throwable);

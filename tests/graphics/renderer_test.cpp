@@ -63,6 +63,23 @@ TEST_F(RendererTest, FilledRectangleCoversExactlyItsPixelsInItsColour) {
   EXPECT_EQ(device->FrameStats().flushedVertices, 4);
 }
 
+// The owner of the window passes in its sizes: drawing stays in window coordinates, and the
+// framebuffer (here half as wide as the window) is covered by the viewport.
+TEST_F(RendererTest, WindowCoordinatesAreScaledToTheFramebuffer) {
+  device->SetWindowSize(640, 475, 320, 475);
+  BeginFrame();
+  device->SetColorRGB(255, 0, 0);
+  device->EmitRect(100, 10, 40, 10);
+  EndFrame();
+  const Rgb red{255, 0, 0};
+  EXPECT_EQ(Pixel(50, 10), red);
+  EXPECT_EQ(Pixel(69, 19), red);
+  for (const auto& outside : {std::pair{49, 10}, {70, 10}, {50, 20}, {100, 10}}) {
+    EXPECT_EQ(Pixel(outside.first, outside.second), kBlack)
+        << outside.first << "," << outside.second;
+  }
+}
+
 TEST_F(RendererTest, BlendModesCombineThePremultipliedColourWithTheBackground) {
   struct Case {
     int mode;

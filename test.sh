@@ -2,11 +2,13 @@
 # Builds Vexa Tracker and runs its tests under a private X server, installing first what a fresh
 # Debian 12 machine lacks. Exits non-zero when anything fails.
 #
-#   ./test.sh           the full run (what CI runs): formatting, the normal build, the check that
-#                       the install list covers it, the ASan/UBSan build, every test in both
-#                       builds, then each fuzz target for a fixed number of executions
-#   ./test.sh --quick   formatting, the normal build and its check, and the unit and device tests
-#                       only: no sanitizer build, no end-to-end journeys, no soak, no fuzzing
+#   ./test.sh           the full run (what CI runs): formatting, the includes between the layers,
+#                       the normal build, the check that the install list covers it, the
+#                       ASan/UBSan build, every test in both builds, then each fuzz target for a
+#                       fixed number of executions
+#   ./test.sh --quick   formatting, the layers, the normal build and its check, and the unit and
+#                       device tests only: no sanitizer build, no end-to-end journeys, no soak, no
+#                       fuzzing
 #
 # VEXA_SOAK=long runs the soak tests in their long form (see the README).
 set -euo pipefail
@@ -35,6 +37,9 @@ if ! clang-format --dry-run -Werror "${sources[@]}" 2>"$format_log"; then
 fi
 rm -f "$format_log"
 echo "   ${#sources[@]} files as .clang-format wants them"
+
+echo "== layers"
+tools/check-layers.sh
 
 echo "== build (normal)"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -1,11 +1,9 @@
 #include "audio/sound.h"
 
-#include "host/files/data_path.h"
-
-std::shared_ptr<c_Sound> LoadSoundResource(const String& path) {
+std::shared_ptr<c_Sound> MakeSound(const AudioFileData& data) {
   gxtkAudio* device = AudioDevice();
   if (!device) return nullptr;
-  std::shared_ptr<gxtkSample> sample = device->LoadSampleFile(ResolveDataPath(path));
+  std::shared_ptr<gxtkSample> sample = device->LoadSample(data);
   if (!sample) return nullptr;
   auto sound = std::make_shared<c_Sound>();
   sound->sample = sample;

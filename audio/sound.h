@@ -4,15 +4,15 @@
 #include <memory>
 
 #include "audio/sound_device.h"
-#include "runtime/text.h"
 
 class c_Sound {
  public:
   std::shared_ptr<gxtkSample> sample;
 };
 
-// Loads a sample from the data folder (bare names resolve to "taliscor://data/"); none on failure.
-std::shared_ptr<c_Sound> LoadSoundResource(const String& path);
+// A sound whose sample the process-wide sound device makes from the decoded sound; none when
+// there is no device.
+std::shared_ptr<c_Sound> MakeSound(const AudioFileData& data);
 // Nothing when sound is none or has no sample.
 void PlaySoundOnChannel(const c_Sound* sound, int channel, int flags);
 void StopSoundChannel(int channel);

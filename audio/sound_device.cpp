@@ -9,7 +9,6 @@
 #include <cstdlib>
 
 #include "audio/discard_list.h"
-#include "host/game.h"
 #include "runtime/print.h"
 
 namespace {
@@ -194,18 +193,14 @@ int gxtkAudio::ResumeChannels() {
   return 0;
 }
 
-std::shared_ptr<gxtkSample> gxtkAudio::LoadSampleFile(const String& path) {
+std::shared_ptr<gxtkSample> gxtkAudio::LoadSample(const AudioFileData& sound) {
   FlushDiscardedBuffers();
   auto sample = std::make_shared<gxtkSample>();
-  if (!FillSampleFromFile(sample.get(), path)) return nullptr;
+  FillSample(sample.get(), sound);
   return sample;
 }
 
-bool gxtkAudio::FillSampleFromFile(gxtkSample* sample, const String& path) {
-  BBGame* game = BBGame::Game();
-  if (!game) return false;
-  std::optional<AudioFileData> data = game->LoadAudioFile(path);
-  if (!data) return false;
+void gxtkAudio::FillSample(gxtkSample* sample, const AudioFileData& sound) {
   // Refilling a sample lets its old buffer go the usual way.
   sample->DiscardSample();
   ALuint buffer = 0;
@@ -214,10 +209,9 @@ bool gxtkAudio::FillSampleFromFile(gxtkSample* sample, const String& path) {
   // The size is a whole number of frames; an unusable shape gives format 0, which OpenAL
   // refuses, and the sample then plays silence.
   const long long bytes =
-      static_cast<long long>(data->bytesPerSample) * data->channels * data->length;
-  alBufferData(buffer, BufferFormat(data->bytesPerSample, data->channels), data->pcm.data(),
-               static_cast<ALsizei>(bytes), data->rate);
-  return true;
+      static_cast<long long>(sound.bytesPerSample) * sound.channels * sound.length;
+  alBufferData(buffer, BufferFormat(sound.bytesPerSample, sound.channels), sound.pcm.data(),
+               static_cast<ALsizei>(bytes), sound.rate);
 }
 
 int gxtkAudio::PlayOnChannel(const std::shared_ptr<gxtkSample>& sample, int channel, int flags) {
@@ -288,10 +282,8 @@ int gxtkAudio::SetChannelPitch(int channel, float rate) {
 }
 
 // Music is a sample played on the music channel; the program itself never plays any.
-int gxtkAudio::PlayMusicFile(const String& path, int flags) {
-  std::shared_ptr<gxtkSample> music = LoadSampleFile(path);
-  if (!music) return -1;
-  return PlayOnChannel(music, MUSIC_CHANNEL, flags);
+int gxtkAudio::PlayMusic(const AudioFileData& music, int flags) {
+  return PlayOnChannel(LoadSample(music), MUSIC_CHANNEL, flags);
 }
 
 int gxtkAudio::StopMusic() {

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "runtime/text.h"
+#include "runtime/file_data.h"
 
 // OpenAL's own handle types (the same declarations as <AL/alc.h>), so that this header does not
 // pull in OpenAL.
@@ -54,8 +54,12 @@ class gxtkAudio {
 
   virtual int SuspendChannels();
   virtual int ResumeChannels();
-  virtual std::shared_ptr<gxtkSample> LoadSampleFile(const String& path);
-  virtual bool FillSampleFromFile(gxtkSample* sample, const String& path);
+  // A sample holding the decoded sound in an OpenAL buffer. A shape OpenAL has no format for
+  // (neither 8 nor 16 bits, neither mono nor stereo) gives a sample that plays silence.
+  virtual std::shared_ptr<gxtkSample> LoadSample(const AudioFileData& sound);
+  // Puts the decoded sound into a new buffer of the sample; its old buffer goes the way of a
+  // discarded one.
+  virtual void FillSample(gxtkSample* sample, const AudioFileData& sound);
   virtual int PlayOnChannel(const std::shared_ptr<gxtkSample>& sample, int channel, int flags);
   virtual int StopChannel(int channel);
   virtual int PauseChannel(int channel);
@@ -64,7 +68,7 @@ class gxtkAudio {
   virtual int SetChannelGain(int channel, float volume);
   virtual int SetChannelPan(int channel, float pan);
   virtual int SetChannelPitch(int channel, float rate);
-  virtual int PlayMusicFile(const String& path, int flags);
+  virtual int PlayMusic(const AudioFileData& music, int flags);
   virtual int StopMusic();
   virtual int PauseMusic();
   virtual int ResumeMusic();

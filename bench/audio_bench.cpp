@@ -16,12 +16,13 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "audio/sound_device.h"
 #include "bench/support/bench_support.h"
-#include "host/files/data_path.h"
-#include "host/game.h"
+#include "platform/files/data_path.h"
+#include "platform/game.h"
 
 namespace {
 
@@ -72,6 +73,12 @@ String DataFile(const char* name) {
   return ProgramFolder() + u"/../data/" + FromLatin1(name);
 }
 
+// What loading a sound by path does: the host opens and decodes the file, the device uploads it.
+std::shared_ptr<gxtkSample> LoadFile(gxtkAudio& audio, const char* name) {
+  std::optional<AudioFileData> sound = Game().LoadAudioFile(DataFile(name));
+  return sound ? audio.LoadSample(*sound) : nullptr;
+}
+
 class Loopback {
  public:
   explicit Loopback(int rate) {
@@ -94,7 +101,7 @@ void BM_PlayOnChannel(benchmark::State& state) {
   Loopback loopback(44100);
   if (!loopback.audio) return state.SkipWithError("no loopback device");
   gxtkAudio& audio = *loopback.audio;
-  std::shared_ptr<gxtkSample> sample = audio.LoadSampleFile(DataFile("ramp_c_64.wav"));
+  std::shared_ptr<gxtkSample> sample = LoadFile(audio, "ramp_c_64.wav");
   if (!sample) return state.SkipWithError("ramp_c_64.wav did not load");
   audio.PlayOnChannel(sample, 1, 1);  // the channel's source is made on its first start
   // Calls and allocations over a fixed number of starts, apart from the timing loop and its
@@ -116,7 +123,7 @@ void BM_TickOfEightChannels(benchmark::State& state) {
   Loopback loopback(44100);
   if (!loopback.audio) return state.SkipWithError("no loopback device");
   gxtkAudio& audio = *loopback.audio;
-  std::shared_ptr<gxtkSample> sample = audio.LoadSampleFile(DataFile("saw_64.wav"));
+  std::shared_ptr<gxtkSample> sample = LoadFile(audio, "saw_64.wav");
   for (int c = 1; c <= 8; ++c) audio.PlayOnChannel(sample, c, 1);
   float rate = 1.0f;
   auto tick = [&] {
@@ -146,7 +153,7 @@ void BM_LoadSevenWaveforms(benchmark::State& state) {
   gxtkAudio& audio = *loopback.audio;
   for (auto _ : state) {
     std::shared_ptr<gxtkSample> samples[7];
-    for (int i = 0; i < 7; ++i) samples[i] = audio.LoadSampleFile(DataFile(kNames[i]));
+    for (int i = 0; i < 7; ++i) samples[i] = LoadFile(audio, kNames[i]);
     if (!samples[6]) return state.SkipWithError("a waveform did not load");
     benchmark::DoNotOptimize(samples);
   }

@@ -15,13 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "app/resources.h"
 #include "bench/support/bench_support.h"
 #include "graphics/drawing.h"
 #include "graphics/font.h"
 #include "graphics/image.h"
 #include "graphics/renderer.h"
-#include "host/files/data_path.h"
-#include "host/game.h"
+#include "platform/files/data_path.h"
+#include "platform/game.h"
 
 namespace {
 

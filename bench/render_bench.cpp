@@ -13,7 +13,7 @@
 #include <cstring>
 #include <string>
 
-#include "host/files/data_path.h"
+#include "platform/files/data_path.h"
 #include "render/offline_render.h"
 #include "render/wav_output.h"
 #include "tracker/song_text.h"

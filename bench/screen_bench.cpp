@@ -20,8 +20,8 @@
 #include "graphics/drawing.h"
 #include "graphics/font.h"
 #include "graphics/renderer.h"
-#include "host/files/data_path.h"
-#include "host/game.h"
+#include "platform/files/data_path.h"
+#include "platform/game.h"
 #include "tracker/sound_engine.h"
 
 namespace {

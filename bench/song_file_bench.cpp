@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "host/dialogs/requester.h"
-#include "host/game.h"
+#include "platform/dialogs/requester.h"
+#include "platform/game.h"
 #include "tracker/song_text.h"
 #include "tracker/sound_engine.h"
 

@@ -5,8 +5,8 @@
 
 #include "audio/sound_device.h"
 #include "bench/support/bench_support.h"
-#include "host/game.h"
-#include "host/input/input_device.h"
+#include "platform/game.h"
+#include "platform/input/input_device.h"
 #include "tracker/sound_engine.h"
 
 namespace {
@@ -17,7 +17,7 @@ class SilentAudio : public gxtkAudio {
   ~SilentAudio() override {
     if (AudioDevice() == this) SetAudioDevice(nullptr);
   }
-  std::shared_ptr<gxtkSample> LoadSampleFile(const String&) override {
+  std::shared_ptr<gxtkSample> LoadSample(const AudioFileData&) override {
     return std::make_shared<gxtkSample>();
   }
   int PlayOnChannel(const std::shared_ptr<gxtkSample>&, int, int) override { return 0; }
@@ -45,7 +45,7 @@ void FillSong(c_SoundEngine& e) {
 }
 
 void BM_Tick(benchmark::State& state) {
-  BBGlfwGame game;
+  BenchGame game;  // finds the waveforms, which the device then ignores
   SilentAudio audio;
   c_InputDevice input;
   SetInputDevice(&input);

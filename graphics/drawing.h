@@ -32,7 +32,7 @@ void InstallGraphicsDevice(gxtkGraphics* device);
 gxtkGraphics* InstalledGraphicsDevice();
 gxtkGraphics* RenderDevice();
 
-// The window size as last read from the host.
+// The window size as its owner last set it.
 int CanvasWidth();
 int CanvasHeight();
 void SetCanvasSize(int width, int height);

@@ -1,11 +1,15 @@
 #include "graphics/font.h"
 
+#include <utility>
+
 #include "graphics/drawing.h"
 
 namespace {
 
 constexpr int CELL_FONT_FIRST = 32;
 constexpr int CELL_FONT_COUNT = 96;
+
+DefaultFontLoader defaultFontLoader = nullptr;
 
 }  // namespace
 
@@ -14,8 +18,7 @@ const c_Glyph* c_Font::Glyph(int code) const {
   return it == glyphs.end() ? nullptr : &it->second;
 }
 
-std::shared_ptr<c_Font> LoadCellFont(const String& path, bool crop) {
-  std::shared_ptr<c_Image> image = LoadImageResource(path, defaultImageFlags);
+std::shared_ptr<c_Font> MakeCellFont(std::shared_ptr<c_Image> image, bool crop) {
   if (!image) return nullptr;
   const int cellWidth = image->width / CELL_FONT_COUNT;
   // A picture narrower than one pixel per cell (or with cells too small for the crop) holds
@@ -39,17 +42,21 @@ std::shared_ptr<c_Font> LoadCellFont(const String& path, bool crop) {
     glyph.advance = glyphWidth;
     font->glyphs.emplace(glyph.code, glyph);  // a code already present keeps its first glyph
   }
-  font->pages.push_back(image);
+  font->pages.push_back(std::move(image));
   font->pageCount = 1;
   font->firstChar = CELL_FONT_FIRST;
   font->lineHeight = static_cast<float>(glyphHeight);
   return font;
 }
 
+void SetDefaultFontLoader(DefaultFontLoader loader) {
+  defaultFontLoader = loader;
+}
+
 void SetDrawFont(std::shared_ptr<c_Font> font) {
   c_GraphicsContext& context = GraphicsContext();
   if (!font) {
-    if (!context.defaultFont) context.defaultFont = LoadCellFont(u"vumo_font.png", true);
+    if (!context.defaultFont && defaultFontLoader) context.defaultFont = defaultFontLoader();
     font = context.defaultFont;
   }
   context.font = std::move(font);

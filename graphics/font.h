@@ -32,11 +32,17 @@ class c_Font {
   const c_Glyph* Glyph(int code) const;
 };
 
-// A font of 96 equal cells for codes 32-127 in one picture; with crop every cell loses a
-// one-pixel border. None when the picture cannot be loaded or is too narrow for 96 cells.
-std::shared_ptr<c_Font> LoadCellFont(const String& path, bool crop);
+// A font of 96 equal cells for codes 32-127 in the image; with crop every cell loses a
+// one-pixel border. None when there is no image or it is too narrow for 96 cells.
+std::shared_ptr<c_Font> MakeCellFont(std::shared_ptr<c_Image> image, bool crop);
 
-// Selects the current font; none selects the default font, loading "vumo_font.png" first.
+// Where the default font comes from: graphics reads no files, so the program installs a loader.
+// Without one there is no default font.
+using DefaultFontLoader = std::shared_ptr<c_Font> (*)();
+void SetDefaultFontLoader(DefaultFontLoader loader);
+
+// Selects the current font; none selects the default font, loading it first while there is
+// none.
 void SetDrawFont(std::shared_ptr<c_Font> font);
 std::shared_ptr<c_Font> GetDrawFont();
 

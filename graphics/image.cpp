@@ -1,7 +1,8 @@
 #include "graphics/image.h"
 
+#include <utility>
+
 #include "graphics/drawing.h"
-#include "host/files/data_path.h"
 
 int defaultImageFlags = 0;
 
@@ -26,10 +27,10 @@ void c_Image::ApplyImageFlags(int newFlags) {
   }
 }
 
-std::shared_ptr<c_Image> LoadImageResource(const String& path, int flags) {
+std::shared_ptr<c_Image> MakeImage(ImageFileData picture, int flags) {
   gxtkGraphics* device = InstalledGraphicsDevice();
   if (!device) return nullptr;
-  std::shared_ptr<gxtkSurface> surface = device->LoadSurfaceFile(ResolveDataPath(path));
+  std::shared_ptr<gxtkSurface> surface = device->LoadSurface(std::move(picture));
   if (!surface) return nullptr;
   auto image = std::make_shared<c_Image>();
   image->surface = surface;

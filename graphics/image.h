@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "graphics/renderer.h"
-#include "runtime/text.h"
 
 enum ImageFlags {
   IMAGE_MID_HANDLE = 1,
@@ -38,6 +37,6 @@ class c_Image {
   void ApplyImageFlags(int flags);
 };
 
-// Loads a picture from the data folder (bare names resolve to "taliscor://data/"); none when the
-// file cannot be opened or decoded.
-std::shared_ptr<c_Image> LoadImageResource(const String& path, int flags);
+// An image of one frame on a surface the installed graphics device makes from the decoded
+// picture; none when there is no device or the picture has no pixels.
+std::shared_ptr<c_Image> MakeImage(ImageFileData picture, int flags);

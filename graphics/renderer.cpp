@@ -1,12 +1,10 @@
 #include "graphics/renderer.h"
 
 #include <GL/gl.h>
-#include <GLFW/glfw3.h>
 
 #include <cmath>
 #include <cstddef>
-
-#include "host/game.h"
+#include <utility>
 
 bool gxtkGraphics::forceTextureRetry = false;
 
@@ -28,8 +26,8 @@ uint32_t ColorByte(float value) {
 
 }  // namespace
 
-gxtkGraphics::gxtkGraphics(GLFWwindow* window) : window(window) {
-  if (window) glfwGetWindowSize(window, &width, &height);
+gxtkGraphics::gxtkGraphics(int width, int height)
+    : width(width), height(height), framebufferWidth(width), framebufferHeight(height) {
   for (int q = 0; q < MAX_BATCH_VERTICES / 4; ++q) {
     const uint16_t b = static_cast<uint16_t>(q * 4);
     uint16_t* quad = quadIndices + q * 6;
@@ -42,21 +40,17 @@ gxtkGraphics::gxtkGraphics(GLFWwindow* window) : window(window) {
   }
 }
 
-gxtkGraphics::gxtkGraphics(int width, int height)
-    : gxtkGraphics(static_cast<GLFWwindow*>(nullptr)) {
-  this->width = width;
-  this->height = height;
-}
-
 gxtkGraphics::~gxtkGraphics() = default;
 
+void gxtkGraphics::SetWindowSize(int width, int height, int framebufferWidth,
+                                 int framebufferHeight) {
+  this->width = width;
+  this->height = height;
+  this->framebufferWidth = framebufferWidth;
+  this->framebufferHeight = framebufferHeight;
+}
+
 int gxtkGraphics::BeginFrame() {
-  int framebufferWidth = width;
-  int framebufferHeight = height;
-  if (window) {
-    glfwGetWindowSize(window, &width, &height);
-    glfwGetFramebufferSize(window, &framebufferWidth, &framebufferHeight);
-  }
   glViewport(0, 0, framebufferWidth, framebufferHeight);
 
   // Drawing coordinates are window coordinates, even when the framebuffer is larger.
@@ -139,9 +133,9 @@ void gxtkGraphics::DrawBatch() {
   if (batchSurface) glDisable(GL_TEXTURE_2D);
 }
 
-std::shared_ptr<gxtkSurface> gxtkGraphics::LoadSurfaceFile(const String& path) {
+std::shared_ptr<gxtkSurface> gxtkGraphics::LoadSurface(ImageFileData picture) {
   auto surface = std::make_shared<gxtkSurface>();
-  if (!FillSurfaceFromFile(surface.get(), path)) return nullptr;
+  if (!FillSurface(surface.get(), std::move(picture))) return nullptr;
   surface->EnsureTexture();
   return surface;
 }
@@ -155,12 +149,9 @@ std::shared_ptr<gxtkSurface> gxtkGraphics::CreateBlankSurface(int width, int hei
   return surface;
 }
 
-bool gxtkGraphics::FillSurfaceFromFile(gxtkSurface* surface, const String& path) {
-  BBGame* game = BBGame::Game();
-  if (!game || !surface) return false;
-  std::optional<ImageFileData> image = game->LoadImageFile(path);
-  if (!image || image->pixels.empty()) return false;
-  surface->AdoptPixels(std::move(image->pixels), image->width, image->height, image->depth);
+bool gxtkGraphics::FillSurface(gxtkSurface* surface, ImageFileData picture) {
+  if (!surface || picture.pixels.empty()) return false;
+  surface->AdoptPixels(std::move(picture.pixels), picture.width, picture.height, picture.depth);
   return true;
 }
 

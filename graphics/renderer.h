@@ -6,9 +6,13 @@
 #include <memory>
 #include <vector>
 
-#include "runtime/text.h"
+#include "runtime/file_data.h"
 
-struct GLFWwindow;
+// Number of GL contexts made so far; a texture made under an older value is rebuilt from the
+// surface's pixel copy on its next use. 0 while there is none: then no texture is made.
+extern int graphicsGeneration;
+// Counts a GL context that its maker has just made current for drawing.
+void StartGraphicsGeneration();
 
 class gxtkSurface {
  public:
@@ -47,18 +51,29 @@ class gxtkGraphics {
   static constexpr int MAX_BATCH_VERTICES = 1024;
   static constexpr int VERTEX_BYTES = 20;
 
-  // The device for the game's window (reads its size).
-  explicit gxtkGraphics(GLFWwindow* window);
+  // A device for a window of the given size (its framebuffer as large), drawing into the
+  // current GL context. Nothing reaches OpenGL until it draws, so subclasses that record or
+  // drop the calls can do without a context.
+  gxtkGraphics(int width, int height);
   virtual ~gxtkGraphics();
+
+  // The window's size in window coordinates, which drawing uses, and its framebuffer's size in
+  // pixels (larger on a scaled display), as the window system reports them; the owner of the
+  // window passes them in before each frame.
+  void SetWindowSize(int width, int height, int framebufferWidth, int framebufferHeight);
 
   virtual int GetWidth() { return width; }
   virtual int GetHeight() { return height; }
   virtual int BeginFrame();
   virtual void EndFrame();
   virtual void DiscardResources() {}
-  virtual std::shared_ptr<gxtkSurface> LoadSurfaceFile(const String& path);
+  // A surface holding the decoded picture, with its texture made at once; none when the picture
+  // has no pixels.
+  virtual std::shared_ptr<gxtkSurface> LoadSurface(ImageFileData picture);
   virtual std::shared_ptr<gxtkSurface> CreateBlankSurface(int width, int height);
-  virtual bool FillSurfaceFromFile(gxtkSurface* surface, const String& path);
+  // Gives the surface the picture's pixels as its pixel copy; false (and the surface unchanged)
+  // when there is no surface or the picture has no pixels.
+  virtual bool FillSurface(gxtkSurface* surface, ImageFileData picture);
   virtual int ClearTarget(float r, float g, float b);
   virtual int SetAlphaLevel(float alpha);
   virtual int SetColorRGB(float r, float g, float b);
@@ -87,9 +102,6 @@ class gxtkGraphics {
   static bool forceTextureRetry;
 
  protected:
-  // A device that issues no GL or GLFW calls until it draws: for subclasses that record calls.
-  gxtkGraphics(int width, int height);
-
   // Returns the index of the first of count new vertices of the given kind and surface,
   // flushing first when the kind or surface changes or the batch would overflow.
   int ReserveVertices(int kind, int count, gxtkSurface* surface);
@@ -117,9 +129,10 @@ class gxtkGraphics {
     v.color = packedColor;
   }
 
-  GLFWwindow* window = nullptr;
   int width = 0;
   int height = 0;
+  int framebufferWidth = 0;
+  int framebufferHeight = 0;
   uint32_t packedColor = 0xFFFFFFFFu;
   float red = 255, green = 255, blue = 255;
   float alpha = 1;

@@ -1,7 +1,12 @@
 #include <GL/gl.h>
 
 #include "graphics/renderer.h"
-#include "host/game.h"
+
+int graphicsGeneration = 0;
+
+void StartGraphicsGeneration() {
+  ++graphicsGeneration;
+}
 
 namespace {
 

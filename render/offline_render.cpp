@@ -6,8 +6,8 @@
 
 #include "graphics/drawing.h"
 #include "graphics/font.h"
-#include "host/input/input_device.h"
-#include "host/input/key_codes.h"
+#include "platform/input/input_device.h"
+#include "platform/input/key_codes.h"
 #include "render/channel_solo_audio.h"
 #include "render/loopback_device.h"
 #include "render/pcm16.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "graphics/renderer.h"
-#include "host/game.h"
+#include "platform/game.h"
 
 // The tracker's own host class, used without GLFW: it maps "taliscor://data/" to the data
 // folder, reads text files and decodes pictures and samples exactly as in the program. No

@@ -4,9 +4,9 @@
 
 #include <climits>
 
-#include "host/game.h"
-
 namespace {
+
+FileOpener fileOpener = nullptr;
 
 // The byte range [offset, offset + count) cut to what the buffer holds; count 0 when the
 // offset lies outside it.
@@ -22,6 +22,10 @@ int ClampToInt(long value) {
 }
 
 }  // namespace
+
+void SetFileOpener(FileOpener opener) {
+  fileOpener = opener;
+}
 
 BBStream::~BBStream() = default;
 
@@ -99,10 +103,9 @@ bool BBFileStream::Open(const String& path, const String& mode) {
   } else {
     return false;
   }
-  BBGame* game = BBGame::Game();
-  if (!game) return false;
-  file = game->OpenFile(path, cMode);
-  if (!file && cMode == u"rb+") file = game->OpenFile(path, u"wb+");
+  if (!fileOpener) return false;
+  file = fileOpener(path, cMode);
+  if (!file && cMode == u"rb+") file = fileOpener(path, u"wb+");
   if (!file) return false;
 
   std::fseek(file, 0, SEEK_END);

@@ -1,11 +1,18 @@
-// The host layer of streams: a C file opened through the game's OpenFile, with its position
-// and length tracked in bytes.
+// The lower layer of streams: a C file opened through the installed file opener, with its
+// position and length tracked in bytes.
 #pragma once
 
 #include <cstdio>
 
 #include "runtime/data_buffer.h"
 #include "runtime/text.h"
+
+// Opens a runtime path ("taliscor://data/...") with a C mode string; none when the path cannot be
+// mapped to the file system or the file cannot be opened. The runtime knows no folders: the
+// platform installs the opener that maps paths when its game object is made. Without an opener
+// no file stream opens.
+using FileOpener = std::FILE* (*)(const String& path, const String& mode);
+void SetFileOpener(FileOpener opener);
 
 class BBStream {
  public:
@@ -39,8 +46,8 @@ class BBFileStream : public BBStream {
   // outside the buffer are cut to what it holds.
   int Write(BBDataBuffer* buffer, int offset, int count) override;
 
-  // Opens the runtime path (mapped by the game, not prefixed with the data folder) with mode
-  // "r" (read), "w" (create or truncate), "u" (read and write, created when missing) or "a"
+  // Opens the runtime path (mapped by the file opener, not prefixed with the data folder) with
+  // mode "r" (read), "w" (create or truncate), "u" (read and write, created when missing) or "a"
   // (as "u", positioned at the end). False when a file is already open, the mode is unknown
   // (the file system is not touched) or the file cannot be opened.
   bool Open(const String& path, const String& mode);

@@ -1,7 +1,7 @@
 // The mouse and key controls that the update applies in every mode or whenever the song is not
 // playing: buttons, spinners, channel mutes, and stopping every voice.
-#include "host/input/input_device.h"
-#include "host/input/key_codes.h"
+#include "platform/input/input_device.h"
+#include "platform/input/key_codes.h"
 #include "tracker/sound_engine.h"
 
 bool Clicked(const Area& area) {

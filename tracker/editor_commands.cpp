@@ -1,7 +1,7 @@
 // The editor's commands: song name and description entry, home, save and load, inserting and
 // deleting song positions, and copying and pasting one channel's track of the shown pattern.
-#include "host/input/input_device.h"
-#include "host/input/key_codes.h"
+#include "platform/input/input_device.h"
+#include "platform/input/key_codes.h"
 #include "tracker/sound_engine.h"
 
 namespace {

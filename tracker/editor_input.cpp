@@ -1,8 +1,8 @@
 // The editor: one pass per update while the song is not playing. It handles the text boxes and
 // commands, moves the cursor over the pattern and the positions, reads one typed character and
 // writes it as a note or a volume digit (editing mode) or only previews it (standby).
-#include "host/input/input_device.h"
-#include "host/input/key_codes.h"
+#include "platform/input/input_device.h"
+#include "platform/input/key_codes.h"
 #include "tracker/sound_engine.h"
 
 namespace {

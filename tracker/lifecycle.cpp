@@ -1,9 +1,10 @@
 // The application hooks: loading the resources and building the empty song, the update that
 // runs the player and the global controls before handing over to the editor, and the render.
+#include "app/app.h"
+#include "app/resources.h"
 #include "graphics/drawing.h"
-#include "host/app.h"
-#include "host/input/input_device.h"
-#include "host/input/key_codes.h"
+#include "platform/input/input_device.h"
+#include "platform/input/key_codes.h"
 #include "tracker/sound_engine.h"
 
 int c_SoundEngine::OnCreate() {

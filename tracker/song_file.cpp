@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "host/dialogs/requester.h"
-#include "host/game.h"
+#include "platform/dialogs/requester.h"
+#include "platform/game.h"
 #include "runtime/file_replacement.h"
 #include "tracker/song_text.h"
 #include "tracker/sound_engine.h"

@@ -7,9 +7,9 @@
 #include <limits>
 #include <memory>
 
+#include "app/app.h"
 #include "graphics/font.h"
 #include "graphics/image.h"
-#include "host/app.h"
 #include "runtime/text.h"
 #include "tracker/device_voices.h"
 #include "tracker/layout.h"

@@ -8,7 +8,7 @@
 #include <new>
 
 #include "graphics/drawing.h"
-#include "host/files/data_path.h"
+#include "platform/files/data_path.h"
 
 namespace {
 std::atomic<long> allocations{0};
@@ -72,10 +72,12 @@ std::unique_ptr<gxtkGraphics> OpenBenchRenderer(BenchGame& game, bool* onWindow)
   if (std::getenv("DISPLAY") && glfwInit()) {
     game.OpenWindow(640, 475, 4);
     game.SetSwapInterval(0);
-    device = std::make_unique<gxtkGraphics>(game.GetGLFWwindow());
+    StartGraphicsGeneration();
+    const WindowSize size = game.CurrentWindowSize();
+    device = std::make_unique<gxtkGraphics>(size.width, size.height);
     *onWindow = true;
   } else {
-    device = std::make_unique<gxtkGraphics>(static_cast<GLFWwindow*>(nullptr));
+    device = std::make_unique<gxtkGraphics>(0, 0);
   }
   InstallGraphicsDevice(device.get());
   SetCanvasSize(640, 475);

@@ -10,7 +10,7 @@
 
 #include "graphics/font.h"
 #include "graphics/renderer.h"
-#include "host/game.h"
+#include "platform/game.h"
 
 // Heap allocations made through operator new since the program started. Linking this counts
 // every allocation of the program through a replaced global operator new.

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "app/resources.h"
 #include "audio/sound.h"
 #include "audio/sound_device.h"
 #include "tests/audio/wav_fixture.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "audio/ogg_reader.h"
+#include "platform/files/ogg_reader.h"
 #include "tests/audio/wav_fixture.h"
 #include "tests/support/audio_analysis.h"
 #include "tests/support/test_game.h"

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/resources.h"
 #include "audio/sound.h"
 #include "audio/sound_device.h"
 #include "tests/audio/wav_fixture.h"

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
+#include "app/resources.h"
 #include "audio/sound.h"
 #include "tests/audio/wav_fixture.h"
 #include "tests/support/audio_analysis.h"
@@ -24,7 +26,7 @@ class SoundDeviceTest : public testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(loopback.Ready()) << "no OpenAL Soft loopback device with float output";
-    ramp = Audio().LoadSampleFile(u"taliscor://data/ramp_c_64.wav");
+    ramp = LoadFile(u"taliscor://data/ramp_c_64.wav");
     ASSERT_TRUE(ramp);
   }
 
@@ -38,7 +40,13 @@ class SoundDeviceTest : public testing::Test {
   }
 
   std::shared_ptr<gxtkSample> LoadBytes(const std::string& name, const Bytes& bytes) {
-    return Audio().LoadSampleFile(FromLatin1(folder.Write(name, bytes)));
+    return LoadFile(FromLatin1(folder.Write(name, bytes)));
+  }
+
+  // The file as the host decodes it, loaded into a sample; none when it cannot be decoded.
+  std::shared_ptr<gxtkSample> LoadFile(const String& path) {
+    std::optional<AudioFileData> sound = game.LoadAudioFile(path);
+    return sound ? Audio().LoadSample(*sound) : nullptr;
   }
 
   // RMS of the next frames of the mix, after letting `settle` frames pass.
@@ -216,12 +224,12 @@ TEST_F(SoundDeviceTest, DiscardedBufferIsDeletedOnlyOnceItsSourceStopped) {
   EXPECT_TRUE(alIsBuffer(name));
   EXPECT_GT(Level(1000, 0), 0.1);
 
-  // After the end, the next flush deletes it: a load flushes first, even one that fails (a
-  // load that succeeds could get the freed name again).
+  // After the end, the next flush deletes it: a load flushes before it makes its own buffer,
+  // which may then get the freed name again.
   loopback.Skip(2000);
   EXPECT_TRUE(alIsBuffer(name));
-  EXPECT_FALSE(Audio().LoadSampleFile(FromLatin1(folder.File("missing.wav"))));
-  EXPECT_FALSE(alIsBuffer(name));
+  std::shared_ptr<gxtkSample> next = Tone(64);
+  EXPECT_TRUE(!alIsBuffer(name) || next->buffer == name);
 }
 
 TEST_F(SoundDeviceTest, DroppedSampleKeepsPlayingUntilTheChannelMovesOn) {
@@ -299,7 +307,7 @@ TEST_F(SoundDeviceTest, BufferFormatsFollowTheSampleShape) {
       EXPECT_LT(level, 1e-6);
     }
   }
-  EXPECT_FALSE(Audio().LoadSampleFile(FromLatin1(folder.File("missing.wav"))));
+  EXPECT_FALSE(LoadFile(FromLatin1(folder.File("missing.wav"))));
   EXPECT_FALSE(LoadBytes("broken.wav", Bytes(40, 'x')));
 }
 

@@ -1,5 +1,5 @@
 // The WAV reader over small files built byte by byte.
-#include "audio/wav_reader.h"
+#include "platform/files/wav_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "audio/sound_device.h"
 #include "tests/audio/wav_fixture.h"
@@ -24,8 +25,11 @@ std::string DataFile(const std::string& name) {
   return std::string(VEXA_SOURCE_DIR) + "/data/" + name;
 }
 
-String DataPath(const std::string& name) {
-  return FromLatin1("taliscor://data/" + name);
+// The waveform as the host decodes it, loaded into a sample of the device; none when the file
+// cannot be decoded.
+std::shared_ptr<gxtkSample> LoadWaveform(BBGame& game, gxtkAudio& audio, const std::string& name) {
+  std::optional<AudioFileData> sound = game.LoadAudioFile(FromLatin1("taliscor://data/" + name));
+  return sound ? audio.LoadSample(*sound) : nullptr;
 }
 
 TEST(WaveformFilesTest, CommittedFilesAreTheGeneratorsOutput) {
@@ -73,7 +77,7 @@ TEST(WaveformFilesTest, RateOnePlaysMiddleCAndNoiseHasNoPitch) {
   const size_t window = 22050;
   for (const char* name : kWaveforms) {
     SCOPED_TRACE(name);
-    std::shared_ptr<gxtkSample> sample = loopback.Audio().LoadSampleFile(DataPath(name));
+    std::shared_ptr<gxtkSample> sample = LoadWaveform(game, loopback.Audio(), name);
     ASSERT_TRUE(sample);
     loopback.Audio().PlayOnChannel(sample, 1, 1);
     loopback.Skip(1024);
@@ -88,7 +92,7 @@ TEST(WaveformFilesTest, RateOnePlaysMiddleCAndNoiseHasNoPitch) {
   }
   // The tracker's notes reach from two octaves below "C-2" to 40 semitones above it; "A-2",
   // nine semitones up, is concert pitch.
-  std::shared_ptr<gxtkSample> tri = loopback.Audio().LoadSampleFile(DataPath("tri_64.wav"));
+  std::shared_ptr<gxtkSample> tri = LoadWaveform(game, loopback.Audio(), "tri_64.wav");
   const struct {
     int semitones;
     double hz;
@@ -109,7 +113,7 @@ TEST(WaveformFilesTest, RampPlusSawIsAPulseWave) {
   LoopbackAudio loopback(kWaveRate);
   ASSERT_TRUE(loopback.Ready());
   gxtkAudio& audio = loopback.Audio();
-  std::shared_ptr<gxtkSample> saw = audio.LoadSampleFile(DataPath("saw_64.wav"));
+  std::shared_ptr<gxtkSample> saw = LoadWaveform(game, audio, "saw_64.wav");
   ASSERT_TRUE(saw);
   const struct {
     const char* ramp;
@@ -117,7 +121,7 @@ TEST(WaveformFilesTest, RampPlusSawIsAPulseWave) {
   } cases[] = {{"ramp_b_64.wav", 0.25}, {"ramp_c_64.wav", 0.5}, {"ramp_64.wav", 0.0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.ramp);
-    std::shared_ptr<gxtkSample> ramp = audio.LoadSampleFile(DataPath(c.ramp));
+    std::shared_ptr<gxtkSample> ramp = LoadWaveform(game, audio, c.ramp);
     ASSERT_TRUE(ramp);
     audio.PlayOnChannel(ramp, 1, 1);
     audio.PlayOnChannel(saw, 5, 1);
@@ -140,7 +144,7 @@ TEST(WaveformFilesTest, RampPlusSawIsAPulseWave) {
   }
 
   // With voice B slightly detuned the in-phase pair opens into a pulse that keeps widening.
-  std::shared_ptr<gxtkSample> ramp = audio.LoadSampleFile(DataPath("ramp_64.wav"));
+  std::shared_ptr<gxtkSample> ramp = LoadWaveform(game, audio, "ramp_64.wav");
   audio.SetChannelPitch(5, 1.0f + 4.0f / 800.0f);
   audio.PlayOnChannel(ramp, 1, 1);
   audio.PlayOnChannel(saw, 5, 1);

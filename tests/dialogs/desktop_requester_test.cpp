@@ -1,7 +1,7 @@
 // The desktop requester with stand-in dialog programs: shell scripts named zenity or kdialog that
 // record their arguments and give scripted answers, so the results of every way a dialog can end
 // are checked without a display.
-#include "host/dialogs/desktop_requester.h"
+#include "platform/dialogs/desktop_requester.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/dialogs/utf8_text.h"
+#include "platform/dialogs/utf8_text.h"
 
 namespace {
 

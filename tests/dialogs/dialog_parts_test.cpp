@@ -9,11 +9,11 @@
 #include <map>
 #include <set>
 
-#include "host/dialogs/child_process.h"
-#include "host/dialogs/dialog_commands.h"
-#include "host/dialogs/file_filter.h"
-#include "host/dialogs/initial_path.h"
-#include "host/dialogs/utf8_text.h"
+#include "platform/dialogs/child_process.h"
+#include "platform/dialogs/dialog_commands.h"
+#include "platform/dialogs/file_filter.h"
+#include "platform/dialogs/initial_path.h"
+#include "platform/dialogs/utf8_text.h"
 
 namespace {
 

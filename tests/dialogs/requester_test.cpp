@@ -1,5 +1,5 @@
 // The application's dialog calls reach the installed requester; without one they are cancelled.
-#include "host/dialogs/requester.h"
+#include "platform/dialogs/requester.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "graphics/drawing.h"
 #include "graphics/font.h"
 #include "graphics/renderer.h"
-#include "host/input/input_device.h"
+#include "platform/input/input_device.h"
 #include "tests/support/recording_audio.h"
 #include "tests/support/test_game.h"
 
@@ -18,9 +18,12 @@ std::optional<Image> RenderReferenceFrame(const std::function<void(c_SoundEngine
   {
     TestGame game;
     game.manualClock = true;
+    game.standInSamples = true;
     game.OpenWindow(640, 475, 4);
     if (!game.GetGLFWwindow()) return std::nullopt;
-    gxtkGraphics device(game.GetGLFWwindow());
+    StartGraphicsGeneration();
+    const WindowSize size = game.CurrentWindowSize();
+    gxtkGraphics device(size.width, size.height);
     InstallGraphicsDevice(&device);
     SetCanvasSize(640, 475);
     RecordingAudio audio;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/resources.h"
 #include "graphics/drawing.h"
 #include "tests/graphics/gl_test.h"
 

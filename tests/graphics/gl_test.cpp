@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/resources.h"
 #include "graphics/drawing.h"
 #include "graphics/font.h"
 
@@ -33,6 +34,7 @@ TestGame& GraphicsTestGame() {
     }
     auto* created = new TestGame();  // lives for the whole test program, like the real host
     created->OpenWindow(640, 475, 4);
+    StartGraphicsGeneration();
     return created;
   }();
   return *game;
@@ -40,15 +42,22 @@ TestGame& GraphicsTestGame() {
 
 void ReopenTestWindow() {
   GraphicsTestGame().OpenWindow(640, 475, 4);
+  StartGraphicsGeneration();
+}
+
+std::unique_ptr<gxtkGraphics> WindowRenderer() {
+  const WindowSize size = GraphicsTestGame().CurrentWindowSize();
+  return std::make_unique<gxtkGraphics>(size.width, size.height);
 }
 
 void GlTest::SetUp() {
   TestGame& game = GraphicsTestGame();
-  device = std::make_unique<gxtkGraphics>(game.GetGLFWwindow());
+  device = WindowRenderer();
   InstallGraphicsDevice(device.get());
   SetCanvasSize(game.WindowWidth(), game.WindowHeight());
   GraphicsContext().font = nullptr;
   GraphicsContext().defaultFont = nullptr;
+  SetDefaultFontLoader(LoadDefaultFont);
   gxtkGraphics::forceTextureRetry = false;
 }
 

@@ -28,6 +28,9 @@ TestGame& GraphicsTestGame();
 // Reopens the window, which makes a new GL context and a new graphicsGeneration.
 void ReopenTestWindow();
 
+// A renderer of the window's size.
+std::unique_ptr<gxtkGraphics> WindowRenderer();
+
 // A renderer on the current window, installed as the graphics device; the drawing context's
 // fonts are cleared before and after each test.
 class GlTest : public ::testing::Test {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/resources.h"
 #include "graphics/drawing.h"
 #include "tests/graphics/gl_test.h"
 

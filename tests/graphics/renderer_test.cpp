@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "graphics/drawing.h"
-#include "host/game.h"
+#include "platform/game.h"
 #include "tests/graphics/gl_test.h"
 
 namespace {
@@ -59,6 +61,23 @@ TEST_F(RendererTest, FilledRectangleCoversExactlyItsPixelsInItsColour) {
   }
   EXPECT_EQ(device->FrameStats().drawCalls, 1);
   EXPECT_EQ(device->FrameStats().flushedVertices, 4);
+}
+
+// The owner of the window passes in its sizes: drawing stays in window coordinates, and the
+// framebuffer (here half as wide as the window) is covered by the viewport.
+TEST_F(RendererTest, WindowCoordinatesAreScaledToTheFramebuffer) {
+  device->SetWindowSize(640, 475, 320, 475);
+  BeginFrame();
+  device->SetColorRGB(255, 0, 0);
+  device->EmitRect(100, 10, 40, 10);
+  EndFrame();
+  const Rgb red{255, 0, 0};
+  EXPECT_EQ(Pixel(50, 10), red);
+  EXPECT_EQ(Pixel(69, 19), red);
+  for (const auto& outside : {std::pair{49, 10}, {70, 10}, {50, 20}, {100, 10}}) {
+    EXPECT_EQ(Pixel(outside.first, outside.second), kBlack)
+        << outside.first << "," << outside.second;
+  }
 }
 
 TEST_F(RendererTest, BlendModesCombineThePremultipliedColourWithTheBackground) {
@@ -274,7 +293,7 @@ TEST_F(RendererTest, TextureIsRebuiltFromThePixelCopyInANewContext) {
   // A new window brings a new context in which the old texture name means nothing.
   ReopenTestWindow();
   ASSERT_EQ(graphicsGeneration, before + 1);
-  device = std::make_unique<gxtkGraphics>(GraphicsTestGame().GetGLFWwindow());
+  device = WindowRenderer();
   InstallGraphicsDevice(device.get());
   BeginFrame();
   device->EmitSurface(surface.get(), 20, 20);
@@ -331,6 +350,7 @@ TEST_F(RendererTest, ReleaseTextureDeletesTheTextureAndThePixelCopy) {
   EXPECT_EQ(surface->generation, graphicsGeneration);
 }
 
+// The host decodes picture files; the device makes surfaces from what it decoded.
 TEST_F(RendererTest, UnreadablePictureFilesGiveNoSurface) {
   TempFolder folder;
   const std::vector<unsigned char> png = ReadBytes(DataFile("button1.png"));
@@ -341,11 +361,16 @@ TEST_F(RendererTest, UnreadablePictureFilesGiveNoSurface) {
   WriteBytes(folder.File("header-only.png"),
              std::vector<unsigned char>(png.begin(), png.begin() + 8));
   WriteBytes(folder.File("text.png"), {'h', 'e', 'l', 'l', 'o', '\n'});
+  TestGame& game = GraphicsTestGame();
   for (const std::string name :
        {"missing.png", "empty.png", "truncated.png", "header-only.png", "text.png", ""}) {
-    EXPECT_EQ(device->LoadSurfaceFile(FromLatin1(folder.File(name))), nullptr) << name;
+    EXPECT_FALSE(game.LoadImageFile(FromLatin1(folder.File(name))).has_value()) << name;
   }
-  auto surface = device->LoadSurfaceFile(FromLatin1(DataFile("button1.png")));
+  EXPECT_EQ(device->LoadSurface(ImageFileData()), nullptr);  // a picture without pixels
+
+  std::optional<ImageFileData> button = game.LoadImageFile(FromLatin1(DataFile("button1.png")));
+  ASSERT_TRUE(button.has_value());
+  auto surface = device->LoadSurface(std::move(*button));
   ASSERT_NE(surface, nullptr);
   EXPECT_EQ(surface->GetWidth(), 32);
   EXPECT_EQ(surface->depth, 4);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "audio/sound_device.h"
-#include "host/game.h"
+#include "platform/game.h"
 #include "runtime/data_buffer.h"
 #include "runtime/print.h"
 #include "runtime/runtime_error.h"

@@ -15,7 +15,7 @@
 #include "graphics/drawing.h"
 #include "graphics/font.h"
 #include "graphics/renderer.h"
-#include "host/input/input_device.h"
+#include "platform/input/input_device.h"
 #include "tests/support/recording_audio.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/test_game.h"
@@ -65,9 +65,12 @@ TEST(ScreenPixels, AFreshTrackersFrameOnTheRealRenderer) {
   {
     TestGame game;
     game.manualClock = true;
+    game.standInSamples = true;
     game.OpenWindow(640, 475, 4);
     ASSERT_NE(game.GetGLFWwindow(), nullptr);
-    gxtkGraphics device(game.GetGLFWwindow());
+    StartGraphicsGeneration();
+    const WindowSize size = game.CurrentWindowSize();
+    gxtkGraphics device(size.width, size.height);
     InstallGraphicsDevice(&device);
     SetCanvasSize(640, 475);
     RecordingAudio audio;

@@ -22,13 +22,13 @@ bool CheckingAudio::Check(const char* what, int channel, float value, bool hasVa
   return channel >= 0 && channel < CHANNEL_COUNT;
 }
 
-std::shared_ptr<gxtkSample> CheckingAudio::LoadSampleFile(const String& path) {
-  if (inner) return inner->LoadSampleFile(path);
+std::shared_ptr<gxtkSample> CheckingAudio::LoadSample(const AudioFileData& sound) {
+  if (inner) return inner->LoadSample(sound);
   return std::make_shared<gxtkSample>();
 }
 
-bool CheckingAudio::FillSampleFromFile(gxtkSample* sample, const String& path) {
-  return inner ? inner->FillSampleFromFile(sample, path) : true;
+void CheckingAudio::FillSample(gxtkSample* sample, const AudioFileData& sound) {
+  if (inner) inner->FillSample(sample, sound);
 }
 
 int CheckingAudio::PlayOnChannel(const std::shared_ptr<gxtkSample>& sample, int channel,

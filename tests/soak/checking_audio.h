@@ -27,8 +27,8 @@ class CheckingAudio : public gxtkAudio {
   std::array<float, CHANNEL_COUNT> lastGain{};
   std::array<float, CHANNEL_COUNT> lastPitch{};
 
-  std::shared_ptr<gxtkSample> LoadSampleFile(const String& path) override;
-  bool FillSampleFromFile(gxtkSample* sample, const String& path) override;
+  std::shared_ptr<gxtkSample> LoadSample(const AudioFileData& sound) override;
+  void FillSample(gxtkSample* sample, const AudioFileData& sound) override;
   int PlayOnChannel(const std::shared_ptr<gxtkSample>& sample, int channel, int flags) override;
   int StopChannel(int channel) override;
   int PauseChannel(int channel) override;

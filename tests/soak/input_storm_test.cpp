@@ -20,9 +20,9 @@
 #include <random>
 #include <set>
 
-#include "host/dialogs/requester.h"
-#include "host/dialogs/utf8_text.h"
-#include "host/input/key_codes.h"
+#include "platform/dialogs/requester.h"
+#include "platform/dialogs/utf8_text.h"
+#include "platform/input/key_codes.h"
 #include "tests/soak/soak.h"
 #include "tests/soak/soak_tracker.h"
 

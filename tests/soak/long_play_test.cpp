@@ -15,7 +15,7 @@
 #include <iostream>
 #include <random>
 
-#include "host/input/key_codes.h"
+#include "platform/input/key_codes.h"
 #include "tests/soak/soak.h"
 #include "tests/soak/soak_tracker.h"
 #include "tests/support/loopback_audio.h"

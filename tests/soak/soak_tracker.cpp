@@ -6,7 +6,7 @@
 
 #include "graphics/drawing.h"
 #include "graphics/font.h"
-#include "host/input/key_translation.h"
+#include "platform/input/key_translation.h"
 
 namespace fs = std::filesystem;
 
@@ -31,7 +31,9 @@ SoakTracker::SoakTracker(const String& programFolder, Screen screen, gxtkAudio* 
     if (!game.GetGLFWwindow()) return;
     // Out of the way of any window an end-to-end test might show later.
     glfwHideWindow(game.GetGLFWwindow());
-    renderer = std::make_unique<gxtkGraphics>(game.GetGLFWwindow());
+    StartGraphicsGeneration();
+    const WindowSize size = game.CurrentWindowSize();
+    renderer = std::make_unique<gxtkGraphics>(size.width, size.height);
     InstallGraphicsDevice(renderer.get());
     SetCanvasSize(640, 475);
   } else {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "graphics/renderer.h"
-#include "host/input/input_device.h"
+#include "platform/input/input_device.h"
 #include "tests/soak/checking_audio.h"
 #include "tests/support/recording_graphics.h"
 #include "tests/support/temp_folder.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <iterator>
 
-#include "host/input/key_codes.h"
+#include "platform/input/key_codes.h"
 #include "tests/songfiles/song_folder.h"
 #include "tracker/song_text.h"
 

@@ -4,12 +4,6 @@
 
 namespace {
 
-std::string BaseName(const String& path) {
-  const std::string text = ToLatin1(path);
-  const size_t slash = text.find_last_of("/\\");
-  return slash == std::string::npos ? text : text.substr(slash + 1);
-}
-
 const char* OpName(AudioOp op) {
   switch (op) {
     case AudioOp::Load:
@@ -63,6 +57,16 @@ std::ostream& operator<<(std::ostream& out, const AudioCall& call) {
   return out << ")";
 }
 
+AudioFileData StandInSample(const std::string& name) {
+  AudioFileData sound;
+  sound.pcm.assign(name.begin(), name.end());
+  sound.length = static_cast<int>(name.size());
+  sound.channels = 1;
+  sound.bytesPerSample = 1;
+  sound.rate = 44100;
+  return sound;
+}
+
 RecordingAudio::RecordingAudio() : gxtkAudio(NoDevice{}) {
   SetAudioDevice(this);
 }
@@ -93,23 +97,15 @@ float RecordingAudio::LastValue(AudioOp op, int channel, float fallback) const {
   return fallback;
 }
 
-std::shared_ptr<gxtkSample> RecordingAudio::LoadSampleFile(const String& path) {
-  const std::string name = BaseName(path);
+std::shared_ptr<gxtkSample> RecordingAudio::LoadSample(const AudioFileData& sound) {
+  const std::string name(sound.pcm.begin(), sound.pcm.end());
   AudioCall call{AudioOp::Load};
   call.name = name;
-  if (failingNames.count(name)) {
-    calls.push_back(call);
-    return nullptr;
-  }
   std::shared_ptr<gxtkSample>& sample = samplesByName[name];
   if (!sample) sample = std::make_shared<gxtkSample>();
   call.sample = sample.get();
   calls.push_back(call);
   return sample;
-}
-
-bool RecordingAudio::FillSampleFromFile(gxtkSample* /*sample*/, const String& path) {
-  return failingNames.count(BaseName(path)) == 0;
 }
 
 int RecordingAudio::PlayOnChannel(const std::shared_ptr<gxtkSample>& sample, int channel,

@@ -1,11 +1,11 @@
 // A sound device for tests: makes no OpenAL calls and records every operation the program asks
-// of it, in order. Loading a sample never touches a file: each distinct path gives its own
-// sample (the same path the same one), unless the path is marked as failing.
+// of it, in order. Samples are told apart by their data: stand-in sample data (StandInSample)
+// holds the name of the file it stands for, so each file name gives its own sample (the same
+// name the same one) and the recorded calls name the files.
 #pragma once
 
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -28,14 +28,16 @@ struct AudioCall {
 };
 std::ostream& operator<<(std::ostream& out, const AudioCall& call);
 
+// Sample data standing for the file of that name without reading it: one 8-bit mono frame per
+// character of the name. A host in tests hands it out instead of decoding sample files.
+AudioFileData StandInSample(const std::string& name);
+
 class RecordingAudio : public gxtkAudio {
  public:
   RecordingAudio();  // becomes the process-wide sound device
   ~RecordingAudio() override;
 
   std::vector<AudioCall> calls;
-  // File names (after the last '/') whose loading fails.
-  std::set<std::string> failingNames;
 
   void Clear() { calls.clear(); }
   // The file name a sample was loaded from, empty for an unknown sample.
@@ -45,8 +47,8 @@ class RecordingAudio : public gxtkAudio {
   // The last value set on a channel by Gain or Pitch calls; fallback when there was none.
   float LastValue(AudioOp op, int channel, float fallback = -1) const;
 
-  std::shared_ptr<gxtkSample> LoadSampleFile(const String& path) override;
-  bool FillSampleFromFile(gxtkSample* sample, const String& path) override;
+  std::shared_ptr<gxtkSample> LoadSample(const AudioFileData& sound) override;
+  void FillSample(gxtkSample*, const AudioFileData&) override {}
   int PlayOnChannel(const std::shared_ptr<gxtkSample>& sample, int channel, int flags) override;
   int StopChannel(int channel) override;
   int PauseChannel(int channel) override;

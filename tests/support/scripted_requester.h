@@ -5,7 +5,7 @@
 #include <deque>
 #include <vector>
 
-#include "host/dialogs/requester.h"
+#include "platform/dialogs/requester.h"
 
 class ScriptedRequester : public Requester {
  public:

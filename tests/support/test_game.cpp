@@ -1,5 +1,7 @@
 #include "tests/support/test_game.h"
 
+#include "tests/support/recording_audio.h"
+
 String RepoFolder() {
   return FromLatin1(VEXA_SOURCE_DIR);
 }
@@ -13,4 +15,12 @@ TestGame::TestGame(const String& folder) {
 
 double TestGame::Now() {
   return manualClock ? clock : BBGlfwGame::Now();
+}
+
+std::optional<AudioFileData> TestGame::LoadAudioFile(const String& path) {
+  const std::string text = ToLatin1(path);
+  const std::string name = text.substr(text.find_last_of('/') + 1);
+  if (failingSamples.count(name)) return std::nullopt;
+  if (standInSamples) return StandInSample(name);
+  return BBGlfwGame::LoadAudioFile(path);
 }

@@ -2,7 +2,10 @@
 // "taliscor://data/" reaches the repository's data folder) and whose clock the test controls.
 #pragma once
 
-#include "host/game.h"
+#include <set>
+#include <string>
+
+#include "platform/game.h"
 
 // The repository's folder and the build folder, as text.
 String RepoFolder();
@@ -15,6 +18,13 @@ class TestGame : public BBGlfwGame {
   // The loop's clock: while manual, Now() returns clock instead of glfwGetTime().
   bool manualClock = false;
   double clock = 0.0;
+  // Sample files: those whose names (after the last '/') are in failingSamples cannot be read;
+  // with standInSamples no other one is read either, each gives stand-in data naming it
+  // (StandInSample), so a recording sound device can tell the samples apart.
+  bool standInSamples = false;
+  std::set<std::string> failingSamples;
+
+  std::optional<AudioFileData> LoadAudioFile(const String& path) override;
 
   using BBGlfwGame::RunDueUpdates;
   using BBGlfwGame::SleepTime;

@@ -1,12 +1,13 @@
 #include "tests/support/tracker_fixture.h"
 
 #include "graphics/drawing.h"
-#include "host/input/key_translation.h"
+#include "platform/input/key_translation.h"
 
 TrackerFixture::TrackerFixture(const String& folder, const std::set<std::string>& failingSamples)
     : game(folder) {
   game.manualClock = true;
-  audio.failingNames = failingSamples;
+  game.standInSamples = true;
+  game.failingSamples = failingSamples;
   InstallGraphicsDevice(&graphics);
   SetAudioDevice(&audio);
   SetInputDevice(&input);

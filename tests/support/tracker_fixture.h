@@ -1,7 +1,8 @@
-// The whole tracker under test without a window or a sound card: a TestGame host, recording
-// graphics and sound devices, a real input device and the application object after its create
-// hook. Input is driven as the host drives it: events go into the input device, then an update
-// runs the application's update hook and clears the counters.
+// The whole tracker under test without a window or a sound card: a TestGame host that reads no
+// sample files (it hands out stand-ins), recording graphics and sound devices, a real input
+// device and the application object after its create hook. Input is driven as the host drives
+// it: events go into the input device, then an update runs the application's update hook and
+// clears the counters.
 #pragma once
 
 #include <array>
@@ -10,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "host/input/input_device.h"
+#include "platform/input/input_device.h"
 #include "tests/support/recording_audio.h"
 #include "tests/support/recording_graphics.h"
 #include "tests/support/test_game.h"

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "host/input/input_device.h"
-#include "host/input/key_codes.h"
+#include "platform/input/input_device.h"
+#include "platform/input/key_codes.h"
 #include "tests/support/audio_analysis.h"
 #include "tests/support/loopback_audio.h"
 #include "tests/support/temp_folder.h"

@@ -12,11 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "app/resources.h"
 #include "graphics/drawing.h"
 #include "graphics/font.h"
 #include "graphics/image.h"
 #include "graphics/renderer.h"
-#include "host/game.h"
+#include "platform/game.h"
 
 namespace {
 
@@ -155,7 +156,9 @@ int main(int argc, char** argv) {
   }
   PreviewGame game;
   game.OpenWindow(640, 475, 4);
-  gxtkGraphics device(game.GetGLFWwindow());
+  StartGraphicsGeneration();
+  const WindowSize size = game.CurrentWindowSize();
+  gxtkGraphics device(size.width, size.height);
   InstallGraphicsDevice(&device);
   SetCanvasSize(640, 475);
   std::shared_ptr<c_Font> defaultFont = LoadCellFont(u"vumo_font.png", true);

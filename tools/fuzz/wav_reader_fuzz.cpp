@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "audio/wav_reader.h"
+#include "platform/files/wav_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;  // fmemopen needs a non-empty buffer

@@ -1,0 +1,23 @@
+// The program's pictures, fonts and sounds, loaded by path: the platform reads and decodes the
+// file, the graphics or sound device makes the resource from the decoded data. Bare names
+// resolve to the data folder ("taliscor://data/"); a path with a scheme or starting with "/"
+// or "./" is taken as given.
+#pragma once
+
+#include <memory>
+
+#include "audio/sound.h"
+#include "graphics/font.h"
+#include "graphics/image.h"
+#include "runtime/text.h"
+
+// None when there is no graphics device or the file cannot be opened or decoded.
+std::shared_ptr<c_Image> LoadImageResource(const String& path, int flags);
+// A font of 96 equal cells in the picture (see MakeCellFont), loaded with the default image
+// flags; none when the picture cannot be loaded or holds no such font.
+std::shared_ptr<c_Font> LoadCellFont(const String& path, bool crop);
+// The default font: "vumo_font.png", its cells cropped. The application installs this as the
+// loader of the default font (SetDefaultFontLoader).
+std::shared_ptr<c_Font> LoadDefaultFont();
+// None when there is no sound device or the file cannot be opened or decoded.
+std::shared_ptr<c_Sound> LoadSoundResource(const String& path);

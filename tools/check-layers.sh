@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Checks that no source file includes a header of a layer above its own. The layers, bottom up:
+#
+#   runtime           text, text output, runtime error reports, data buffers, streams
+#   graphics, audio   the renderer and the sound device, on the runtime; neither includes the other
+#   platform          window and main loop, input, files and paths, dialogs, on the runtime; no
+#                     devices
+#   tracker           the tracker itself, on the runtime and the devices
+#   render, app       the offline renderer and the program's wiring, on everything below; neither
+#                     includes the other
+#
+# Every `#include "..."` in those folders is read; one that names a folder the file's own folder
+# may not include fails the check, with the file, the line and the include. Our headers are
+# always included by folder ("graphics/font.h"), so an include without a folder fails as well.
+#
+#   tools/check-layers.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# Tracker files that still include platform/ or app/ headers. The tracker is to see only the
+# runtime and the devices; a file leaves this list once its last such include is gone. A listed
+# file that includes neither fails the check too, so that the list names exactly the files that
+# need it.
+tracker_exceptions=(
+  tracker/controls.cpp         # the input device and key codes
+  tracker/editor_commands.cpp  # the input device and key codes
+  tracker/editor_input.cpp     # the input device and key codes
+  tracker/lifecycle.cpp        # the application base, the resource loaders, the input device
+  tracker/song_file.cpp        # the dialogs, and runtime paths and text files through the host
+  tracker/sound_engine.h       # the application base
+)
+
+layers=(runtime graphics audio platform tracker render app)
+
+grep -rnE --include='*.cpp' --include='*.h' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' \
+  "${layers[@]}" |
+  awk -v exceptions="${tracker_exceptions[*]}" '
+    BEGIN {
+      # What each layer may include besides itself.
+      may["runtime"] = ""
+      may["graphics"] = "runtime"
+      may["audio"] = "runtime"
+      may["platform"] = "runtime"
+      may["tracker"] = "runtime graphics audio"
+      may["render"] = "runtime graphics audio platform tracker"
+      may["app"] = "runtime graphics audio platform tracker"
+      n = split(exceptions, listed, " ")
+      for (i = 1; i <= n; i++) excepted[listed[i]] = 1
+    }
+    {
+      # file:line:text
+      file = $0; sub(/:.*/, "", file)
+      rest = substr($0, length(file) + 2)
+      line = rest; sub(/:.*/, "", line)
+      text = substr(rest, length(line) + 2)
+      if (!match(text, /"[^"]*"/)) next
+      header = substr(text, RSTART + 1, RLENGTH - 2)
+      layer = file; sub(/\/.*/, "", layer)
+      count++
+      if (!(file in files)) { files[file] = 1; fileCount++ }
+      if (index(header, "/") == 0) {
+        report(file, line, header, "name the header with its folder, so that its layer is known")
+        next
+      }
+      folder = header; sub(/\/.*/, "", folder)
+      if (folder == layer || index(" " may[layer] " ", " " folder " ")) next
+      if (layer == "tracker" && (folder == "platform" || folder == "app") && (file in excepted)) {
+        needed[file] = 1
+        next
+      }
+      n = split(may[layer], below, " ")
+      allowed = ""
+      for (i = 1; i <= n; i++) allowed = allowed below[i] "/, "
+      report(file, line, header, layer "/ may include only " allowed layer "/")
+    }
+    function report(file, line, header, why) {
+      printf "check-layers: %s:%s: #include \"%s\": %s\n", file, line, header, why
+      bad++
+    }
+    END {
+      for (file in excepted) {
+        if (!(file in needed)) {
+          printf "check-layers: %s is in the exception list of tools/check-layers.sh but includes no platform/ or app/ header: take it off the list\n", file
+          bad++
+        }
+      }
+      printf "check-layers: %d includes in %d files checked: %s\n", count, fileCount,
+        bad ? bad " findings above" : "all within their layers"
+      exit bad ? 1 : 0
+    }'

@@ -1,20 +1,25 @@
 #include "render/offline_render.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <vector>
 
-#include "graphics/drawing.h"
-#include "graphics/font.h"
-#include "platform/input/input_device.h"
-#include "platform/input/key_codes.h"
+#include "audio/sound.h"
+#include "platform/files/data_path.h"
+#include "platform/files/wav_reader.h"
 #include "render/channel_solo_audio.h"
 #include "render/loopback_device.h"
 #include "render/pcm16.h"
-#include "render/render_host.h"
 #include "render/song_source.h"
+#include "runtime/text_decoding.h"
+#include "tracker/device_voices.h"
+#include "tracker/player.h"
 #include "tracker/song_text.h"
-#include "tracker/sound_engine.h"
+#include "tracker/value_controls.h"
 
 long long TickStartFrame(long long tick, int rate) {
   return tick * rate / TICKS_PER_SECOND;
@@ -24,20 +29,31 @@ namespace {
 
 constexpr int kOutputChannels = 2;
 
-// The devices the tracker reaches through the process-wide pointers, installed for one render
-// and taken away again at its end.
-class InstalledDevices {
- public:
-  InstalledDevices(gxtkGraphics* graphics, c_InputDevice* input) {
-    InstallGraphicsDevice(graphics);
-    SetInputDevice(input);
-  }
-  ~InstalledDevices() {
-    SetDrawFont(nullptr);
-    InstallGraphicsDevice(nullptr);
-    SetInputDevice(nullptr);
-  }
-};
+// The waveform files in the data folder, in the order the tracker loads them.
+constexpr struct {
+  Waveform waveform;
+  const char* file;
+} kWaveformFiles[] = {{Waveform::RAMP, "ramp_64.wav"},     {Waveform::RAMP_B, "ramp_b_64.wav"},
+                      {Waveform::RAMP_C, "ramp_c_64.wav"}, {Waveform::SAW, "saw_64.wav"},
+                      {Waveform::FX2B, "fx2b.wav"},        {Waveform::TRIANGLE, "tri_64.wav"},
+                      {Waveform::NOISE, "hnoise.wav"}};
+
+std::optional<AudioFileData> ReadWaveformFile(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return std::nullopt;
+  std::optional<AudioFileData> data = ReadWavFile(file);
+  std::fclose(file);
+  return data;
+}
+
+std::optional<std::vector<unsigned char>> ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
 
 class Renderer {
  public:
@@ -51,12 +67,12 @@ class Renderer {
     report.error = message;
     return false;
   }
-  bool SetUpTracker(const std::string& songPath);
-  // One application update of the tracker, as the host runs it; the input device holds only
-  // what the renderer put into it.
+  bool LoadWaveforms();
+  bool LoadSong(const std::string& songPath);
+  // One tick of the player, as the tracker's update runs it while playing.
   void Update() {
-    engine->OnUpdate();
-    input.EndUpdate();
+    player.Tick();
+    player.FollowPosition();
   }
   // Mixes the frames of the current tick into the buffer.
   int MixTick();
@@ -67,8 +83,9 @@ class Renderer {
   RenderSink& sink;
   RenderReport report;
 
-  c_InputDevice input;
-  std::unique_ptr<c_SoundEngine> engine;
+  Song song;
+  DeviceVoices voices;
+  Player player{song, voices};
   long long tick = 0;
   std::vector<float> buffer;
   LoopbackDevice* loopback = nullptr;
@@ -85,8 +102,6 @@ RenderReport Renderer::Run(const std::string& songPath) {
     return report;
   }
 
-  // Destroyed in reverse order: the tracker, then the devices it used, then the host.
-  RenderHost host(settings.programFolder);
   LoopbackDevice device(settings.rate);
   if (!device.Ready()) {
     Fail(device.Error());
@@ -108,64 +123,56 @@ RenderReport Renderer::Run(const std::string& songPath) {
     Fail(device.Error());
     return report;
   }
-  HeadlessGraphics graphics;
-  InstalledDevices installed(&graphics, &input);
 
-  if (SetUpTracker(songPath) && PlaySong() && report.status != RenderStatus::LIMIT_REACHED) {
+  if (LoadWaveforms() && LoadSong(songPath) && PlaySong() &&
+      report.status != RenderStatus::LIMIT_REACHED) {
     if (PlayTail()) report.status = RenderStatus::DONE;
   }
-  engine.reset();
+  // The samples go before the device they live on.
+  voices.samples = {};
   loopback = nullptr;
   return report;
 }
 
-bool Renderer::SetUpTracker(const std::string& songPath) {
-  // The tracker as it is after start-up: font, button picture and waveforms loaded, the empty
-  // song built.
-  engine = std::make_unique<c_SoundEngine>();
-  engine->OnCreate();
-  const struct {
-    Waveform waveform;
-    const char* file;
-  } waveforms[] = {{Waveform::RAMP, "ramp_64.wav"},     {Waveform::RAMP_B, "ramp_b_64.wav"},
-                   {Waveform::RAMP_C, "ramp_c_64.wav"}, {Waveform::SAW, "saw_64.wav"},
-                   {Waveform::FX2B, "fx2b.wav"},        {Waveform::TRIANGLE, "tri_64.wav"},
-                   {Waveform::NOISE, "hnoise.wav"}};
-  for (const auto& waveform : waveforms) {
-    if (!engine->sound.Sample(waveform.waveform)) {
-      const String path =
-          BBGame::Game()->MapRuntimePath(u"taliscor://data/" + FromLatin1(waveform.file));
-      return Fail("cannot load the waveform " + EncodeUtf8(path));
-    }
+bool Renderer::LoadWaveforms() {
+  const std::string folder =
+      EncodeUtf8(settings.programFolder.empty() ? ProgramFolder() : settings.programFolder);
+  for (const auto& waveform : kWaveformFiles) {
+    const std::string path = folder + "/data/" + waveform.file;
+    const std::optional<AudioFileData> data = ReadWaveformFile(path);
+    std::shared_ptr<c_Sound> sound = data ? MakeSound(*data) : nullptr;
+    if (!sound) return Fail("cannot load the waveform " + path);
+    voices.samples[static_cast<size_t>(waveform.waveform)] = std::move(sound);
   }
+  return true;
+}
 
-  // Loading as the tracker loads a chosen song file: its text through the host, then the song
-  // reader. The tracker then shows the song from position 0, row 0.
-  const SongSource source(songPath);
-  const String text = BBGame::Game()->LoadTextFile(source.HostPath());
+bool Renderer::LoadSong(const std::string& songPath) {
+  // The song as the tracker loads a chosen file: its bytes decoded as every text file is, then
+  // the song reader over the empty song of a fresh start.
+  const std::optional<std::vector<unsigned char>> bytes = ReadWholeFile(songPath);
+  const String text = bytes ? DecodeTextFileBytes(bytes->data(), bytes->size()) : String();
   if (text.empty()) return Fail("cannot read song " + songPath);
   if (!HasSongMagic(text))
     return Fail(songPath + " is not a song file (it does not begin with QNT1)");
-  ApplySongText(engine->song, text);
-  engine->statusText = u"File Loaded...";
-  engine->player.rowOffset = 0;
-  engine->player.songPosition = 0;
-  // One update without input, as follows every load in the tracker: its spinners bring the
-  // song length, the speed, the first order entry and the current instrument's values into
-  // their ranges.
-  Update();
+  song.ClearPatterns();
+  ApplySongText(song, text);
+  // The values the tracker's controls keep in range after a load, with no click: the speed,
+  // the length, the first position's pattern and instrument 1's parameters.
+  int editOctave = 2;
+  int instrument = 1;
+  ApplyValueControls(song, editOctave, instrument, 0, KeepInRange);
 
-  // F1: every voice stopped, position 0, row 0, playing.
-  input.PutKeyHit(KEY_F1);
-  Update();
-  input.PutKeyRelease(KEY_F1);
-  if (engine->engineMode != MODE_PLAYING) return Fail("the tracker did not start playing");
-  // The tracker plays the first row songSpeed + 1 updates after F1; here the first row is
-  // played on the first tick, so row r starts at tick r * songSpeed.
-  engine->player.tickCounter = engine->song.speed;
+  // Playback as F1 starts it: every voice stopped, position 0, row 0; except that the first row
+  // is played on the first tick, so that row r starts at tick r * speed.
+  player.StopAllChannels();
+  player.songPosition = 0;
+  player.rowOffset = 0;
+  player.FollowPosition();
+  player.tickCounter = song.speed;
 
-  report.songSpeed = engine->song.speed;
-  report.positions = engine->song.lengthRows / ROWS_PER_PATTERN;
+  report.songSpeed = song.speed;
+  report.positions = song.lengthRows / ROWS_PER_PATTERN;
   return true;
 }
 
@@ -182,7 +189,7 @@ bool Renderer::PlaySong() {
   const int positions = report.positions > 0 ? report.positions : 1;
   int wraps = 0;
   for (;;) {
-    const bool rowDue = engine->player.tickCounter == engine->song.speed;
+    const bool rowDue = player.tickCounter == song.speed;
     if (settings.fixedLength) {
       if (tick >= settings.fixedLength->songTicks) break;
     } else {
@@ -197,8 +204,8 @@ bool Renderer::PlaySong() {
       RenderProgress progress;
       progress.loop = wraps + 1;
       progress.loops = loops;
-      progress.position = engine->player.songPosition;
-      progress.row = engine->player.rowOffset;
+      progress.position = player.songPosition;
+      progress.row = player.rowOffset;
       progress.positions = report.positions;
       if (settings.fixedLength) {
         const long long total = settings.fixedLength->songTicks;
@@ -217,7 +224,7 @@ bool Renderer::PlaySong() {
     Update();
     // A row that leaves the row offset at 0 moved on to another position; one that moved on
     // to position 0 finished a pass through the song.
-    if (rowDue && engine->player.rowOffset == 0 && engine->player.songPosition == 0) ++wraps;
+    if (rowDue && player.rowOffset == 0 && player.songPosition == 0) ++wraps;
 
     const int frames = MixTick();
     if (!sink.Write(buffer.data(), frames)) {
@@ -235,7 +242,7 @@ bool Renderer::PlayTail() {
   const long long limit = settings.fixedLength ? settings.fixedLength->tailTicks : MAX_TAIL_TICKS;
   for (long long k = 0; k < limit; ++k) {
     // The effects go on shaping the sounding notes; no further row is read.
-    engine->player.TickEffects();
+    player.TickEffects();
     const int frames = MixTick();
     if (!settings.fixedLength && SilentIn16Bits(buffer.data(), buffer.size())) break;
     if (!sink.Write(buffer.data(), frames)) {

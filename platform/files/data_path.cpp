@@ -5,7 +5,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "platform/files/text_file.h"
+#include "runtime/text_decoding.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "graphics/font.h"
 #include "graphics/renderer.h"
 #include "platform/input/input_device.h"
-#include "platform/input/key_codes.h"
+#include "runtime/key_codes.h"
 
 namespace {
 

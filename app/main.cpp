@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/tracker_application.h"
 #include "platform/dialogs/desktop_requester.h"
 #include "platform/files/data_path.h"
 #include "platform/game.h"
 #include "runtime/print.h"
 #include "runtime/runtime_error.h"
-#include "tracker/sound_engine.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ int main(int /*argc*/, char** /*argv*/) {
 
   try {
     // The application object lives until the process ends.
-    new c_SoundEngine();
+    new TrackerApplication();
     if (game->Delegate()) game->Run();
   } catch (ThrowableObject& throwable) {
     glfwTerminate();

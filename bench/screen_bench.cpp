@@ -16,13 +16,13 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/tracker_application.h"
 #include "bench/support/bench_support.h"
 #include "graphics/drawing.h"
 #include "graphics/font.h"
 #include "graphics/renderer.h"
 #include "platform/files/data_path.h"
 #include "platform/game.h"
-#include "tracker/sound_engine.h"
 
 namespace {
 
@@ -82,8 +82,9 @@ int main(int argc, char** argv) {
   if (onWindow) realDevice = device.get();
   {
     // No sound device: the waveforms stay unloaded, which the screen does not need.
-    c_SoundEngine tracker;
-    tracker.OnCreate();
+    TrackerApplication app;
+    c_SoundEngine& tracker = app.tracker;
+    app.OnCreate();
     if (!tracker.trackerFont || !tracker.buttonImage) {
       std::fprintf(stderr, "screen_bench: cannot load the pictures from the data folder\n");
       return 1;

@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <string>
 
+#include "app/tracker_application.h"
 #include "platform/dialogs/requester.h"
 #include "platform/game.h"
 #include "tracker/song_text.h"
-#include "tracker/sound_engine.h"
 
 namespace {
 
@@ -80,7 +80,8 @@ void Prepare(c_SoundEngine& e, bool full) {
 void BM_SaveSong(benchmark::State& state) {
   BenchGame game;
   AnsweringRequester requester{String()};
-  c_SoundEngine engine;
+  TrackerApplication app;
+  c_SoundEngine& engine = app.tracker;
   Prepare(engine, state.range(0) == 1);
   for (auto _ : state) {
     if (engine.SaveSong(u"bench.dat") != u"File Saved...") state.SkipWithError("not saved");
@@ -93,7 +94,8 @@ BENCHMARK(BM_SaveSong)->Arg(0)->Arg(1)->ArgName("full")->Unit(benchmark::kMicros
 void BM_LoadSong(benchmark::State& state) {
   BenchGame game;
   AnsweringRequester requester(FromLatin1(game.folder + "/data/songs/bench.dat"));
-  c_SoundEngine engine;
+  TrackerApplication app;
+  c_SoundEngine& engine = app.tracker;
   Prepare(engine, state.range(0) == 1);
   if (engine.SaveSong(u"bench.dat") != u"File Saved...") state.SkipWithError("not saved");
   const auto bytes = std::filesystem::file_size(game.folder + "/data/songs/bench.dat");
@@ -105,14 +107,16 @@ void BM_LoadSong(benchmark::State& state) {
 BENCHMARK(BM_LoadSong)->Arg(0)->Arg(1)->ArgName("full")->Unit(benchmark::kMicrosecond);
 
 void BM_BuildSongText(benchmark::State& state) {
-  c_SoundEngine engine;
+  TrackerApplication app;
+  c_SoundEngine& engine = app.tracker;
   Prepare(engine, state.range(0) == 1);
   for (auto _ : state) benchmark::DoNotOptimize(BuildSongText(engine.song));
 }
 BENCHMARK(BM_BuildSongText)->Arg(0)->Arg(1)->ArgName("full")->Unit(benchmark::kMicrosecond);
 
 void BM_ApplySongText(benchmark::State& state) {
-  c_SoundEngine engine;
+  TrackerApplication app;
+  c_SoundEngine& engine = app.tracker;
   Prepare(engine, state.range(0) == 1);
   const String text = BuildSongText(engine.song);
   for (auto _ : state) ApplySongText(engine.song, text);

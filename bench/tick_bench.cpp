@@ -3,11 +3,11 @@
 // allocations made during the ticks: there must be none.
 #include <benchmark/benchmark.h>
 
+#include "app/tracker_application.h"
 #include "audio/sound_device.h"
 #include "bench/support/bench_support.h"
 #include "platform/game.h"
 #include "platform/input/input_device.h"
-#include "tracker/sound_engine.h"
 
 namespace {
 
@@ -50,8 +50,9 @@ void BM_Tick(benchmark::State& state) {
   c_InputDevice input;
   SetInputDevice(&input);
   {
-    c_SoundEngine engine;
-    engine.OnCreate();
+    TrackerApplication app;
+    c_SoundEngine& engine = app.tracker;
+    app.OnCreate();
     FillSong(engine);
     engine.song.speed = static_cast<int>(state.range(0));
     engine.engineMode = MODE_PLAYING;

@@ -7,7 +7,7 @@
 
 #include "platform/files/data_path.h"
 #include "platform/game.h"
-#include "platform/input/key_codes.h"
+#include "runtime/key_codes.h"
 #include "platform/input/key_translation.h"
 
 namespace {

@@ -17,24 +17,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# Tracker files that still include platform/ or app/ headers. The tracker is to see only the
-# runtime and the devices; a file leaves this list once its last such include is gone. A listed
-# file that includes neither fails the check too, so that the list names exactly the files that
-# need it.
-tracker_exceptions=(
-  tracker/controls.cpp         # the input device and key codes
-  tracker/editor_commands.cpp  # the input device and key codes
-  tracker/editor_input.cpp     # the input device and key codes
-  tracker/lifecycle.cpp        # the application base, the resource loaders, the input device
-  tracker/song_file.cpp        # the dialogs, and runtime paths and text files through the host
-  tracker/sound_engine.h       # the application base
-)
-
 layers=(runtime graphics audio platform tracker render app)
 
 grep -rnE --include='*.cpp' --include='*.h' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' \
   "${layers[@]}" |
-  awk -v exceptions="${tracker_exceptions[*]}" '
+  awk '
     BEGIN {
       # What each layer may include besides itself.
       may["runtime"] = ""
@@ -44,8 +31,6 @@ grep -rnE --include='*.cpp' --include='*.h' '^[[:space:]]*#[[:space:]]*include[[
       may["tracker"] = "runtime graphics audio"
       may["render"] = "runtime graphics audio platform tracker"
       may["app"] = "runtime graphics audio platform tracker"
-      n = split(exceptions, listed, " ")
-      for (i = 1; i <= n; i++) excepted[listed[i]] = 1
     }
     {
       # file:line:text
@@ -64,10 +49,6 @@ grep -rnE --include='*.cpp' --include='*.h' '^[[:space:]]*#[[:space:]]*include[[
       }
       folder = header; sub(/\/.*/, "", folder)
       if (folder == layer || index(" " may[layer] " ", " " folder " ")) next
-      if (layer == "tracker" && (folder == "platform" || folder == "app") && (file in excepted)) {
-        needed[file] = 1
-        next
-      }
       n = split(may[layer], below, " ")
       allowed = ""
       for (i = 1; i <= n; i++) allowed = allowed below[i] "/, "
@@ -78,12 +59,6 @@ grep -rnE --include='*.cpp' --include='*.h' '^[[:space:]]*#[[:space:]]*include[[
       bad++
     }
     END {
-      for (file in excepted) {
-        if (!(file in needed)) {
-          printf "check-layers: %s is in the exception list of tools/check-layers.sh but includes no platform/ or app/ header: take it off the list\n", file
-          bad++
-        }
-      }
       printf "check-layers: %d includes in %d files checked: %s\n", count, fileCount,
         bad ? bad " findings above" : "all within their layers"
       exit bad ? 1 : 0

@@ -1,15 +1,14 @@
 // The mouse and key controls that the update applies in every mode or whenever the song is not
 // playing: buttons, spinners, channel mutes, and stopping every voice.
-#include "platform/input/input_device.h"
-#include "platform/input/key_codes.h"
+#include "runtime/key_codes.h"
 #include "tracker/sound_engine.h"
 #include "tracker/value_controls.h"
 
-bool Clicked(const Area& area) {
-  return MouseHitCount(0) > 0 && area.Contains(MouseX(), MouseY());
+bool c_SoundEngine::Clicked(const Area& area) {
+  return input.Clicks() > 0 && area.Contains(input.MouseX(), input.MouseY());
 }
 
-int SpinValue(const Spinner& spinner, int value, int min, int max) {
+int c_SoundEngine::SpinValue(const Spinner& spinner, int value, int min, int max) {
   int result = value;
   if (Clicked(spinner.Minus()) && value > min) result = value - 1;
   if (Clicked(spinner.Plus()) && value < max) result = value + 1;
@@ -20,27 +19,22 @@ int SpinValue(const Spinner& spinner, int value, int min, int max) {
 
 void c_SoundEngine::ApplyChannelMutes() {
   for (int c = 1; c <= 4; ++c) {
-    if (KeyHitCount(KEY_F5 + c - 1) > 0 || Clicked(layout::CHANNEL_SWITCH[c])) {
+    if (input.KeyHits(KEY_F5 + c - 1) > 0 || Clicked(layout::CHANNEL_SWITCH[c])) {
       float& enabled = player.channelEnabled[c];
       enabled = enabled == 0.0f ? 1.0f : enabled - 1.0f;
     }
   }
 }
 
-namespace {
-
-// The spinner on the screen that changes each value.
-int SpinnerChange(ValueControl control, int value, int min, int max) {
+void c_SoundEngine::ApplySpinners() {
+  // The spinner on the screen that changes each value.
   static constexpr Spinner kSpinners[] = {
       layout::OCTAVE,    layout::SPEED,      layout::LENGTH,         layout::INSTRUMENT,
       layout::WAVEFORM,  layout::DETUNE,     layout::PITCH_ENVELOPE, layout::ENVELOPE,
       layout::ARP_FIRST, layout::ARP_SECOND, layout::ARP_SPEED,      layout::SWEEP,
       layout::AMOUNT,    layout::PATTERN};
-  return SpinValue(kSpinners[static_cast<int>(control)], value, min, max);
-}
-
-}  // namespace
-
-void c_SoundEngine::ApplySpinners() {
-  ApplyValueControls(song, editOctave, currentInstrument, player.songPosition, SpinnerChange);
+  ApplyValueControls(song, editOctave, currentInstrument, player.songPosition,
+                     [this](ValueControl control, int value, int min, int max) {
+                       return SpinValue(kSpinners[static_cast<int>(control)], value, min, max);
+                     });
 }

@@ -1,7 +1,6 @@
 // The editor's commands: song name and description entry, home, save and load, inserting and
 // deleting song positions, and copying and pasting one channel's track of the shown pattern.
-#include "platform/input/input_device.h"
-#include "platform/input/key_codes.h"
+#include "runtime/key_codes.h"
 #include "tracker/sound_engine.h"
 
 namespace {
@@ -11,8 +10,8 @@ constexpr size_t kMaxNameLength = 32;
 constexpr size_t kDescriptionLength = 21;
 
 // Backspace or Delete in a text entry.
-bool EraseHit() {
-  return KeyHitCount(KEY_BACKSPACE) != 0 || KeyHitCount(KEY_DELETE) != 0;
+bool EraseHit(TrackerInput& input) {
+  return input.KeyHits(KEY_BACKSPACE) != 0 || input.KeyHits(KEY_DELETE) != 0;
 }
 
 }  // namespace
@@ -29,12 +28,12 @@ void c_SoundEngine::SongNameEntry() {
   // Typing a name never writes notes and never sounds.
   engineMode = MODE_STANDBY;
   player.StopAllChannels();
-  const int ch = NextChar();
+  const int ch = input.NextChar();
   if (ch > 31 && song.name.size() < kMaxNameLength && IsDescriptionCharacter(ch)) {
     song.name += static_cast<char16_t>(ch);
   }
-  if (KeyHitCount(KEY_ENTER)) nameEntry = false;
-  if (EraseHit() && !song.name.empty()) song.name.pop_back();
+  if (input.KeyHits(KEY_ENTER)) nameEntry = false;
+  if (EraseHit(input) && !song.name.empty()) song.name.pop_back();
 }
 
 void c_SoundEngine::DescriptionEntry() {
@@ -47,16 +46,16 @@ void c_SoundEngine::DescriptionEntry() {
   if (!descriptionEntry) return;
   engineMode = MODE_STANDBY;
   player.StopAllChannels();
-  const int ch = NextChar();
+  const int ch = input.NextChar();
   if (ch > 31 && description.size() < kDescriptionLength && IsDescriptionCharacter(ch)) {
     description += static_cast<char16_t>(ch);
   }
-  if (KeyHitCount(KEY_ENTER)) {
+  if (input.KeyHits(KEY_ENTER)) {
     // Song files store every description as a field of exactly 21 characters.
     description.resize(kDescriptionLength, u' ');
     descriptionEntry = false;
   }
-  if (EraseHit()) description.clear();
+  if (EraseHit(input)) description.clear();
 }
 
 void c_SoundEngine::FileCommands() {
@@ -64,8 +63,8 @@ void c_SoundEngine::FileCommands() {
     player.rowOffset = 0;
     player.songPosition = 0;
   }
-  if (KeyHitCount(KEY_F11) || Clicked(layout::SAVE)) statusText = SaveSong(song.name);
-  if (KeyHitCount(KEY_F12) || Clicked(layout::LOAD)) {
+  if (input.KeyHits(KEY_F11) || Clicked(layout::SAVE)) statusText = SaveSong(song.name);
+  if (input.KeyHits(KEY_F12) || Clicked(layout::LOAD)) {
     statusText = LoadSong();
     player.rowOffset = 0;
     player.songPosition = 0;
@@ -75,12 +74,12 @@ void c_SoundEngine::FileCommands() {
 void c_SoundEngine::PositionCommands() {
   if (player.songPosition < 0 || player.songPosition >= ORDER_LIST_SIZE) return;
   const size_t at = static_cast<size_t>(player.songPosition);
-  if (KeyHitCount(KEY_INSERT)) {
+  if (input.KeyHits(KEY_INSERT)) {
     // The entries from the current position move one place on; the last one is lost.
     for (size_t k = ORDER_LIST_SIZE - 1; k > at; --k) song.orderList[k] = song.orderList[k - 1];
     song.orderList[at] = 0;
   }
-  if (KeyHitCount(KEY_BACKSPACE)) {
+  if (input.KeyHits(KEY_BACKSPACE)) {
     // The entries after the current position move one place back; the freed last entry is 0,
     // the value of a position that was never set.
     for (size_t k = at; k < ORDER_LIST_SIZE - 1; ++k) song.orderList[k] = song.orderList[k + 1];
@@ -92,7 +91,7 @@ void c_SoundEngine::TrackCommands() {
   const int c = (cursorColumn + 1) / 2;
   if (c < 1 || c > 4) return;
   const int base = player.patternBase + player.rowOffset;
-  if (KeyHitCount(KEY_F9) || Clicked(layout::COPY_TRACK[0]) || Clicked(layout::COPY_TRACK[1])) {
+  if (input.KeyHits(KEY_F9) || Clicked(layout::COPY_TRACK[0]) || Clicked(layout::COPY_TRACK[1])) {
     clipNotes.clear();
     clipVolumes.clear();
     clipInstruments.clear();
@@ -104,7 +103,8 @@ void c_SoundEngine::TrackCommands() {
       clipOctaves += CellAt(song.octaves[c], base + k);
     }
   }
-  if (KeyHitCount(KEY_F10) || Clicked(layout::PASTE_TRACK[0]) || Clicked(layout::PASTE_TRACK[1])) {
+  if (input.KeyHits(KEY_F10) || Clicked(layout::PASTE_TRACK[0]) ||
+      Clicked(layout::PASTE_TRACK[1])) {
     // Each cell is replaced by one character; with nothing copied nothing changes.
     for (int k = 0; k < ROWS_PER_PATTERN; ++k) {
       const size_t at = static_cast<size_t>(k);

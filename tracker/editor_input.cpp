@@ -1,8 +1,7 @@
 // The editor: one pass per update while the song is not playing. It handles the text boxes and
 // commands, moves the cursor over the pattern and the positions, reads one typed character and
 // writes it as a note or a volume digit (editing mode) or only previews it (standby).
-#include "platform/input/input_device.h"
-#include "platform/input/key_codes.h"
+#include "runtime/key_codes.h"
 #include "tracker/sound_engine.h"
 
 namespace {
@@ -40,7 +39,7 @@ void c_SoundEngine::EditorInput() {
 
   MoveCursor();
 
-  int ch = NextChar();
+  int ch = input.NextChar();
   if (keyboardLayout == u"US") {
     // Keyboards with Y and Z exchanged: the same physical keys give the same notes.
     if ((ch & ~32) == 'Y') {
@@ -57,15 +56,15 @@ void c_SoundEngine::EditorInput() {
 
 void c_SoundEngine::MoveCursor() {
   // Columns: Tab jumps to the next channel; every column move silences all voices.
-  if (KeyHitCount(KEY_TAB)) {
+  if (input.KeyHits(KEY_TAB)) {
     cursorColumn += 2;
     player.StopAllChannels();
   }
-  if (KeyHitCount(KEY_RIGHT)) {
+  if (input.KeyHits(KEY_RIGHT)) {
     cursorColumn += 1;
     player.StopAllChannels();
   }
-  if (KeyHitCount(KEY_LEFT)) {
+  if (input.KeyHits(KEY_LEFT)) {
     cursorColumn -= 1;
     player.StopAllChannels();
   }
@@ -76,30 +75,30 @@ void c_SoundEngine::MoveCursor() {
   }
 
   // Positions: the pattern shown follows at once. Page Down stops at the last position.
-  if (KeyHitCount(KEY_PAGEUP) && player.songPosition > 0) {
+  if (input.KeyHits(KEY_PAGEUP) && player.songPosition > 0) {
     player.songPosition -= 1;
     player.patternBase = song.PatternBaseAt(player.songPosition);
   }
-  if (KeyHitCount(KEY_PAGEDOWN)) {
+  if (input.KeyHits(KEY_PAGEDOWN)) {
     if (player.songPosition < ORDER_LIST_SIZE - 1) player.songPosition += 1;
     player.patternBase = song.PatternBaseAt(player.songPosition);
   }
 
   // Rows: a press moves one row at once; holding repeats one row per update after the delay.
-  if (IsKeyDown(KEY_UP)) {
+  if (input.KeyDown(KEY_UP)) {
     upHoldFrames += 1;
     if (upHoldFrames > kHoldDelay) cursorRow -= 1;
   } else {
     upHoldFrames = 0;
   }
-  if (IsKeyDown(KEY_DOWN)) {
+  if (input.KeyDown(KEY_DOWN)) {
     downHoldFrames += 1;
     if (downHoldFrames > kHoldDelay) cursorRow += 1;
   } else {
     downHoldFrames = 0;
   }
-  if (KeyHitCount(KEY_UP)) cursorRow -= 1;
-  if (KeyHitCount(KEY_DOWN)) cursorRow += 1;
+  if (input.KeyHits(KEY_UP)) cursorRow -= 1;
+  if (input.KeyHits(KEY_DOWN)) cursorRow += 1;
   if (cursorRow > ROWS_PER_PATTERN) {
     cursorRow = 1;
   } else if (cursorRow < 1) {

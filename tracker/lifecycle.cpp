@@ -1,38 +1,21 @@
 // The application hooks: loading the resources and building the empty song, the update that
 // runs the player and the global controls before handing over to the editor, and the render.
-#include "app/app.h"
-#include "app/resources.h"
 #include "graphics/drawing.h"
-#include "platform/input/input_device.h"
-#include "platform/input/key_codes.h"
+#include "runtime/key_codes.h"
 #include "tracker/sound_engine.h"
 
-int c_SoundEngine::OnCreate() {
-  trackerFont = LoadCellFont(u"vumofont.png", false);
-  SetDrawFont(trackerFont);
-  buttonImage = LoadImageResource(u"button1.png", defaultImageFlags);
-
-  // Loaded in this order, each from its file in the data folder.
-  static constexpr struct {
-    Waveform waveform;
-    const char16_t* file;
-  } kWaveformFiles[] = {{Waveform::RAMP, u"ramp_64.wav"},     {Waveform::RAMP_B, u"ramp_b_64.wav"},
-                        {Waveform::RAMP_C, u"ramp_c_64.wav"}, {Waveform::SAW, u"saw_64.wav"},
-                        {Waveform::FX2B, u"fx2b.wav"},        {Waveform::TRIANGLE, u"tri_64.wav"},
-                        {Waveform::NOISE, u"hnoise.wav"}};
-  for (const auto& waveform : kWaveformFiles) {
-    sound.samples[static_cast<size_t>(waveform.waveform)] = LoadSoundResource(waveform.file);
-  }
+void c_SoundEngine::OnCreate(TrackerResources resources) {
+  trackerFont = std::move(resources.font);
+  buttonImage = std::move(resources.buttonImage);
+  sound.samples = std::move(resources.samples);
 
   song.ClearPatterns();
   // Half of the undo ring starts with the empty song.
   undo.Fill(song, 16);
 
-  SetUpdateRate(51);
   cursorColumn = 1;
   cursorRow = 1;
   statusText = u"Standby...";
-  return 0;
 }
 
 int c_SoundEngine::OnUpdate() {
@@ -50,7 +33,7 @@ int c_SoundEngine::OnUpdate() {
   }
 
   // Edit toggle.
-  if (KeyHitCount(KEY_SPACE) > 0 || Clicked(layout::EDIT)) {
+  if (input.KeyHits(KEY_SPACE) > 0 || Clicked(layout::EDIT)) {
     const ModeChange change = EditToggle(engineMode);
     engineMode = change.to;
     player.rowOffset = 0;
@@ -62,8 +45,8 @@ int c_SoundEngine::OnUpdate() {
   if (Clicked(layout::UNDO)) undo.Restore(song);
 
   // Play toggle: F1 plays from the start, F2 and the play button from the current position.
-  const bool fromStart = KeyHitCount(KEY_F1) > 0;
-  if (fromStart || KeyHitCount(KEY_F2) > 0 || Clicked(layout::PLAY)) {
+  const bool fromStart = input.KeyHits(KEY_F1) > 0;
+  if (fromStart || input.KeyHits(KEY_F2) > 0 || Clicked(layout::PLAY)) {
     player.StopAllChannels();
     player.tickCounter = 0;
     if (fromStart) player.songPosition = 0;

@@ -6,8 +6,6 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/dialogs/requester.h"
-#include "platform/game.h"
 #include "runtime/file_replacement.h"
 #include "tracker/song_text.h"
 #include "tracker/sound_engine.h"
@@ -15,12 +13,6 @@
 namespace {
 
 const String kSongsFolder = u"taliscor://data/songs/";
-
-// The file system path of a runtime path, as the C library takes it.
-std::string FileSystemPath(const String& path) {
-  const String mapped = BBGame::Game()->MapRuntimePath(path);
-  return mapped.empty() ? std::string() : EncodeUtf8(mapped);
-}
 
 // Whether an existing file at the path may not be written by this process: a song the user
 // write-protected keeps its content, as it would if it were opened for writing.
@@ -32,8 +24,7 @@ bool WriteProtected(const std::string& path) {
 // Writes the text as UTF-8 through a file replacement: the song on disk is replaced whole or
 // not at all. A target this process may not write is refused (renaming needs only the folder's
 // permission, which would otherwise replace a write-protected song).
-bool WriteSongFile(const String& target, const String& text) {
-  const std::string path = FileSystemPath(target);
+bool WriteSongFile(const std::string& path, const String& text) {
   if (path.empty() || WriteProtected(path)) return false;
   FileReplacement file;
   if (!file.Open(path)) return false;
@@ -46,20 +37,21 @@ bool WriteSongFile(const String& target, const String& text) {
 
 String c_SoundEngine::SaveSong(const String& name) {
   if (name.empty()) return u"Enter a Name...";
-  if (!ConfirmDialog(u"File Operation",
-                     u"There might be an existing File ! Do you really want to continue ?",
-                     false)) {
+  if (!dialogs.ConfirmDialog(u"File Operation",
+                             u"There might be an existing File ! Do you really want to continue ?",
+                             false)) {
     return u"Save Failed...";
   }
-  if (!WriteSongFile(kSongsFolder + name, BuildSongText(song))) return u"Saving Failed!";
+  if (!WriteSongFile(dialogs.FileSystemPath(kSongsFolder + name), BuildSongText(song)))
+    return u"Saving Failed!";
   return u"File Saved...";
 }
 
 String c_SoundEngine::LoadSong() {
-  const String path = RequestFile(u"Select a File from DATA/SONGS/ to Load!", u"SongData:dat",
-                                  false, u"data/songs/");
+  const String path = dialogs.RequestFile(u"Select a File from DATA/SONGS/ to Load!",
+                                          u"SongData:dat", false, u"data/songs/");
   song.name = SongNameFromPath(path);
-  const String text = BBGame::Game()->LoadTextFile(kSongsFolder + song.name);
+  const String text = dialogs.LoadTextFile(kSongsFolder + song.name);
   if (text.empty()) return u"Loading Failed!";
   ApplySongText(song, text);
   return u"File Loaded...";

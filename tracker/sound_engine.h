@@ -7,7 +7,6 @@
 #include <limits>
 #include <memory>
 
-#include "app/app.h"
 #include "graphics/font.h"
 #include "graphics/image.h"
 #include "runtime/text.h"
@@ -16,16 +15,34 @@
 #include "tracker/modes.h"
 #include "tracker/player.h"
 #include "tracker/song.h"
+#include "tracker/song_dialogs.h"
+#include "tracker/tracker_input.h"
 #include "tracker/undo_history.h"
 
-class c_SoundEngine : public c_App {
- public:
-  c_SoundEngine();
-  ~c_SoundEngine() override;
+// What the tracker shows and plays with, loaded by the program before the tracker starts.
+struct TrackerResources {
+  std::shared_ptr<c_Font> font;
+  std::shared_ptr<c_Image> buttonImage;
+  // The waveforms' samples, by Waveform; a missing one plays nothing.
+  std::array<std::shared_ptr<c_Sound>, WAVEFORM_COUNT> samples;
+};
 
-  int OnCreate() override;
-  int OnUpdate() override;
-  int OnRender() override;
+class c_SoundEngine {
+ public:
+  // The tracker reads the keyboard and mouse from input and reaches the desktop's dialogs and
+  // files through dialogs; both outlive it.
+  c_SoundEngine(TrackerInput& input, SongDialogs& dialogs);
+  ~c_SoundEngine();
+
+  // Takes the resources and builds the empty song.
+  void OnCreate(TrackerResources resources);
+  // One update: the player while playing, the global controls, and the editor while not.
+  int OnUpdate();
+  // The whole screen.
+  int OnRender();
+
+  TrackerInput& input;
+  SongDialogs& dialogs;
 
   Song song;
   UndoHistory undo;
@@ -54,6 +71,11 @@ class c_SoundEngine : public c_App {
   std::shared_ptr<c_Image> buttonImage;
 
   // ---- Lifecycle and controls ----
+  // Whether the left mouse button was pressed in the area since the last update.
+  bool Clicked(const Area& area);
+  // The value after a click on the spinner's "-" or "+" (never leaving min to max), limited to
+  // min to max.
+  int SpinValue(const Spinner& spinner, int value, int min, int max);
   void ApplyChannelMutes();  // F5-F8 and clicks on the channel labels
   void ApplySpinners();      // the value spinners of the instrument panel and the song values
 
@@ -79,12 +101,6 @@ class c_SoundEngine : public c_App {
   void PositionCommands();
   void TrackCommands();
 };
-
-// Whether the left mouse button was pressed in the area since the last update.
-bool Clicked(const Area& area);
-// The value after a click on the spinner's "-" or "+" (never leaving min to max), limited to
-// min to max.
-int SpinValue(const Spinner& spinner, int value, int min, int max);
 
 // The characters the song name and description entries accept.
 bool IsDescriptionCharacter(int character);

@@ -1,7 +1,7 @@
 #include "platform/input/input_device.h"
 
 #include "platform/game.h"
-#include "platform/input/key_codes.h"
+#include "runtime/key_codes.h"
 
 namespace {
 

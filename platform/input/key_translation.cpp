@@ -2,7 +2,7 @@
 
 #include <GLFW/glfw3.h>
 
-#include "platform/input/key_codes.h"
+#include "runtime/key_codes.h"
 
 int TranslateGlfwKey(int glfwKey) {
   if (glfwKey >= GLFW_KEY_0 && glfwKey <= GLFW_KEY_9) return glfwKey;

@@ -8,7 +8,7 @@
 #include "app/app.h"
 #include "platform/game.h"
 #include "platform/input/input_device.h"
-#include "platform/input/key_codes.h"
+#include "runtime/key_codes.h"
 #include "tests/e2e/process.h"
 
 namespace {

@@ -30,8 +30,9 @@ std::optional<Image> RenderReferenceFrame(const std::function<void(c_SoundEngine
     c_InputDevice input;
     SetInputDevice(&input);
     {
-      c_SoundEngine engine;
-      engine.OnCreate();
+      TrackerApplication app;
+      c_SoundEngine& engine = app.tracker;
+      app.OnCreate();
       engine.OnUpdate();
       input.EndUpdate();
       prepare(engine);

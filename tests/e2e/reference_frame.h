@@ -5,8 +5,8 @@
 
 #include <functional>
 
+#include "app/tracker_application.h"
 #include "tests/e2e/x11_window.h"
-#include "tracker/sound_engine.h"
 
 namespace vexa_test {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/input/key_codes.h"
+#include "runtime/key_codes.h"
 #include "tests/support/tracker_fixture.h"
 
 // Audio channels 1-8 stopped in the tracker's order.

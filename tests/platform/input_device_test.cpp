@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "platform/game.h"
-#include "platform/input/key_codes.h"
+#include "runtime/key_codes.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tracker_application.h"
 #include "graphics/drawing.h"
 #include "graphics/font.h"
 #include "graphics/renderer.h"
@@ -19,7 +20,6 @@
 #include "tests/support/recording_audio.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/test_game.h"
-#include "tracker/sound_engine.h"
 
 namespace {
 
@@ -78,8 +78,9 @@ TEST(ScreenPixels, AFreshTrackersFrameOnTheRealRenderer) {
     SetInputDevice(&input);
 
     {
-      c_SoundEngine engine;
-      engine.OnCreate();
+      TrackerApplication app;
+      c_SoundEngine& engine = app.tracker;
+      app.OnCreate();
       engine.OnUpdate();  // the first update, as the running program has it before a frame
       input.EndUpdate();
 

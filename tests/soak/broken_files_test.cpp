@@ -28,7 +28,7 @@
 #include <functional>
 #include <random>
 
-#include "platform/input/key_codes.h"
+#include "runtime/key_codes.h"
 #include "tests/soak/soak.h"
 #include "tests/songfiles/song_folder.h"
 #include "tests/support/in_child.h"

@@ -22,7 +22,7 @@
 
 #include "platform/dialogs/requester.h"
 #include "platform/dialogs/utf8_text.h"
-#include "platform/input/key_codes.h"
+#include "runtime/key_codes.h"
 #include "tests/soak/soak.h"
 #include "tests/soak/soak_tracker.h"
 

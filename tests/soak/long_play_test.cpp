@@ -15,7 +15,7 @@
 #include <iostream>
 #include <random>
 
-#include "platform/input/key_codes.h"
+#include "runtime/key_codes.h"
 #include "tests/soak/soak.h"
 #include "tests/soak/soak_tracker.h"
 #include "tests/support/loopback_audio.h"

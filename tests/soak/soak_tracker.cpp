@@ -42,12 +42,14 @@ SoakTracker::SoakTracker(const String& programFolder, Screen screen, gxtkAudio* 
   }
   audio = std::make_unique<CheckingAudio>(innerAudio);
   SetInputDevice(&input);
-  engine = std::make_unique<c_SoundEngine>();
-  engine->OnCreate();
+  app = std::make_unique<TrackerApplication>();
+  engine = &app->tracker;
+  app->OnCreate();
 }
 
 SoakTracker::~SoakTracker() {
-  engine.reset();
+  engine = nullptr;
+  app.reset();
   GraphicsContext().font = nullptr;
   GraphicsContext().defaultFont = nullptr;
   if (InputDevice() == &input) SetInputDevice(nullptr);

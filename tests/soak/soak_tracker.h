@@ -8,13 +8,13 @@
 #include <memory>
 #include <string>
 
+#include "app/tracker_application.h"
 #include "graphics/renderer.h"
 #include "platform/input/input_device.h"
 #include "tests/soak/checking_audio.h"
 #include "tests/support/recording_graphics.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_game.h"
-#include "tracker/sound_engine.h"
 
 // A program folder whose data folder links the repository's pictures and waveforms and has an
 // empty songs folder.
@@ -59,5 +59,6 @@ class SoakTracker {
   std::unique_ptr<RecordingGraphics> recorder;
   std::unique_ptr<CheckingAudio> audio;
   c_InputDevice input;
-  std::unique_ptr<c_SoundEngine> engine;
+  std::unique_ptr<TrackerApplication> app;
+  c_SoundEngine* engine = nullptr;
 };

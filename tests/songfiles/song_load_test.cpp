@@ -7,7 +7,7 @@
 #include <functional>
 #include <iterator>
 
-#include "platform/input/key_codes.h"
+#include "runtime/key_codes.h"
 #include "tests/songfiles/song_folder.h"
 #include "tracker/song_text.h"
 

@@ -9,7 +9,7 @@
 
 #include <filesystem>
 
-#include "platform/input/key_codes.h"
+#include "runtime/key_codes.h"
 #include "tests/songfiles/song_folder.h"
 #include "tests/support/in_child.h"
 

@@ -11,15 +11,17 @@ TrackerFixture::TrackerFixture(const String& folder, const std::set<std::string>
   InstallGraphicsDevice(&graphics);
   SetAudioDevice(&audio);
   SetInputDevice(&input);
-  engine = std::make_unique<c_SoundEngine>();
-  engine->OnCreate();
+  app = std::make_unique<TrackerApplication>();
+  engine = &app->tracker;
+  app->OnCreate();
   createCalls = audio.calls;
   audio.Clear();
   graphics.Clear();
 }
 
 TrackerFixture::~TrackerFixture() {
-  engine.reset();
+  engine = nullptr;
+  app.reset();
   SetDrawFont(nullptr);
   if (InputDevice() == &input) SetInputDevice(nullptr);
   if (InstalledGraphicsDevice() == &graphics) InstallGraphicsDevice(nullptr);

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "app/tracker_application.h"
 #include "platform/input/input_device.h"
 #include "tests/support/recording_audio.h"
 #include "tests/support/recording_graphics.h"
 #include "tests/support/test_game.h"
-#include "tracker/sound_engine.h"
 
 class TrackerFixture {
  public:
@@ -29,7 +29,9 @@ class TrackerFixture {
   RecordingGraphics graphics;
   RecordingAudio audio;
   c_InputDevice input;
-  std::unique_ptr<c_SoundEngine> engine;
+  // The program's application object and the tracker in it.
+  std::unique_ptr<TrackerApplication> app;
+  c_SoundEngine* engine = nullptr;
   // The sound calls the create hook made (the waveform loads).
   std::vector<AudioCall> createCalls;
 

@@ -7,7 +7,7 @@
 #include <stb_image_write.h>
 
 #include "graphics/font.h"
-#include "platform/input/key_codes.h"
+#include "runtime/key_codes.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/tracker_fixture.h"
 

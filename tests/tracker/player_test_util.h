@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/input/key_codes.h"
+#include "runtime/key_codes.h"
 #include "tests/support/tracker_fixture.h"
 
 inline float FloatFromBits(uint32_t bits) {

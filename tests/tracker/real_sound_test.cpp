@@ -7,14 +7,14 @@
 #include <memory>
 #include <vector>
 
+#include "app/tracker_application.h"
 #include "platform/input/input_device.h"
-#include "platform/input/key_codes.h"
+#include "runtime/key_codes.h"
 #include "tests/support/audio_analysis.h"
 #include "tests/support/loopback_audio.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_game.h"
 #include "tests/tracker/player_test_util.h"
-#include "tracker/sound_engine.h"
 
 namespace {
 
@@ -63,8 +63,9 @@ TEST(RealSound, PatternPitchAndRowSpacingOnALoopbackDevice) {
 
   std::vector<float> output;
   {
-    c_SoundEngine engine;
-    engine.OnCreate();
+    TrackerApplication app;
+    c_SoundEngine& engine = app.tracker;
+    app.OnCreate();
     ASSERT_NE(engine.sound.samples[size_t(Waveform::TRIANGLE)], nullptr);
     // Instrument 1: the triangle slot, one voice; ENV 1 with volume digit 3 decays to silence
     // on the fourth tick, so every row starts well above the end of the previous note.

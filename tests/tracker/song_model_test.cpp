@@ -82,7 +82,8 @@ TEST(SongModel, BoundsSafeReaders) {
 }
 
 TEST(SongModel, StateBeforeTheCreateHook) {
-  const c_SoundEngine e;
+  const TrackerApplication app;
+  const c_SoundEngine& e = app.tracker;
   EXPECT_EQ(e.engineMode, MODE_STANDBY);
   EXPECT_EQ(e.song.speed, 4);
   EXPECT_EQ(e.song.lengthRows, 32);

@@ -1,0 +1,49 @@
+#include "app/platform_ports.h"
+
+#include "platform/dialogs/requester.h"
+#include "platform/game.h"
+#include "platform/input/input_device.h"
+
+int PlatformInput::KeyHits(int key) {
+  return KeyHitCount(key);
+}
+
+bool PlatformInput::KeyDown(int key) {
+  return IsKeyDown(key);
+}
+
+int PlatformInput::NextChar() {
+  return ::NextChar();
+}
+
+int PlatformInput::Clicks() {
+  return MouseHitCount(0);
+}
+
+float PlatformInput::MouseX() {
+  return ::MouseX();
+}
+
+float PlatformInput::MouseY() {
+  return ::MouseY();
+}
+
+String PlatformSongDialogs::RequestFile(const String& title, const String& filter, bool save,
+                                        const String& initialPath) {
+  return ::RequestFile(title, filter, save, initialPath);
+}
+
+bool PlatformSongDialogs::ConfirmDialog(const String& title, const String& message, bool serious) {
+  return ::ConfirmDialog(title, message, serious);
+}
+
+std::string PlatformSongDialogs::FileSystemPath(const String& path) {
+  BBGame* game = BBGame::Game();
+  const String mapped = game ? game->MapRuntimePath(path) : String();
+  return mapped.empty() ? std::string() : EncodeUtf8(mapped);
+}
+
+String PlatformSongDialogs::LoadTextFile(const String& path) {
+  BBGame* game = BBGame::Game();
+  return game ? game->LoadTextFile(path) : String();
+}

@@ -1,0 +1,23 @@
+// The program's application object: the tracker on the platform's input and dialogs, with its
+// font, button picture and waveforms loaded from the data folder.
+#pragma once
+
+#include "app/app.h"
+#include "app/platform_ports.h"
+#include "tracker/sound_engine.h"
+
+class TrackerApplication : public c_App {
+ public:
+  // Loads the resources, starts the tracker on them and sets 51 updates a second.
+  int OnCreate() override;
+  int OnUpdate() override { return tracker.OnUpdate(); }
+  int OnRender() override { return tracker.OnRender(); }
+
+  PlatformInput input;
+  PlatformSongDialogs dialogs;
+  c_SoundEngine tracker{input, dialogs};
+};
+
+// The tracker's resources from the data folder, in the order they are loaded; the font becomes
+// the drawing font as soon as it is loaded.
+TrackerResources LoadTrackerResources();

@@ -1,0 +1,22 @@
+// What the tracker's song files need of the desktop: the file chooser and the confirmation box,
+// where a runtime path ("taliscor://data/songs/…") is in the file system, and reading a text
+// file.
+#pragma once
+
+#include <string>
+
+#include "runtime/text.h"
+
+class SongDialogs {
+ public:
+  virtual ~SongDialogs() = default;
+  // The chosen file's full path, or empty text when cancelled. filter is "Description:ext,…".
+  virtual String RequestFile(const String& title, const String& filter, bool save,
+                             const String& initialPath) = 0;
+  // True exactly when the user pressed OK.
+  virtual bool ConfirmDialog(const String& title, const String& message, bool serious) = 0;
+  // The file system path of a runtime path; empty when it has none.
+  virtual std::string FileSystemPath(const String& path) = 0;
+  // A whole text file, decoded; empty text when it cannot be read.
+  virtual String LoadTextFile(const String& path) = 0;
+};

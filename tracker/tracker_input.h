@@ -1,0 +1,19 @@
+// What the tracker reads of the keyboard and the mouse during an update: keys pressed since the
+// last update, keys held, typed characters and the left button's clicks at the pointer. Key
+// codes are those of runtime/key_codes.h.
+#pragma once
+
+class TrackerInput {
+ public:
+  virtual ~TrackerInput() = default;
+  // Presses of the key since the last update.
+  virtual int KeyHits(int key) = 0;
+  // Whether the key is held now.
+  virtual bool KeyDown(int key) = 0;
+  // The next typed character, 0 when there is none.
+  virtual int NextChar() = 0;
+  // Presses of the left mouse button since the last update.
+  virtual int Clicks() = 0;
+  virtual float MouseX() = 0;
+  virtual float MouseY() = 0;
+};

@@ -41,8 +41,8 @@ void FillSong(c_SoundEngine& engine) {
   for (int k = 0; k < 256; ++k) engine.song.orderList[static_cast<size_t>(k)] = 0;
   engine.song.name = u"my_first_song.dat";
   engine.song.descriptions[1] = u"soft pad, slow attack";
-  engine.engineMode = MODE_PLAYING;
-  engine.statusText = u"Playing...";
+  engine.status.mode = MODE_PLAYING;
+  engine.status.text = u"Playing...";
   engine.player.songPosition = 0;
   engine.player.patternBase = 0;
   engine.player.rowOffset = 0;
@@ -53,7 +53,7 @@ gxtkGraphics* realDevice = nullptr;
 
 void DrawFrames(benchmark::State& state, gxtkGraphics* device, bool finish) {
   RunFrames(
-      state, device, engine->trackerFont, [] { engine->OnRender(); }, finish);
+      state, device, engine->screen.font, [] { engine->OnRender(); }, finish);
 }
 
 void BM_DrawScreenBatch(benchmark::State& state) {
@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     TrackerApplication app;
     c_SoundEngine& tracker = app.tracker;
     app.OnCreate();
-    if (!tracker.trackerFont || !tracker.buttonImage) {
+    if (!tracker.screen.font || !tracker.screen.buttonImage) {
       std::fprintf(stderr, "screen_bench: cannot load the pictures from the data folder\n");
       return 1;
     }

@@ -84,7 +84,7 @@ void BM_SaveSong(benchmark::State& state) {
   c_SoundEngine& engine = app.tracker;
   Prepare(engine, state.range(0) == 1);
   for (auto _ : state) {
-    if (engine.SaveSong(u"bench.dat") != u"File Saved...") state.SkipWithError("not saved");
+    if (engine.store.Save(u"bench.dat") != u"File Saved...") state.SkipWithError("not saved");
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(EncodeUtf8(BuildSongText(engine.song)).size()));
@@ -97,10 +97,10 @@ void BM_LoadSong(benchmark::State& state) {
   TrackerApplication app;
   c_SoundEngine& engine = app.tracker;
   Prepare(engine, state.range(0) == 1);
-  if (engine.SaveSong(u"bench.dat") != u"File Saved...") state.SkipWithError("not saved");
+  if (engine.store.Save(u"bench.dat") != u"File Saved...") state.SkipWithError("not saved");
   const auto bytes = std::filesystem::file_size(game.folder + "/data/songs/bench.dat");
   for (auto _ : state) {
-    if (engine.LoadSong() != u"File Loaded...") state.SkipWithError("not loaded");
+    if (engine.store.Load() != u"File Loaded...") state.SkipWithError("not loaded");
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }

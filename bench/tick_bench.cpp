@@ -55,7 +55,7 @@ void BM_Tick(benchmark::State& state) {
     app.OnCreate();
     FillSong(engine);
     engine.song.speed = static_cast<int>(state.range(0));
-    engine.engineMode = MODE_PLAYING;
+    engine.status.mode = MODE_PLAYING;
     for (int i = 0; i < 100; ++i) engine.player.Tick();  // warm up
 
     const long before = HeapAllocations();

@@ -1,7 +1,8 @@
 // The editor's commands: song name and description entry, home, save and load, inserting and
 // deleting song positions, and copying and pasting one channel's track of the shown pattern.
 #include "runtime/key_codes.h"
-#include "tracker/sound_engine.h"
+#include "tracker/clicks.h"
+#include "tracker/editor.h"
 
 namespace {
 
@@ -22,11 +23,11 @@ bool IsDescriptionCharacter(int character) {
          kAccepted.find(static_cast<char16_t>(character)) != String::npos;
 }
 
-void c_SoundEngine::SongNameEntry() {
-  if (Clicked(layout::NAME_BOX)) nameEntry = true;
+void Editor::SongNameEntry() {
+  if (Clicked(input, layout::NAME_BOX)) nameEntry = true;
   if (!nameEntry) return;
   // Typing a name never writes notes and never sounds.
-  engineMode = MODE_STANDBY;
+  status.mode = MODE_STANDBY;
   player.StopAllChannels();
   const int ch = input.NextChar();
   if (ch > 31 && song.name.size() < kMaxNameLength && IsDescriptionCharacter(ch)) {
@@ -36,15 +37,15 @@ void c_SoundEngine::SongNameEntry() {
   if (EraseHit(input) && !song.name.empty()) song.name.pop_back();
 }
 
-void c_SoundEngine::DescriptionEntry() {
+void Editor::DescriptionEntry() {
   if (currentInstrument < 0 || currentInstrument >= INSTRUMENT_DESCRIPTION_COUNT) return;
   String& description = song.descriptions[static_cast<size_t>(currentInstrument)];
-  if (Clicked(layout::DESCRIPTION_BOX)) {
+  if (Clicked(input, layout::DESCRIPTION_BOX)) {
     description.clear();
     descriptionEntry = true;
   }
   if (!descriptionEntry) return;
-  engineMode = MODE_STANDBY;
+  status.mode = MODE_STANDBY;
   player.StopAllChannels();
   const int ch = input.NextChar();
   if (ch > 31 && description.size() < kDescriptionLength && IsDescriptionCharacter(ch)) {
@@ -58,20 +59,20 @@ void c_SoundEngine::DescriptionEntry() {
   if (EraseHit(input)) description.clear();
 }
 
-void c_SoundEngine::FileCommands() {
-  if (Clicked(layout::HOME)) {
+void Editor::FileCommands() {
+  if (Clicked(input, layout::HOME)) {
     player.rowOffset = 0;
     player.songPosition = 0;
   }
-  if (input.KeyHits(KEY_F11) || Clicked(layout::SAVE)) statusText = SaveSong(song.name);
-  if (input.KeyHits(KEY_F12) || Clicked(layout::LOAD)) {
-    statusText = LoadSong();
+  if (input.KeyHits(KEY_F11) || Clicked(input, layout::SAVE)) status.text = store.Save(song.name);
+  if (input.KeyHits(KEY_F12) || Clicked(input, layout::LOAD)) {
+    status.text = store.Load();
     player.rowOffset = 0;
     player.songPosition = 0;
   }
 }
 
-void c_SoundEngine::PositionCommands() {
+void Editor::PositionCommands() {
   if (player.songPosition < 0 || player.songPosition >= ORDER_LIST_SIZE) return;
   const size_t at = static_cast<size_t>(player.songPosition);
   if (input.KeyHits(KEY_INSERT)) {
@@ -87,11 +88,12 @@ void c_SoundEngine::PositionCommands() {
   }
 }
 
-void c_SoundEngine::TrackCommands() {
+void Editor::TrackCommands() {
   const int c = (cursorColumn + 1) / 2;
   if (c < 1 || c > 4) return;
   const int base = player.patternBase + player.rowOffset;
-  if (input.KeyHits(KEY_F9) || Clicked(layout::COPY_TRACK[0]) || Clicked(layout::COPY_TRACK[1])) {
+  if (input.KeyHits(KEY_F9) || Clicked(input, layout::COPY_TRACK[0]) ||
+      Clicked(input, layout::COPY_TRACK[1])) {
     clipNotes.clear();
     clipVolumes.clear();
     clipInstruments.clear();
@@ -103,8 +105,8 @@ void c_SoundEngine::TrackCommands() {
       clipOctaves += CellAt(song.octaves[c], base + k);
     }
   }
-  if (input.KeyHits(KEY_F10) || Clicked(layout::PASTE_TRACK[0]) ||
-      Clicked(layout::PASTE_TRACK[1])) {
+  if (input.KeyHits(KEY_F10) || Clicked(input, layout::PASTE_TRACK[0]) ||
+      Clicked(input, layout::PASTE_TRACK[1])) {
     // Each cell is replaced by one character; with nothing copied nothing changes.
     for (int k = 0; k < ROWS_PER_PATTERN; ++k) {
       const size_t at = static_cast<size_t>(k);

@@ -2,7 +2,8 @@
 // commands, moves the cursor over the pattern and the positions, reads one typed character and
 // writes it as a note or a volume digit (editing mode) or only previews it (standby).
 #include "runtime/key_codes.h"
-#include "tracker/sound_engine.h"
+#include "tracker/clicks.h"
+#include "tracker/editor.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ char16_t HexDigit(int value) {
 
 }  // namespace
 
-void c_SoundEngine::EditorInput() {
+void Editor::Update() {
   SongNameEntry();
   DescriptionEntry();
   FileCommands();
@@ -54,7 +55,7 @@ void c_SoundEngine::EditorInput() {
   player.PreviewTick(currentInstrument, editOctave, lastPreviewKey);
 }
 
-void c_SoundEngine::MoveCursor() {
+void Editor::MoveCursor() {
   // Columns: Tab jumps to the next channel; every column move silences all voices.
   if (input.KeyHits(KEY_TAB)) {
     cursorColumn += 2;
@@ -106,8 +107,8 @@ void c_SoundEngine::MoveCursor() {
   }
 }
 
-void c_SoundEngine::VolumeEntry(int ch) {
-  if (engineMode != MODE_EDITING || nameEntry || descriptionEntry) return;
+void Editor::VolumeEntry(int ch) {
+  if (status.mode != MODE_EDITING || nameEntry || descriptionEntry) return;
   if (cursorColumn % 2 != 0) return;
   const int c = cursorColumn / 2;
   if (ch >= 'a' && ch <= 'f') {
@@ -120,7 +121,7 @@ void c_SoundEngine::VolumeEntry(int ch) {
   cursorRow += 1;
 }
 
-void c_SoundEngine::NoteEntry(int ch) {
+void Editor::NoteEntry(int ch) {
   if (cursorColumn % 2 != 1) return;
   // While a name or description is typed the tracker stays silent: a second character typed in
   // the same update must not sound as a note.
@@ -130,7 +131,7 @@ void c_SoundEngine::NoteEntry(int ch) {
   const char16_t key = static_cast<char16_t>(ch);
   if (!IsCommandCharacter(ch)) lastPreviewKey = String(1, key);
 
-  if (engineMode == MODE_EDITING) {
+  if (status.mode == MODE_EDITING) {
     const int i = CursorCell();
     WriteCell(song.notes[c], i, key);
     WriteCell(song.instruments[c], i, HexDigit(currentInstrument));
@@ -144,7 +145,7 @@ void c_SoundEngine::NoteEntry(int ch) {
       undo.Push(song);
     }
     cursorRow += 1;
-  } else if (engineMode == MODE_STANDBY) {
+  } else if (status.mode == MODE_STANDBY) {
     player.preview.Restart();
   }
 

@@ -2,25 +2,26 @@
 // runs the player and the global controls before handing over to the editor, and the render.
 #include "graphics/drawing.h"
 #include "runtime/key_codes.h"
+#include "tracker/clicks.h"
 #include "tracker/sound_engine.h"
 
 void c_SoundEngine::OnCreate(TrackerResources resources) {
-  trackerFont = std::move(resources.font);
-  buttonImage = std::move(resources.buttonImage);
+  screen.font = std::move(resources.font);
+  screen.buttonImage = std::move(resources.buttonImage);
   sound.samples = std::move(resources.samples);
 
   song.ClearPatterns();
   // Half of the undo ring starts with the empty song.
   undo.Fill(song, 16);
 
-  cursorColumn = 1;
-  cursorRow = 1;
-  statusText = u"Standby...";
+  editor.cursorColumn = 1;
+  editor.cursorRow = 1;
+  status.text = u"Standby...";
 }
 
 int c_SoundEngine::OnUpdate() {
-  if (engineMode == MODE_PLAYING) {
-    statusText = u"Playing...";
+  if (status.mode == MODE_PLAYING) {
+    status.text = u"Playing...";
     player.Tick();
   }
   player.patternBase = song.PatternBaseAt(player.songPosition);
@@ -28,39 +29,39 @@ int c_SoundEngine::OnUpdate() {
   ApplyChannelMutes();
 
   // Keyboard layout.
-  if (Clicked(layout::LAYOUT[0]) || Clicked(layout::LAYOUT[1])) {
-    keyboardLayout = keyboardLayout == u"DE" ? u"US" : u"DE";
+  if (Clicked(input, layout::LAYOUT[0]) || Clicked(input, layout::LAYOUT[1])) {
+    editor.keyboardLayout = editor.keyboardLayout == u"DE" ? u"US" : u"DE";
   }
 
   // Edit toggle.
-  if (input.KeyHits(KEY_SPACE) > 0 || Clicked(layout::EDIT)) {
-    const ModeChange change = EditToggle(engineMode);
-    engineMode = change.to;
+  if (input.KeyHits(KEY_SPACE) > 0 || Clicked(input, layout::EDIT)) {
+    const ModeChange change = EditToggle(status.mode);
+    status.mode = change.to;
     player.rowOffset = 0;
     player.StopAllChannels();
-    if (change.status) statusText = change.status;
+    if (change.status) status.text = change.status;
   }
 
   // Undo button.
-  if (Clicked(layout::UNDO)) undo.Restore(song);
+  if (Clicked(input, layout::UNDO)) undo.Restore(song);
 
   // Play toggle: F1 plays from the start, F2 and the play button from the current position.
   const bool fromStart = input.KeyHits(KEY_F1) > 0;
-  if (fromStart || input.KeyHits(KEY_F2) > 0 || Clicked(layout::PLAY)) {
+  if (fromStart || input.KeyHits(KEY_F2) > 0 || Clicked(input, layout::PLAY)) {
     player.StopAllChannels();
     player.tickCounter = 0;
     if (fromStart) player.songPosition = 0;
-    cursorRow = 1;
+    editor.cursorRow = 1;
     player.rowOffset = 0;
-    const ModeChange change = PlayToggle(engineMode);
-    engineMode = change.to;
-    if (change.status) statusText = change.status;
+    const ModeChange change = PlayToggle(status.mode);
+    status.mode = change.to;
+    if (change.status) status.text = change.status;
   }
 
-  if (engineMode == MODE_PLAYING) return 0;
+  if (status.mode == MODE_PLAYING) return 0;
 
   player.tickCounter = 0;
-  EditorInput();
+  editor.Update();
   if (player.rowOffset >= song.lengthRows) player.rowOffset = 0;
   if (player.rowOffset < 0) player.rowOffset = song.lengthRows - ROWS_PER_PATTERN;
 
@@ -70,6 +71,6 @@ int c_SoundEngine::OnUpdate() {
 
 int c_SoundEngine::OnRender() {
   ClearScreen(0, 0, 0);
-  DrawScreen();
+  screen.Draw(song, player, editor, status);
   return 0;
 }

@@ -1,6 +1,8 @@
 // The tracker's modes and how the two toggles move between them.
 #pragma once
 
+#include "runtime/text.h"
+
 enum EngineMode {
   MODE_EDITING = 0,  // typed notes are written and previewed
   MODE_PLAYING = 1,  // the song plays; the editor is off
@@ -17,3 +19,9 @@ struct ModeChange {
 ModeChange EditToggle(EngineMode from);
 // F1, F2 and the "play" button: standby -> playing, editing -> playing, playing -> standby.
 ModeChange PlayToggle(EngineMode from);
+
+// The mode the tracker is in and the status line's text.
+struct TrackerStatus {
+  EngineMode mode = MODE_STANDBY;
+  String text;
+};

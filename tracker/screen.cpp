@@ -1,8 +1,8 @@
-// The tracker screen: every frame is painted from the tracker state, nothing is cached. All
-// text is drawn with the tracker font on a grid of 11-pixel characters and 12-pixel lines.
+#include "tracker/screen.h"
+
 #include "graphics/drawing.h"
 #include "graphics/font.h"
-#include "tracker/sound_engine.h"
+#include "tracker/layout.h"
 
 namespace {
 
@@ -71,7 +71,8 @@ String NoteCellName(const String& notes, int index, const String& octaves) {
   return name;
 }
 
-void c_SoundEngine::DrawScreen() {
+void Screen::Draw(const Song& song, const Player& player, const Editor& editor,
+                  const TrackerStatus& status) {
   // Background, top bar, pattern area, separator and the current position's highlight.
   Color(kBackground);
   FillRect(0, 0, 640, 475);
@@ -87,7 +88,7 @@ void c_SoundEngine::DrawScreen() {
   // Button captions.
   Color(kText);
   DrawString(u"load save", 391, 441);
-  DrawString(engineMode == MODE_PLAYING ? u"stop home" : u"play home", 520, 323);
+  DrawString(status.mode == MODE_PLAYING ? u"stop home" : u"play home", 520, 323);
   DrawString(u"edit undo", 520, 343);
   DrawString(u"copytrack", 520, 363);
   DrawString(u"pastetrck", 520, 383);
@@ -101,20 +102,20 @@ void c_SoundEngine::DrawScreen() {
   FillRect(4, 440, 385, 18);
 
   const bool instrumentShown =
-      currentInstrument >= 0 && currentInstrument < INSTRUMENT_DESCRIPTION_COUNT;
+      editor.currentInstrument >= 0 && editor.currentInstrument < INSTRUMENT_DESCRIPTION_COUNT;
   const String description =
-      instrumentShown ? song.descriptions[static_cast<size_t>(currentInstrument)] : String();
+      instrumentShown ? song.descriptions[static_cast<size_t>(editor.currentInstrument)] : String();
   Color(kGreyText);
   DrawString(description, 396, 123);
   DrawString(u"POS CHN1  CHN2  CHN3  CHN4  POS ## Status: ", 0, -1);
   Color(kStatusText);
-  DrawString(String(43, u' ') + statusText, 0, -1);
+  DrawString(String(43, u' ') + status.text, 0, -1);
 
   // The instrument panel and the song values.
-  const int i = currentInstrument;
+  const int i = editor.currentInstrument;
   Color(kText);
-  DrawString(u"  INSTRUMENT:" + HexByte(currentInstrument), 385, 144);
-  DrawString(u" OCT:" + HexByte(editOctave), 385, 360);
+  DrawString(u"  INSTRUMENT:" + HexByte(editor.currentInstrument), 385, 144);
+  DrawString(u" OCT:" + HexByte(editor.editOctave), 385, 360);
   DrawString(u"         WAV:" + HexByte(song.Param(i, InstrumentParam::WAVEFORM)), 385, 168);
   DrawString(u"         PWM:" + HexByte(song.Param(i, InstrumentParam::DETUNE)), 385, 180);
   DrawString(u"         SWP:" + HexByte(song.Param(i, InstrumentParam::SWEEP) / 16), 385, 192);
@@ -127,20 +128,20 @@ void c_SoundEngine::DrawScreen() {
   DrawString(u"         AMT:" + HexByte(song.Param(i, InstrumentParam::SWEEP) % 16), 385, 252);
   DrawString(u" SPD:" + HexByte(song.speed), 385, 372);
   DrawString(u" Len:" + HexByte(song.lengthRows / 32), 385, 384);
-  DrawString(u"Layout " + keyboardLayout, 520, 440);
+  DrawString(u"Layout " + editor.keyboardLayout, 520, 440);
 
   // The bar behind the cursor row, only while editing.
   Color(kCursorBar);
-  if (engineMode == MODE_EDITING) FillRect(0, 12.0f * cursorRow + 2, 303, 12);
+  if (status.mode == MODE_EDITING) FillRect(0, 12.0f * editor.cursorRow + 2, 303, 12);
 
   // The cursor: after the song name, after the description, or over the pattern cell.
   Color(kCursor);
-  if (nameEntry) {
+  if (editor.nameEntry) {
     DrawString(u" [", 11.0f * song.name.size(), 441);
-  } else if (descriptionEntry) {
+  } else if (editor.descriptionEntry) {
     DrawString(u" [", 385 + 11.0f * description.size(), 123);
   } else {
-    DrawString(u" [", 33.0f * cursorColumn, 12.0f * cursorRow);
+    DrawString(u" [", 33.0f * editor.cursorColumn, 12.0f * editor.cursorRow);
   }
 
   // The 32 pattern rows and, beside them, the position list with the current position on top.
@@ -186,7 +187,7 @@ void c_SoundEngine::DrawScreen() {
   // at 2 pixels.
   const int top = player.patternBase + player.rowOffset;
   for (int c = 1; c <= 4; ++c) {
-    if (CellAt(song.notes[c], top) != u"." && engineMode == MODE_PLAYING &&
+    if (CellAt(song.notes[c], top) != u"." && status.mode == MODE_PLAYING &&
         player.channelEnabled[c] != 0.0f) {
       vuLevel[c] = DecimalCellValue(song.volumes[c], top) * 8;
     }

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "runtime/file_replacement.h"
+#include "tracker/song_store.h"
 #include "tracker/song_text.h"
-#include "tracker/sound_engine.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ bool WriteSongFile(const std::string& path, const String& text) {
 
 }  // namespace
 
-String c_SoundEngine::SaveSong(const String& name) {
+String SongStore::Save(const String& name) {
   if (name.empty()) return u"Enter a Name...";
   if (!dialogs.ConfirmDialog(u"File Operation",
                              u"There might be an existing File ! Do you really want to continue ?",
@@ -47,7 +47,7 @@ String c_SoundEngine::SaveSong(const String& name) {
   return u"File Saved...";
 }
 
-String c_SoundEngine::LoadSong() {
+String SongStore::Load() {
   const String path = dialogs.RequestFile(u"Select a File from DATA/SONGS/ to Load!",
                                           u"SongData:dat", false, u"data/songs/");
   song.name = SongNameFromPath(path);

@@ -201,10 +201,10 @@ TEST_F(EditJourney, UndoCopyPasteDescriptionAndNameAppearOnScreen) {
     }
     e.song.descriptions[1] = u"lead-1 (soft)        ";
     e.song.name = u"tune.dat";
-    e.engineMode = MODE_STANDBY;
-    e.statusText = u"Editing...";
-    e.cursorRow = cursorRow;
-    e.cursorColumn = 6;
+    e.status.mode = MODE_STANDBY;
+    e.status.text = u"Editing...";
+    e.editor.cursorRow = cursorRow;
+    e.editor.cursorColumn = 6;
   });
   ASSERT_TRUE(expected) << "cannot render the reference frame";
   const int differing = DifferingPixels(*final, *expected);

@@ -29,10 +29,10 @@ void FillChannel1(TrackerFixture& t) {
 TEST_F(EditorCommands, CopyFromColumn2AndPasteInColumn7CopiesChannel1IntoChannel4) {
   FillChannel1(t);
   const Columns before = Song();
-  e.cursorColumn = 2;
+  e.editor.cursorColumn = 2;
   t.TapKey(KEY_F9);
   EXPECT_EQ(Song(), before) << "copying changes nothing";
-  e.cursorColumn = 7;
+  e.editor.cursorColumn = 7;
   t.TapKey(KEY_F10);
   for (int row = 0; row < 32; ++row) EXPECT_EQ(Row(4, row), Row(1, row)) << "row " << row;
   EXPECT_EQ(Row(4, 32), ".000") << "only the shown pattern";
@@ -42,7 +42,7 @@ TEST_F(EditorCommands, CopyFromColumn2AndPasteInColumn7CopiesChannel1IntoChannel
   // Into another pattern: move to a position that plays pattern 2, paste into channel 2.
   e.song.orderList[1] = 2;
   t.TapKey(KEY_PAGEDOWN);
-  e.cursorColumn = 3;
+  e.editor.cursorColumn = 3;
   t.TapKey(KEY_F10);
   for (int row = 0; row < 32; ++row) EXPECT_EQ(Row(2, 64 + row), Row(1, row)) << "row " << row;
   EXPECT_EQ(Row(2, 0), ".000");
@@ -60,9 +60,9 @@ TEST(EditorCaptions, BothHalvesOfTheCaptionsCopyAndPaste) {
     TrackerFixture f;
     f.Update();
     f.WriteRow(1, 7, "e9A3");
-    f.engine->cursorColumn = 1;
+    f.engine->editor.cursorColumn = 1;
     f.ClickAndUpdate(c.copyX, 369);  // "copytrack": 361 < y < 377
-    f.engine->cursorColumn = 8;
+    f.engine->editor.cursorColumn = 8;
     f.ClickAndUpdate(c.pasteX, 389);  // "pastetrck": 381 < y < 397
     EXPECT_EQ(CellAt(f.engine->song.notes[4], 7), c.pasted ? u"e" : u".")
         << "copy at x " << c.copyX << ", paste at x " << c.pasteX;
@@ -73,7 +73,7 @@ TEST_F(EditorCommands, PasteWithNothingCopiedChangesNothing) {
   FillChannel1(t);
   const Columns before = Song();
   for (int column = 1; column <= 8; ++column) {
-    e.cursorColumn = column;
+    e.editor.cursorColumn = column;
     t.TapKey(KEY_F10);
   }
   EXPECT_EQ(Song(), before);
@@ -130,7 +130,7 @@ TEST_F(EditorCommands, ThreeNotesAreUndoneByThreeUndosAndAFourthRestoresSlot0Aga
   EXPECT_EQ(e.undo.index, 0);
 
   // A fourth undo restores slot 0 again, also over a change no snapshot holds.
-  e.cursorColumn = 2;
+  e.editor.cursorColumn = 2;
   Type('7');
   ASSERT_FALSE(Song() == empty);
   undo();
@@ -142,12 +142,12 @@ TEST_F(EditorCommands, SongNameEntry) {
   e.song.orderList[0] = 5;
   e.song.orderList[1] = 6;
   EnterEditing();
-  e.statusText = u"Editing...";
+  e.status.text = u"Editing...";
   t.audio.Clear();
   t.ClickAndUpdate(100, 450);
-  EXPECT_TRUE(e.nameEntry);
-  EXPECT_EQ(e.engineMode, MODE_STANDBY);
-  EXPECT_EQ(e.statusText, u"Editing...") << "the status line is not changed";
+  EXPECT_TRUE(e.editor.nameEntry);
+  EXPECT_EQ(e.status.mode, MODE_STANDBY);
+  EXPECT_EQ(e.status.text, u"Editing...") << "the status line is not changed";
   EXPECT_EQ(t.audio.Only(AudioOp::Stop), StopAll());
 
   TypeEach("my Song_1.dat!");
@@ -171,14 +171,14 @@ TEST_F(EditorCommands, SongNameEntry) {
   EXPECT_EQ(e.song.orderList[0], 5);
 
   t.TapKey(KEY_ENTER);
-  EXPECT_FALSE(e.nameEntry);
+  EXPECT_FALSE(e.editor.nameEntry);
   const String name = e.song.name;
   Type('q');
   EXPECT_EQ(e.song.name, name) << "after Enter characters are notes again";
 
   // Emptying the name, and more.
   t.ClickAndUpdate(2, 444);
-  ASSERT_TRUE(e.nameEntry);
+  ASSERT_TRUE(e.editor.nameEntry);
   for (int k = 0; k < 40; ++k) t.TapKey(KEY_BACKSPACE);
   EXPECT_TRUE(e.song.name.empty());
   // Outside the box: 0 < x < 380 and 443 < y < 457.
@@ -186,27 +186,27 @@ TEST_F(EditorCommands, SongNameEntry) {
   for (auto [x, y] :
        {std::pair{0.0f, 450.0f}, {380.0f, 450.0f}, {100.0f, 443.0f}, {100.0f, 457.0f}}) {
     t.ClickAndUpdate(x, y);
-    EXPECT_FALSE(e.nameEntry) << x << ", " << y;
+    EXPECT_FALSE(e.editor.nameEntry) << x << ", " << y;
   }
 }
 
 TEST_F(EditorCommands, DescriptionEntry) {
-  e.currentInstrument = 3;
+  e.editor.currentInstrument = 3;
   e.song.descriptions[3] = u"old description      ";
   t.ClickAt(400, 130);
   t.Update();
-  EXPECT_TRUE(e.descriptionEntry);
+  EXPECT_TRUE(e.editor.descriptionEntry);
   EXPECT_TRUE(e.song.descriptions[3].empty()) << "the click clears it at once";
 
   TypeEach("abcd");
   t.TapKey(KEY_ENTER);
-  EXPECT_FALSE(e.descriptionEntry);
+  EXPECT_FALSE(e.editor.descriptionEntry);
   EXPECT_EQ(e.song.descriptions[3], u"abcd" + String(17, u' '));
 
   // Backspace and Delete clear the whole description.
   for (int key : {KEY_BACKSPACE, KEY_DELETE}) {
     t.ClickAndUpdate(700, 124);  // the click area reaches past the window's edge
-    ASSERT_TRUE(e.descriptionEntry);
+    ASSERT_TRUE(e.editor.descriptionEntry);
     TypeEach("xy");
     EXPECT_EQ(e.song.descriptions[3], u"xy");
     t.TapKey(key);
@@ -226,7 +226,7 @@ TEST_F(EditorCommands, DescriptionEntry) {
   // The box's edges.
   for (auto [x, y] : {std::pair{396.0f, 130.0f}, {500.0f, 122.0f}, {500.0f, 136.0f}}) {
     t.ClickAndUpdate(x, y);
-    EXPECT_FALSE(e.descriptionEntry) << x << ", " << y;
+    EXPECT_FALSE(e.editor.descriptionEntry) << x << ", " << y;
   }
 }
 
@@ -236,7 +236,7 @@ TEST_F(EditorCommands, TextEntriesKeepStandbyAndSilenceOnEveryPass) {
   t.Update();
   t.ClickAt(400, 130);
   t.Update();
-  ASSERT_TRUE(e.nameEntry && e.descriptionEntry);
+  ASSERT_TRUE(e.editor.nameEntry && e.editor.descriptionEntry);
 
   // Both on: the name takes the first character of a pass, the description the next.
   t.TypeChar('a');
@@ -257,7 +257,7 @@ TEST_F(EditorCommands, TextEntriesKeepStandbyAndSilenceOnEveryPass) {
   t.TypeChar(' ');
   t.Update();
   t.ReleaseKey(KEY_SPACE);
-  EXPECT_EQ(e.engineMode, MODE_STANDBY);
+  EXPECT_EQ(e.status.mode, MODE_STANDBY);
   EXPECT_EQ(e.song.name, u"a ");
   EXPECT_EQ(Row(1, 0), ".000");
 }
@@ -273,7 +273,7 @@ TEST_F(EditorCommands, HomeReturnsToTheStartExceptWhilePlaying) {
   e.song.speed = 16;
   e.player.songPosition = 2;
   t.TapKey(KEY_F2);
-  ASSERT_EQ(e.engineMode, MODE_PLAYING);
+  ASSERT_EQ(e.status.mode, MODE_PLAYING);
   t.ClickAndUpdate(600, 328);
   EXPECT_EQ(e.player.songPosition, 2);
 }
@@ -298,18 +298,18 @@ class EditorFiles : public ::testing::Test {
 TEST_F(EditorFiles, SaveWithF11OrTheSaveCaption) {
   t.Update();
   t.TapKey(KEY_F11);
-  EXPECT_EQ(e.statusText, u"Enter a Name...");
+  EXPECT_EQ(e.status.text, u"Enter a Name...");
   EXPECT_TRUE(requester.calls.empty());
 
   e.song.name = u"tune.dat";
   requester.AnswerConfirm(true);
   t.TapKey(KEY_F11);
-  EXPECT_EQ(e.statusText, u"File Saved...");
+  EXPECT_EQ(e.status.text, u"File Saved...");
   EXPECT_EQ(std::filesystem::file_size(SongPath("tune.dat")), 1675u);
 
   requester.AnswerConfirm(false);
   t.ClickAndUpdate(460, 450);  // "save": 441 < x < 495, 442 < y < 458
-  EXPECT_EQ(e.statusText, u"Save Failed...");
+  EXPECT_EQ(e.status.text, u"Save Failed...");
 
   // Key and caption in one update: one save.
   requester.AnswerConfirm(true);
@@ -318,7 +318,7 @@ TEST_F(EditorFiles, SaveWithF11OrTheSaveCaption) {
   t.ClickAndUpdate(460, 450);
   t.ReleaseKey(KEY_F11);
   EXPECT_EQ(ConfirmCalls(), 3u);
-  EXPECT_EQ(e.statusText, u"File Saved...");
+  EXPECT_EQ(e.status.text, u"File Saved...");
 }
 
 TEST_F(EditorFiles, LoadWithF12OrTheLoadCaptionReturnsToTheStart) {
@@ -327,14 +327,14 @@ TEST_F(EditorFiles, LoadWithF12OrTheLoadCaptionReturnsToTheStart) {
   e.song.name = u"tune.dat";
   requester.AnswerConfirm(true);
   t.TapKey(KEY_F11);
-  ASSERT_EQ(e.statusText, u"File Saved...");
+  ASSERT_EQ(e.status.text, u"File Saved...");
 
   t.WriteRow(1, 0, ".000");
   e.song.name = u"other";
   t.TapKey(KEY_PAGEDOWN);
   requester.AnswerFile(FromLatin1(SongPath("tune.dat")));
   t.TapKey(KEY_F12);
-  EXPECT_EQ(e.statusText, u"File Loaded...");
+  EXPECT_EQ(e.status.text, u"File Loaded...");
   EXPECT_EQ(e.song.name, u"tune.dat");
   EXPECT_EQ(e.player.songPosition, 0);
   EXPECT_EQ(e.player.rowOffset, 0);
@@ -342,7 +342,7 @@ TEST_F(EditorFiles, LoadWithF12OrTheLoadCaptionReturnsToTheStart) {
 
   t.TapKey(KEY_PAGEDOWN);
   t.ClickAndUpdate(400, 450);  // "load", cancelled: no answer left
-  EXPECT_EQ(e.statusText, u"Loading Failed!");
+  EXPECT_EQ(e.status.text, u"Loading Failed!");
   EXPECT_EQ(e.song.name, u"");
   EXPECT_EQ(e.player.songPosition, 0);
   ASSERT_FALSE(requester.calls.empty());

@@ -27,12 +27,12 @@ TEST_F(EditorInput, ColumnsWrapAroundAndEveryColumnMoveSilencesAllVoices) {
       {1, {KEY_RIGHT, KEY_LEFT}, 1},
   };
   for (const Case& c : cases) {
-    e.cursorColumn = c.from;
+    e.editor.cursorColumn = c.from;
     t.audio.Clear();
     for (int key : c.keys) t.PressKey(key);
     t.Update();
     for (int key : c.keys) t.ReleaseKey(key);
-    EXPECT_EQ(e.cursorColumn, c.to) << "from " << c.from;
+    EXPECT_EQ(e.editor.cursorColumn, c.to) << "from " << c.from;
     std::vector<AudioCall> stops;
     for (size_t k = 0; k < c.keys.size(); ++k) {
       stops.insert(stops.end(), StopAll().begin(), StopAll().end());
@@ -44,35 +44,35 @@ TEST_F(EditorInput, ColumnsWrapAroundAndEveryColumnMoveSilencesAllVoices) {
 TEST_F(EditorInput, HeldDownRepeatsFromTheThirteenthUpdateAndStartsAgainAfterRelease) {
   t.PressKey(KEY_DOWN);
   t.Update(20);
-  EXPECT_EQ(e.cursorRow, 1 + 1 + 8);
+  EXPECT_EQ(e.editor.cursorRow, 1 + 1 + 8);
   t.ReleaseKey(KEY_DOWN);
   t.Update();
-  EXPECT_EQ(e.downHoldFrames, 0);
+  EXPECT_EQ(e.editor.downHoldFrames, 0);
 
   t.PressKey(KEY_DOWN);
   t.Update(12);
-  EXPECT_EQ(e.cursorRow, 11) << "only the press moved the cursor";
+  EXPECT_EQ(e.editor.cursorRow, 11) << "only the press moved the cursor";
   t.Update();
-  EXPECT_EQ(e.cursorRow, 12);
+  EXPECT_EQ(e.editor.cursorRow, 12);
   t.ReleaseKey(KEY_DOWN);
 
   // Holding Up the same way, across the top of the pattern.
-  e.cursorRow = 3;
+  e.editor.cursorRow = 3;
   t.PressKey(KEY_UP);
   t.Update(15);  // the press, then 3 repeats
   t.ReleaseKey(KEY_UP);
-  EXPECT_EQ(e.cursorRow, 31);
+  EXPECT_EQ(e.editor.cursorRow, 31);
 }
 
 TEST_F(EditorInput, RowsWrapWithinThePatternWithoutChangingThePosition) {
   e.song.orderList[0] = 2;
   t.Update();
   t.TapKey(KEY_UP);
-  EXPECT_EQ(e.cursorRow, 32);
+  EXPECT_EQ(e.editor.cursorRow, 32);
   EXPECT_EQ(e.player.songPosition, 0);
   EXPECT_EQ(e.player.patternBase, 64);
   t.TapKey(KEY_DOWN);
-  EXPECT_EQ(e.cursorRow, 1);
+  EXPECT_EQ(e.editor.cursorRow, 1);
   EXPECT_EQ(e.player.songPosition, 0);
 }
 
@@ -109,17 +109,17 @@ TEST_F(EditorInput, PagesChangeThePositionAndTheShownPatternAtOnce) {
 
 TEST_F(EditorInput, NotesAreWrittenWithInstrumentOctaveAndVolume) {
   EnterEditing();
-  e.currentInstrument = 12;
+  e.editor.currentInstrument = 12;
   t.SetInstrument(12, {1, 0, 0, 0, 1, 0, 0, 0});
-  e.editOctave = 1;
+  e.editor.editOctave = 1;
   WriteCell(e.song.volumes[1], 1, u'5');
   Type('q');
   EXPECT_EQ(Row(1, 0), "q8C1") << "volume 0 becomes 8, the instrument is one hex digit";
   Type('w');
   EXPECT_EQ(Row(1, 1), "w5C1") << "a volume digit stays";
-  EXPECT_EQ(e.cursorRow, 3);
+  EXPECT_EQ(e.editor.cursorRow, 3);
   EXPECT_EQ(e.undo.index, 2);
-  EXPECT_EQ(e.lastPreviewKey, u"w");
+  EXPECT_EQ(e.editor.lastPreviewKey, u"w");
 
   // "." empties the note and the instrument and octave digits, keeps the volume, moves down and
   // takes no snapshot.
@@ -127,9 +127,9 @@ TEST_F(EditorInput, NotesAreWrittenWithInstrumentOctaveAndVolume) {
   t.TapKey(KEY_UP);
   Type('.');
   EXPECT_EQ(Row(1, 0), ".800");
-  EXPECT_EQ(e.cursorRow, 2);
+  EXPECT_EQ(e.editor.cursorRow, 2);
   EXPECT_EQ(e.undo.index, 2);
-  EXPECT_EQ(e.lastPreviewKey, u"w") << "commands are not previewed keys";
+  EXPECT_EQ(e.editor.lastPreviewKey, u"w") << "commands are not previewed keys";
 }
 
 TEST_F(EditorInput, NoteColumnsAcceptTheirCharactersOnly) {
@@ -168,11 +168,11 @@ TEST_F(EditorInput, NoteColumnsAcceptTheirCharactersOnly) {
   EnterEditing();
   for (const Case& c : cases) {
     const int undo = e.undo.index;
-    e.cursorRow = 5;
+    e.editor.cursorRow = 5;
     Type(c.ch);
     EXPECT_EQ(Row(1, 4), c.row) << "character " << c.ch;
     const bool written = c.row != ".000" || c.ch == '.';
-    EXPECT_EQ(e.cursorRow, written ? 6 : 5) << "character " << c.ch;
+    EXPECT_EQ(e.editor.cursorRow, written ? 6 : 5) << "character " << c.ch;
     EXPECT_EQ(e.undo.index, c.snapshot ? undo + 1 : undo) << "character " << c.ch;
     for (String* column :
          {&e.song.notes[1], &e.song.volumes[1], &e.song.instruments[1], &e.song.octaves[1]}) {
@@ -188,7 +188,7 @@ TEST_F(EditorInput, DeleteKeyEntersCharacter127) {
   EXPECT_EQ(Row(1, 0),
             "\x7f"
             "812");
-  EXPECT_EQ(e.lastPreviewKey, String(1, u'\x7f'));
+  EXPECT_EQ(e.editor.lastPreviewKey, String(1, u'\x7f'));
 }
 
 TEST_F(EditorInput, VolumeColumnsTakeHexDigitsInEditingModeOnly) {
@@ -200,14 +200,14 @@ TEST_F(EditorInput, VolumeColumnsTakeHexDigitsInEditingModeOnly) {
                                    {'b', "B"}, {'f', "F"}, {'g', "0"},   {'B', "0"},
                                    {'q', "0"}, {' ', "0"}, {0x0661, "0"}};
   EnterEditing();
-  e.cursorColumn = 4;  // channel 2's volumes
+  e.editor.cursorColumn = 4;  // channel 2's volumes
   for (const Case& c : cases) {
-    e.cursorRow = 9;
+    e.editor.cursorRow = 9;
     t.audio.Clear();
     Type(c.ch);
     EXPECT_EQ(Cell(e.song.volumes[2], 8), c.volume) << "character " << c.ch;
     const bool written = c.ch == '0' || c.volume != "0";
-    EXPECT_EQ(e.cursorRow, written ? 10 : 9) << "character " << c.ch;
+    EXPECT_EQ(e.editor.cursorRow, written ? 10 : 9) << "character " << c.ch;
     EXPECT_TRUE(t.audio.Only(AudioOp::Play).empty()) << "nothing is previewed";
     WriteCell(e.song.volumes[2], 8, u'0');
   }
@@ -215,11 +215,11 @@ TEST_F(EditorInput, VolumeColumnsTakeHexDigitsInEditingModeOnly) {
 
   // Standby ignores every character in a volume column.
   t.TapKey(KEY_SPACE);
-  ASSERT_EQ(e.engineMode, MODE_STANDBY);
-  e.cursorRow = 9;
+  ASSERT_EQ(e.status.mode, MODE_STANDBY);
+  e.editor.cursorRow = 9;
   for (int ch : {'5', 'a', 'q'}) Type(ch);
   EXPECT_EQ(Cell(e.song.volumes[2], 8), "0");
-  EXPECT_EQ(e.cursorRow, 9);
+  EXPECT_EQ(e.editor.cursorRow, 9);
 }
 
 TEST_F(EditorInput, TheUsLayoutSwapsYAndZ) {
@@ -234,8 +234,8 @@ TEST_F(EditorInput, TheUsLayoutSwapsYAndZ) {
   };
   EnterEditing();
   for (const Case& c : cases) {
-    e.keyboardLayout = c.layout;
-    e.cursorRow = 1;
+    e.editor.keyboardLayout = c.layout;
+    e.editor.cursorRow = 1;
     Type(c.ch);
     EXPECT_EQ(Cell(e.song.notes[1], 0), c.note) << EncodeUtf8(c.layout) << " " << char(c.ch);
     WriteCell(e.song.notes[1], 0, u'.');
@@ -249,17 +249,17 @@ TEST_F(EditorInput, OnlyOneCharacterIsUsedPerUpdate) {
   t.TypeChar('e');
   t.Update();
   EXPECT_EQ(Row(1, 0), "q812");
-  EXPECT_EQ(e.cursorRow, 2);
+  EXPECT_EQ(e.editor.cursorRow, 2);
   t.Update();
   EXPECT_EQ(Row(1, 1), ".000") << "the other characters are gone with the update";
-  EXPECT_EQ(e.cursorRow, 2);
+  EXPECT_EQ(e.editor.cursorRow, 2);
 }
 
 TEST_F(EditorInput, APreviewStartsTheCurrentInstrumentOnTheCursorsChannel) {
   t.SetInstrument(1, {3, 8, 0, 0, 2, 0, 0, 0});  // ramp and saw, PWM 8, ENV 2
-  e.cursorColumn = 3;                            // channel 2
+  e.editor.cursorColumn = 3;                     // channel 2
   for (int mode : {MODE_STANDBY, MODE_EDITING}) {
-    e.engineMode = static_cast<EngineMode>(mode);
+    e.status.mode = static_cast<EngineMode>(mode);
     t.audio.Clear();
     Type('q');
     const float rate = NoteRate(12);  // "q" at octave 2: C-3
@@ -301,7 +301,7 @@ TEST_F(EditorInput, WithoutAWaveformChoiceThePreviewKeepsTheLastOne) {
   Type('y');
   // Instrument 2 has WAV 0 for the one pass before the spinners clamp it; that pass keeps the
   // waveform of instrument 1.
-  e.currentInstrument = 2;
+  e.editor.currentInstrument = 2;
   t.audio.Clear();
   Type('x');
   EXPECT_EQ(t.audio.Only(AudioOp::Play), std::vector<AudioCall>{PlayCall(1, "fx2b.wav")});
@@ -352,10 +352,10 @@ TEST_F(EditorInput, ThePreviewTickHandsOnlyFiniteValuesToTheSoundDevice) {
   // Parameters a loaded song can hold for an instrument before the spinners clamp them: an
   // arpeggio of 65535 semitones (a rate beyond any float), an envelope of 0.
   t.SetInstrument(1, {1, 65535, 65535, 0x0F, 0, 1, 65535, 65535});
-  e.lastPreviewKey = u"p";
+  e.editor.lastPreviewKey = u"p";
   t.audio.Clear();
   for (int tick = 0; tick < 4; ++tick)
-    e.player.PreviewTick(e.currentInstrument, e.editOctave, e.lastPreviewKey);
+    e.player.PreviewTick(e.editor.currentInstrument, e.editor.editOctave, e.editor.lastPreviewKey);
   ASSERT_FALSE(t.audio.Only(AudioOp::Pitch).empty());
   for (const AudioCall& call : t.audio.calls) EXPECT_TRUE(std::isfinite(call.value)) << call;
 }
@@ -368,9 +368,9 @@ TEST_F(EditorInput, TextEntryKeepsTheTrackerSilentEvenForASecondCharacter) {
   t.audio.Clear();
   t.Update();
   EXPECT_EQ(e.song.name, u"a");
-  EXPECT_TRUE(e.nameEntry);
+  EXPECT_TRUE(e.editor.nameEntry);
   EXPECT_TRUE(t.audio.Only(AudioOp::Play).empty());
-  EXPECT_TRUE(e.lastPreviewKey.empty());
+  EXPECT_TRUE(e.editor.lastPreviewKey.empty());
   EXPECT_EQ(Row(1, 0), ".000");
 }
 

@@ -130,17 +130,17 @@ void CheckConsistent(TrackerFixture& t, const std::array<std::array<size_t, 4>, 
           << "channel " << c << " column " << k << " has " << size << " cells, event " << event;
     }
   }
-  ASSERT_GE(e.cursorColumn, 1) << event;
-  ASSERT_LE(e.cursorColumn, 8) << event;
+  ASSERT_GE(e.editor.cursorColumn, 1) << event;
+  ASSERT_LE(e.editor.cursorColumn, 8) << event;
   // A note or volume written on row 32 leaves the cursor on 33 until the next pass wraps it.
-  ASSERT_GE(e.cursorRow, 1) << event;
-  ASSERT_LE(e.cursorRow, 33) << event;
+  ASSERT_GE(e.editor.cursorRow, 1) << event;
+  ASSERT_LE(e.editor.cursorRow, 33) << event;
   ASSERT_GE(e.player.songPosition, 0) << event;
   ASSERT_LE(e.player.songPosition, 255) << event;
   ASSERT_GE(e.player.rowOffset, 0) << event;
   ASSERT_LT(e.player.rowOffset, 32) << event;
-  ASSERT_TRUE(e.engineMode == MODE_EDITING || e.engineMode == MODE_PLAYING ||
-              e.engineMode == MODE_STANDBY)
+  ASSERT_TRUE(e.status.mode == MODE_EDITING || e.status.mode == MODE_PLAYING ||
+              e.status.mode == MODE_STANDBY)
       << event;
   ASSERT_GE(e.undo.index, 0);
   ASSERT_LE(e.undo.index, 31);

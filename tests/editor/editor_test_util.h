@@ -39,7 +39,7 @@ class EditorTest : public ::testing::Test {
 
   void EnterEditing() {
     t.TapKey(KEY_SPACE);
-    ASSERT_EQ(e.engineMode, MODE_EDITING);
+    ASSERT_EQ(e.status.mode, MODE_EDITING);
   }
   // Types one character and runs one update.
   void Type(int ch) {

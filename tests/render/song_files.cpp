@@ -23,7 +23,7 @@ std::string SaveSong(const std::string& folder, const std::string& name,
   fill(tracker);
   ScriptedRequester requester;
   requester.AnswerConfirm(true);
-  const String result = tracker.engine->SaveSong(FromLatin1(name));
+  const String result = tracker.engine->store.Save(FromLatin1(name));
   EXPECT_EQ(ToLatin1(result), "File Saved...");
   return folder + "/data/songs/" + name;
 }

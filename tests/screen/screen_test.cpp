@@ -18,15 +18,15 @@ class Screen : public ::testing::Test {
   TrackerFixture t;
   c_SoundEngine& e = *t.engine;
 
-  void SetUp() override { ASSERT_TRUE(e.trackerFont && e.buttonImage); }
+  void SetUp() override { ASSERT_TRUE(e.screen.font && e.screen.buttonImage); }
 
   // One frame of DrawScreen, decoded.
   std::vector<ScreenItem> Frame() {
     t.graphics.Clear();
     BeginDrawing();
-    e.DrawScreen();
+    e.screen.Draw(e.song, e.player, e.editor, e.status);
     EndDrawing();
-    return ScreenItems(t.graphics.calls, e.trackerFont->pages[0]->surface.get());
+    return ScreenItems(t.graphics.calls, e.screen.font->pages[0]->surface.get());
   }
 
   std::vector<std::string> FrameLines() {
@@ -101,18 +101,18 @@ TEST(ScreenText, NoteCellNameOfEveryKindOfCell) {
 
 // Every step of a frame in its order, with its colours, positions and texts.
 TEST_F(Screen, AFrameInEditingModePaintsEveryStepInOrder) {
-  e.engineMode = MODE_EDITING;
-  e.statusText = u"Editing...";
-  e.cursorRow = 3;
-  e.cursorColumn = 4;
-  e.currentInstrument = 2;
+  e.status.mode = MODE_EDITING;
+  e.status.text = u"Editing...";
+  e.editor.cursorRow = 3;
+  e.editor.cursorColumn = 4;
+  e.editor.currentInstrument = 2;
   t.SetInstrument(2, {3, 0x0C, 5, 0x5A, 0x80, 2, 4, 7});
   e.song.descriptions[2] = u"lead";
   e.song.name = u"tune";
-  e.editOctave = 1;
+  e.editor.editOctave = 1;
   e.song.speed = 6;
   e.song.lengthRows = 64;
-  e.keyboardLayout = u"US";
+  e.editor.keyboardLayout = u"US";
   e.player.channelEnabled[3] = 0.0f;
   e.song.orderList[1] = 5;
   t.WriteRow(1, 0, "q812");
@@ -223,10 +223,10 @@ TEST(ScreenRows, UnusualCellsChangeTheRowText) {
     c.setUp(f);
     f.graphics.Clear();
     BeginDrawing();
-    f.engine->DrawScreen();
+    f.engine->screen.Draw(f.engine->song, f.engine->player, f.engine->editor, f.engine->status);
     EndDrawing();
     const auto items =
-        ScreenItems(f.graphics.calls, f.engine->trackerFont->pages[0]->surface.get());
+        ScreenItems(f.graphics.calls, f.engine->screen.font->pages[0]->surface.get());
     const ScreenItem* row = TextAt(items, 0, 12);
     ASSERT_NE(row, nullptr) << c.what;
     EXPECT_EQ(row->text, c.row0) << c.what;
@@ -242,8 +242,8 @@ TEST_F(Screen, ModesChangeThePlayCaptionAndTheCursorBar) {
   for (const Case& c :
        {Case{MODE_EDITING, "play home", true}, Case{MODE_PLAYING, "stop home", false},
         Case{MODE_STANDBY, "play home", false}}) {
-    e.engineMode = static_cast<EngineMode>(c.mode);
-    e.cursorRow = 7;
+    e.status.mode = static_cast<EngineMode>(c.mode);
+    e.editor.cursorRow = 7;
     const std::vector<std::string> lines = FrameLines();
     EXPECT_EQ(Count(lines, std::string("text 148,144,164 520,323 ") + c.caption), 1) << c.mode;
     EXPECT_EQ(Count(lines, "rect 82,72,74 0,86,303,12"), c.bar ? 1 : 0) << c.mode;
@@ -254,8 +254,8 @@ TEST_F(Screen, ModesChangeThePlayCaptionAndTheCursorBar) {
 TEST_F(Screen, TheCursorFollowsTheNameOrTheDescriptionWhileTheyAreTyped) {
   e.song.name = u"abc";
   e.song.descriptions[1] = u"hello";
-  e.cursorColumn = 8;
-  e.cursorRow = 32;
+  e.editor.cursorColumn = 8;
+  e.editor.cursorRow = 32;
   struct Case {
     bool name, description;
     std::string cursor;
@@ -267,12 +267,12 @@ TEST_F(Screen, TheCursorFollowsTheNameOrTheDescriptionWhileTheyAreTyped) {
       {false, false, "264,384"},  // column 8, row 32: channel 4's volume cell
   };
   for (const Case& c : cases) {
-    e.nameEntry = c.name;
-    e.descriptionEntry = c.description;
+    e.editor.nameEntry = c.name;
+    e.editor.descriptionEntry = c.description;
     EXPECT_EQ(Count(FrameLines(), "text 143,31,87 " + c.cursor + "  ["), 1) << c.cursor;
   }
   // A character without a glyph counts for the cursor but leaves a gap before it.
-  e.nameEntry = true;
+  e.editor.nameEntry = true;
   e.song.name = u"a\u00fcb";
   const std::vector<ScreenItem> items = Frame();
   EXPECT_EQ(Count(FrameLines(), "text 143,31,87 33,441  ["), 1);
@@ -342,27 +342,27 @@ TEST_F(Screen, LevelBarsRiseWithPlayedNotesAndFallTwoPixelsAFrame) {
   e.player.channelEnabled[4] = 0.0f;  // muted: not raised
 
   // Not playing: every bar rests at 2 pixels.
-  e.engineMode = MODE_EDITING;
+  e.status.mode = MODE_EDITING;
   const std::vector<std::string> resting = {
       "rect 81,93,149 407,348,16,-2", "rect 81,93,149 429,348,16,-2",
       "rect 81,93,149 451,348,16,-2", "rect 81,93,149 473,348,16,-2"};
   EXPECT_EQ(bars(), resting);
 
-  e.engineMode = MODE_PLAYING;
+  e.status.mode = MODE_PLAYING;
   // Volume x 8, less 2 at once; colour (old + 77, 97 - old, 153 - old).
   EXPECT_EQ(bars(), std::vector<std::string>(
                         {"rect 141,33,89 407,348,16,-62", "rect 149,25,81 429,348,16,-70",
                          "rect 81,93,149 451,348,16,-2", "rect 81,93,149 473,348,16,-2"}));
-  EXPECT_EQ(e.vuLevel[1], 62);
+  EXPECT_EQ(e.screen.vuLevel[1], 62);
 
   // Rows without a note: 2 pixels less every frame, down to the resting height.
   t.WriteRow(1, 0, ".000");
   EXPECT_EQ(bars()[0], "rect 139,35,91 407,348,16,-60");
   for (int frame = 0; frame < 28; ++frame) bars();
-  EXPECT_EQ(e.vuLevel[1], 4);
+  EXPECT_EQ(e.screen.vuLevel[1], 4);
   EXPECT_EQ(bars()[0], "rect 81,93,149 407,348,16,-2");  // old 4: the formula meets the rest
   EXPECT_EQ(bars()[0], "rect 81,93,149 407,348,16,-2");
-  EXPECT_EQ(e.vuLevel[1], 2);
+  EXPECT_EQ(e.screen.vuLevel[1], 2);
   // Channel 2 still plays its note: it stays up.
   EXPECT_EQ(bars()[1], "rect 149,25,81 429,348,16,-70");
 }

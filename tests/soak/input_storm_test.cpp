@@ -53,10 +53,10 @@ const char* Name(Mode mode) {
 // Play and stop work in every mode, also while a text entry is on: the song then plays with the
 // entry left on, and the entry goes on once the song stops.
 Mode ModeOf(const c_SoundEngine& e) {
-  if (e.engineMode == MODE_PLAYING) return Mode::kPlaying;
-  if (e.nameEntry) return Mode::kNameEntry;
-  if (e.descriptionEntry) return Mode::kDescriptionEntry;
-  if (e.engineMode == MODE_EDITING) return Mode::kEditing;
+  if (e.status.mode == MODE_PLAYING) return Mode::kPlaying;
+  if (e.editor.nameEntry) return Mode::kNameEntry;
+  if (e.editor.descriptionEntry) return Mode::kDescriptionEntry;
+  if (e.status.mode == MODE_EDITING) return Mode::kEditing;
   return Mode::kStandby;
 }
 
@@ -122,26 +122,28 @@ std::string Inconsistency(SoakTracker& t, size_t longestName) {
     }
   }
   // A note or volume written on row 32 leaves the cursor on 33 until the next pass wraps it.
-  if (e.cursorColumn < 1 || e.cursorColumn > 8)
-    return "cursor column " + std::to_string(e.cursorColumn);
-  if (e.cursorRow < 1 || e.cursorRow > 33) return "cursor row " + std::to_string(e.cursorRow);
+  if (e.editor.cursorColumn < 1 || e.editor.cursorColumn > 8)
+    return "cursor column " + std::to_string(e.editor.cursorColumn);
+  if (e.editor.cursorRow < 1 || e.editor.cursorRow > 33)
+    return "cursor row " + std::to_string(e.editor.cursorRow);
   if (e.player.songPosition < 0 || e.player.songPosition > 255) {
     return "song position " + std::to_string(e.player.songPosition);
   }
   if (e.player.rowOffset < 0 || e.player.rowOffset > 31)
     return "row offset " + std::to_string(e.player.rowOffset);
-  if (e.engineMode != MODE_EDITING && e.engineMode != MODE_PLAYING &&
-      e.engineMode != MODE_STANDBY) {
-    return "mode " + std::to_string(e.engineMode);
+  if (e.status.mode != MODE_EDITING && e.status.mode != MODE_PLAYING &&
+      e.status.mode != MODE_STANDBY) {
+    return "mode " + std::to_string(e.status.mode);
   }
   if (e.undo.index < 0 || e.undo.index > 31) return "undo index " + std::to_string(e.undo.index);
-  if (e.editOctave < 0 || e.editOctave > 3) return "edit octave " + std::to_string(e.editOctave);
+  if (e.editor.editOctave < 0 || e.editor.editOctave > 3)
+    return "edit octave " + std::to_string(e.editor.editOctave);
   if (e.song.speed < 1 || e.song.speed > 16) return "speed " + std::to_string(e.song.speed);
   if (e.song.lengthRows < 32 || e.song.lengthRows > 99 * 32 || e.song.lengthRows % 32 != 0) {
     return "song length " + std::to_string(e.song.lengthRows);
   }
-  if (e.currentInstrument < 1 || e.currentInstrument > 15) {
-    return "instrument " + std::to_string(e.currentInstrument);
+  if (e.editor.currentInstrument < 1 || e.editor.currentInstrument > 15) {
+    return "instrument " + std::to_string(e.editor.currentInstrument);
   }
   for (int entry : e.song.orderList) {
     if (entry < 0 || entry > 255) return "order entry " + std::to_string(entry);
@@ -181,11 +183,11 @@ class Storm {
   void Enter(Mode mode) {
     for (int attempt = 0; attempt < 6 && ModeOf(t.Engine()) != mode; ++attempt) {
       const c_SoundEngine& e = t.Engine();
-      if (e.engineMode == MODE_PLAYING) {
+      if (e.status.mode == MODE_PLAYING) {
         Tap(KEY_SPACE);  // to standby; a text entry that was on goes on
       } else if (mode == Mode::kPlaying) {
         Tap(KEY_F2);
-      } else if (e.nameEntry || e.descriptionEntry) {
+      } else if (e.editor.nameEntry || e.editor.descriptionEntry) {
         Tap(KEY_ENTER);
       } else if (mode == Mode::kNameEntry) {
         t.ClickAt(100, 450);
@@ -200,9 +202,9 @@ class Storm {
     }
     const c_SoundEngine& e = t.Engine();
     ASSERT_STREQ(Name(ModeOf(e)), Name(mode))
-        << "after " << total << " events: engine mode " << e.engineMode << ", name entry "
-        << e.nameEntry << ", description entry " << e.descriptionEntry << ", mouse at "
-        << t.Input().MouseX() << ", " << t.Input().MouseY();
+        << "after " << total << " events: engine mode " << e.status.mode << ", name entry "
+        << e.editor.nameEntry << ", description entry " << e.editor.descriptionEntry
+        << ", mouse at " << t.Input().MouseX() << ", " << t.Input().MouseY();
   }
 
   // Clicks every point of the grid, in the mode each time.

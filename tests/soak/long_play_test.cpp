@@ -125,7 +125,7 @@ void BuildSong(c_SoundEngine& e, unsigned seed) {
 std::string PlayingInconsistency(SoakTracker& t) {
   const c_SoundEngine& e = t.Engine();
   if (t.Audio().badCalls != 0) return "the sound device was given " + t.Audio().firstBadCall;
-  if (e.engineMode != MODE_PLAYING) return "playback stopped";
+  if (e.status.mode != MODE_PLAYING) return "playback stopped";
   if (e.player.songPosition < 0 || e.player.songPosition >= POSITIONS) {
     return "position " + std::to_string(e.player.songPosition);
   }
@@ -133,8 +133,8 @@ std::string PlayingInconsistency(SoakTracker& t) {
     return "row " + std::to_string(e.player.rowOffset);
   for (int c = 1; c <= 4; ++c) {
     if (e.song.notes[c].size() != static_cast<size_t>(COLUMN_CELLS)) return "a shorter column";
-    if (e.vuLevel[c] < 0 || e.vuLevel[c] > 15 * 8)
-      return "level bar " + std::to_string(e.vuLevel[c]);
+    if (e.screen.vuLevel[c] < 0 || e.screen.vuLevel[c] > 15 * 8)
+      return "level bar " + std::to_string(e.screen.vuLevel[c]);
   }
   return std::string();
 }

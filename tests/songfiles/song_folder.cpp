@@ -45,12 +45,12 @@ std::string SongFolder::PathOf(const std::string& relative) const {
 
 String SongFolder::Save(const std::string& name) {
   requester.AnswerConfirm(true);
-  return Engine().SaveSong(FromLatin1(name));
+  return Engine().store.Save(FromLatin1(name));
 }
 
 String SongFolder::LoadPath(const std::string& path) {
   requester.AnswerFile(FromLatin1(path));
-  return Engine().LoadSong();
+  return Engine().store.Load();
 }
 
 void SongFolder::WriteSong(const std::string& name, const Bytes& bytes) const {

@@ -116,8 +116,8 @@ TEST(SongLoading, ASavedSongComesBackAndNothingElseChanges) {
   FillWithOldValues(e);
   e.undo.index = 5;
   e.undo.slots[5].notes[1] = u"undo marker";
-  e.currentInstrument = 4;
-  e.editOctave = 1;
+  e.editor.currentInstrument = 4;
+  e.editor.editOctave = 1;
   e.player.voices[1].note = 12;
   e.player.voices[3].instrument = 2;
   e.player.voices[3].primarySound = Waveform::SAW;
@@ -148,8 +148,8 @@ TEST(SongLoading, ASavedSongComesBackAndNothingElseChanges) {
 
   EXPECT_EQ(e.undo.index, 5);
   EXPECT_EQ(e.undo.slots[5].notes[1], u"undo marker");
-  EXPECT_EQ(e.currentInstrument, 4);
-  EXPECT_EQ(e.editOctave, 1);
+  EXPECT_EQ(e.editor.currentInstrument, 4);
+  EXPECT_EQ(e.editor.editOctave, 1);
   EXPECT_EQ(e.player.voices[1].note, 12);
   EXPECT_EQ(e.player.voices[3].instrument, 2);
   EXPECT_EQ(e.player.voices[3].primarySound, Waveform::SAW);
@@ -174,7 +174,7 @@ TEST(SongLoading, TheEditorsKeysSaveAndLoad) {
   s.t.WriteRow(1, 2 * 32, "q812");
   s.requester.AnswerConfirm(true);
   s.t.TapKey(KEY_F11);
-  EXPECT_EQ(e.statusText, u"File Saved...");
+  EXPECT_EQ(e.status.text, u"File Saved...");
   EXPECT_EQ(s.ReadSong("song.dat").size(), 1163u + 512u * 3u);
 
   // Another song in the editor, looked at further on.
@@ -185,7 +185,7 @@ TEST(SongLoading, TheEditorsKeysSaveAndLoad) {
   s.requester.calls.clear();
   s.requester.AnswerFile(FromLatin1(s.SongPath("song.dat")));
   s.t.TapKey(KEY_F12);
-  EXPECT_EQ(e.statusText, u"File Loaded...");
+  EXPECT_EQ(e.status.text, u"File Loaded...");
   EXPECT_EQ(e.player.songPosition, 0);
   EXPECT_EQ(e.player.rowOffset, 0);
   EXPECT_EQ(e.song.lengthRows, 3 * 32);
@@ -203,7 +203,7 @@ TEST(SongLoading, TheEditorsKeysSaveAndLoad) {
   e.player.songPosition = 1;
   const SongData before = SongData::Of(e);
   s.t.TapKey(KEY_F12);
-  EXPECT_EQ(e.statusText, u"Loading Failed!");
+  EXPECT_EQ(e.status.text, u"Loading Failed!");
   EXPECT_EQ(e.song.name, u"");
   EXPECT_EQ(e.player.songPosition, 0);
   EXPECT_TRUE(SongData::Of(e) == before);
@@ -386,7 +386,7 @@ TEST(SongLoading, AnyFileLoadsWithinItsText) {
     s.t.TapKey(KEY_F2);
     s.t.Update();
     s.t.Render();
-    EXPECT_NE(e.engineMode, MODE_PLAYING);
+    EXPECT_NE(e.status.mode, MODE_PLAYING);
   }
 }
 
@@ -437,7 +437,7 @@ TEST(SongLoading, NothingToLoadLeavesTheSong) {
     e.song.name = u"before";
     const SongData before = SongData::Of(e);
     const std::string name = c.choose(s);
-    EXPECT_EQ(e.LoadSong(), u"Loading Failed!");
+    EXPECT_EQ(e.store.Load(), u"Loading Failed!");
     EXPECT_EQ(e.song.name, FromLatin1(name));
     EXPECT_TRUE(SongData::Of(e) == before);
   }

@@ -144,14 +144,14 @@ TEST(SongSaving, DescriptionsAreFieldsOf21Characters) {
   e.song.descriptions[2] = u"\u00fc";
   e.song.descriptions[31] = String(21, u'x');
   // Description 3 typed through the editor's description box, ending with Enter.
-  e.currentInstrument = 3;
+  e.editor.currentInstrument = 3;
   s.t.ClickAndUpdate(500, 130);
   for (int ch : {int('h'), 0xFC}) {
     s.t.TypeChar(ch);
     s.t.Update();
   }
   s.t.TapKey(KEY_ENTER);
-  ASSERT_FALSE(e.descriptionEntry);
+  ASSERT_FALSE(e.editor.descriptionEntry);
 
   ASSERT_EQ(s.Save("described.dat"), u"File Saved...");
   const Bytes file = s.ReadSong("described.dat");
@@ -170,7 +170,7 @@ TEST(SongSaving, StatusTextsAndTheConfirmation) {
   c_SoundEngine& e = s.Engine();
 
   // No name: nothing is asked and nothing written.
-  EXPECT_EQ(e.SaveSong(String()), u"Enter a Name...");
+  EXPECT_EQ(e.store.Save(String()), u"Enter a Name...");
   EXPECT_TRUE(s.requester.calls.empty());
   EXPECT_TRUE(s.SongFolderEntries().empty());
 
@@ -180,7 +180,7 @@ TEST(SongSaving, StatusTextsAndTheConfirmation) {
     SCOPED_TRACE(name);
     s.requester.calls.clear();
     s.requester.AnswerConfirm(false);
-    EXPECT_EQ(e.SaveSong(FromLatin1(name)), u"Save Failed...");
+    EXPECT_EQ(e.store.Save(FromLatin1(name)), u"Save Failed...");
     ASSERT_EQ(s.requester.calls.size(), 1u);
     const ScriptedRequester::Call& call = s.requester.calls[0];
     EXPECT_EQ(call.kind, ScriptedRequester::Call::kConfirmDialog);
@@ -223,7 +223,7 @@ std::string SaveInChild(SongFolder& s, rlim_t limit) {
     s.requester.AnswerConfirm(true);
     s.t.TapKey(KEY_F11);
     s.t.Update();
-    std::string status = ToLatin1(s.Engine().statusText);
+    std::string status = ToLatin1(s.Engine().status.text);
     struct sigaction after {};
     sigaction(SIGXFSZ, nullptr, &after);
     if (after.sa_handler != SIG_DFL) status += " (SIGXFSZ left changed)";

@@ -36,10 +36,10 @@ TEST(Lifecycle, CreateLoadsTheResourcesInOrderAndBuildsTheEmptySong) {
   TrackerFixture t(folder.PathText());
   const c_SoundEngine& e = *t.engine;
 
-  ASSERT_NE(e.trackerFont, nullptr);
-  EXPECT_EQ(GetDrawFont(), e.trackerFont);
-  ASSERT_NE(e.buttonImage, nullptr);
-  EXPECT_EQ(e.buttonImage->width, 32);
+  ASSERT_NE(e.screen.font, nullptr);
+  EXPECT_EQ(GetDrawFont(), e.screen.font);
+  ASSERT_NE(e.screen.buttonImage, nullptr);
+  EXPECT_EQ(e.screen.buttonImage->width, 32);
 
   std::vector<std::string> loaded;
   for (const AudioCall& call : t.createCalls) {
@@ -69,17 +69,17 @@ TEST(Lifecycle, CreateLoadsTheResourcesInOrderAndBuildsTheEmptySong) {
     }
   }
   EXPECT_EQ(t.game.UpdateRate(), 51);
-  EXPECT_EQ(e.cursorRow, 1);
-  EXPECT_EQ(e.cursorColumn, 1);
-  EXPECT_EQ(e.statusText, u"Standby...");
+  EXPECT_EQ(e.editor.cursorRow, 1);
+  EXPECT_EQ(e.editor.cursorColumn, 1);
+  EXPECT_EQ(e.status.text, u"Standby...");
 }
 
 TEST(Lifecycle, MissingResourcesLeaveEmptyReferencesAndSilentVoices) {
   TempFolder folder;  // no pictures at all
   TrackerFixture t(folder.PathText(), {"ramp_b_64.wav", "saw_64.wav"});
   c_SoundEngine& e = *t.engine;
-  EXPECT_EQ(e.trackerFont, nullptr);
-  EXPECT_EQ(e.buttonImage, nullptr);
+  EXPECT_EQ(e.screen.font, nullptr);
+  EXPECT_EQ(e.screen.buttonImage, nullptr);
   EXPECT_EQ(e.sound.samples[size_t(Waveform::RAMP_B)], nullptr);
   EXPECT_EQ(e.sound.samples[size_t(Waveform::SAW)], nullptr);
   ASSERT_NE(e.sound.samples[size_t(Waveform::TRIANGLE)], nullptr);
@@ -147,7 +147,7 @@ void Reach(TrackerFixture& t, int mode) {
     t.TapKey(KEY_F2);
     t.Update();
   }
-  ASSERT_EQ(t.engine->engineMode, mode);
+  ASSERT_EQ(t.engine->status.mode, mode);
 }
 
 TEST(Lifecycle, ModeTransitionsStopAllEightChannels) {
@@ -179,25 +179,25 @@ TEST(Lifecycle, ModeTransitionsStopAllEightChannels) {
     TrackerFixture t;
     Reach(t, c.from);
     t.engine->player.rowOffset = 7;
-    t.engine->cursorRow = 9;
+    t.engine->editor.cursorRow = 9;
     t.audio.Clear();
     Perform(t, c.toggle);
-    EXPECT_EQ(t.engine->engineMode, c.to);
+    EXPECT_EQ(t.engine->status.mode, c.to);
     EXPECT_EQ(t.audio.Only(AudioOp::Stop), STOP_ALL);
     if (c.to == MODE_EDITING) {
-      EXPECT_EQ(t.engine->statusText, u"Editing...");
+      EXPECT_EQ(t.engine->status.text, u"Editing...");
     }
     if (c.to == MODE_STANDBY) {
-      EXPECT_EQ(t.engine->statusText, u"Standby...");
+      EXPECT_EQ(t.engine->status.text, u"Standby...");
     }
     EXPECT_EQ(t.engine->player.rowOffset, 0);
     const bool playToggle =
         c.toggle == Toggle::F1 || c.toggle == Toggle::F2 || c.toggle == Toggle::PlayButton;
     if (playToggle) {
-      EXPECT_EQ(t.engine->cursorRow, 1);
+      EXPECT_EQ(t.engine->editor.cursorRow, 1);
     }
     t.Update();
-    EXPECT_EQ(t.engine->statusText, c.status);
+    EXPECT_EQ(t.engine->status.text, c.status);
   }
 }
 
@@ -210,7 +210,7 @@ TEST(Lifecycle, F1PlaysFromTheStartF2FromTheCurrentPosition) {
     EXPECT_EQ(t.engine->player.songPosition, key == KEY_F1 ? 0 : 5);
     t.engine->player.songPosition = 3;
     t.TapKey(key);  // stops playback; F1 also goes back to the start
-    EXPECT_EQ(t.engine->engineMode, MODE_STANDBY);
+    EXPECT_EQ(t.engine->status.mode, MODE_STANDBY);
     EXPECT_EQ(t.engine->player.songPosition, key == KEY_F1 ? 0 : 3);
   }
 }
@@ -280,9 +280,9 @@ TEST(Lifecycle, LayoutToggle) {
     SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
     TrackerFixture t;
     t.ClickAndUpdate(c.x, c.y);
-    EXPECT_EQ(t.engine->keyboardLayout, c.toggles ? u"US" : u"DE");
+    EXPECT_EQ(t.engine->editor.keyboardLayout, c.toggles ? u"US" : u"DE");
     t.ClickAndUpdate(c.x, c.y);
-    EXPECT_EQ(t.engine->keyboardLayout, u"DE");
+    EXPECT_EQ(t.engine->editor.keyboardLayout, u"DE");
   }
 }
 
@@ -309,15 +309,16 @@ TEST(Lifecycle, UndoButtonRestoresTheSnapshotInEveryMode) {
 using Field = std::function<int&(c_SoundEngine&)>;
 
 Field Param(int k) {
-  return
-      [k](c_SoundEngine& e) -> int& { return e.song.instrumentTable[8 * e.currentInstrument + k]; };
+  return [k](c_SoundEngine& e) -> int& {
+    return e.song.instrumentTable[8 * e.editor.currentInstrument + k];
+  };
 }
 
 TEST(Lifecycle, SpinnerClicks) {
-  const Field octave = [](c_SoundEngine& e) -> int& { return e.editOctave; };
+  const Field octave = [](c_SoundEngine& e) -> int& { return e.editor.editOctave; };
   const Field speed = [](c_SoundEngine& e) -> int& { return e.song.speed; };
   const Field length = [](c_SoundEngine& e) -> int& { return e.song.lengthRows; };
-  const Field instrument = [](c_SoundEngine& e) -> int& { return e.currentInstrument; };
+  const Field instrument = [](c_SoundEngine& e) -> int& { return e.editor.currentInstrument; };
   const Field order = [](c_SoundEngine& e) -> int& {
     return e.song.orderList[e.player.songPosition];
   };
@@ -387,7 +388,7 @@ TEST(Lifecycle, SpinnersForceValuesIntoRangeWithoutAClick) {
     Field field;
     int before, after;
   };
-  const Field octave = [](c_SoundEngine& e) -> int& { return e.editOctave; };
+  const Field octave = [](c_SoundEngine& e) -> int& { return e.editor.editOctave; };
   const Field speed = [](c_SoundEngine& e) -> int& { return e.song.speed; };
   const Field length = [](c_SoundEngine& e) -> int& { return e.song.lengthRows; };
   const Field order = [](c_SoundEngine& e) -> int& {
@@ -419,12 +420,12 @@ TEST(Lifecycle, SpinnersForceValuesIntoRangeWithoutAClick) {
     EXPECT_EQ(c.field(*t.engine), c.after);
   }
   TrackerFixture t;
-  t.engine->currentInstrument = 0;
+  t.engine->editor.currentInstrument = 0;
   t.Update();
-  EXPECT_EQ(t.engine->currentInstrument, 1);
-  t.engine->currentInstrument = 40;
+  EXPECT_EQ(t.engine->editor.currentInstrument, 1);
+  t.engine->editor.currentInstrument = 40;
   t.Update();
-  EXPECT_EQ(t.engine->currentInstrument, 15);
+  EXPECT_EQ(t.engine->editor.currentInstrument, 15);
   // Nothing to store for a position outside the order list, and nothing read from there.
   t.engine->player.songPosition = 300;
   t.Update();

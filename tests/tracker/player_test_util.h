@@ -48,7 +48,7 @@ class PlayerTest : public ::testing::Test {
   // Starts playback with F2 (the update of the key sets no rate or gain) and clears the log.
   void Start() {
     t.TapKey(KEY_F2);
-    ASSERT_EQ(e.engineMode, MODE_PLAYING);
+    ASSERT_EQ(e.status.mode, MODE_PLAYING);
     t.audio.Clear();
   }
   // One update while playing; returns the calls it made.

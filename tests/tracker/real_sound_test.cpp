@@ -92,7 +92,7 @@ TEST(RealSound, PatternPitchAndRowSpacingOnALoopbackDevice) {
     input.PutKeyHit(KEY_F2);
     update();
     input.PutKeyRelease(KEY_F2);
-    ASSERT_EQ(engine.engineMode, MODE_PLAYING);
+    ASSERT_EQ(engine.status.mode, MODE_PLAYING);
     for (int tick = 1; tick <= 4 + 8 * 4; ++tick) update();
   }
 

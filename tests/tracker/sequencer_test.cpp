@@ -287,7 +287,7 @@ TEST_F(Sequencer, StoppingKeepsTheVoiceStatesForTheNextStart) {
   t.WriteRow(3, 0, "q922");
   StartAndPlayFirstRow();
   t.TapKey(KEY_F2);  // stop
-  EXPECT_EQ(e.engineMode, MODE_STANDBY);
+  EXPECT_EQ(e.status.mode, MODE_STANDBY);
   EXPECT_EQ(e.player.voices[3].instrument, 2);
   EXPECT_EQ(e.player.voices[3].volume, 9 * 0.125f);
   EXPECT_EQ(e.player.voices[3].pwmDetune, 5.0f);

@@ -84,17 +84,17 @@ TEST(SongModel, BoundsSafeReaders) {
 TEST(SongModel, StateBeforeTheCreateHook) {
   const TrackerApplication app;
   const c_SoundEngine& e = app.tracker;
-  EXPECT_EQ(e.engineMode, MODE_STANDBY);
+  EXPECT_EQ(e.status.mode, MODE_STANDBY);
   EXPECT_EQ(e.song.speed, 4);
   EXPECT_EQ(e.song.lengthRows, 32);
-  EXPECT_EQ(e.currentInstrument, 1);
-  EXPECT_EQ(e.editOctave, 2);
-  EXPECT_EQ(e.keyboardLayout, u"DE");
-  EXPECT_EQ(e.cursorRow, 0);
-  EXPECT_EQ(e.cursorColumn, 0);
+  EXPECT_EQ(e.editor.currentInstrument, 1);
+  EXPECT_EQ(e.editor.editOctave, 2);
+  EXPECT_EQ(e.editor.keyboardLayout, u"DE");
+  EXPECT_EQ(e.editor.cursorRow, 0);
+  EXPECT_EQ(e.editor.cursorColumn, 0);
   EXPECT_EQ(e.undo.index, 0);
   EXPECT_EQ(e.player.tickCounter, 0);
-  EXPECT_TRUE(e.statusText.empty());
+  EXPECT_TRUE(e.status.text.empty());
   EXPECT_TRUE(e.song.name.empty());
   for (int c = 1; c <= 4; ++c) {
     EXPECT_EQ(e.player.channelEnabled[c], 1.0f);

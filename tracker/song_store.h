@@ -1,0 +1,21 @@
+// Saving and loading the song in the data folder's "songs" folder, through the desktop's
+// dialogs. Each returns the status text to show.
+#pragma once
+
+#include "runtime/text.h"
+#include "tracker/song.h"
+#include "tracker/song_dialogs.h"
+
+class SongStore {
+ public:
+  SongStore(Song& song, SongDialogs& dialogs) : song(song), dialogs(dialogs) {}
+
+  // Saves the song under the name after the user confirmed it.
+  String Save(const String& name);
+  // Asks for a song file and loads it; the song's name becomes the chosen file's.
+  String Load();
+
+ private:
+  Song& song;
+  SongDialogs& dialogs;
+};

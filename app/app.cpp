@@ -5,22 +5,22 @@
 #include "runtime/runtime_error.h"
 
 namespace {
-c_App* theApp = nullptr;
-c_GameDelegate* theDelegate = nullptr;
+Application* theApp = nullptr;
+AppDelegate* theDelegate = nullptr;
 }  // namespace
 
-c_App::c_App() {
+Application::Application() {
   if (theApp) RuntimeError(u"App has already been created");
   theApp = this;
   // Selecting no font selects the default font, which comes from the data folder.
   SetDefaultFontLoader(LoadDefaultFont);
-  theDelegate = new c_GameDelegate();
-  if (BBGame* game = BBGame::Game()) game->SetDelegate(theDelegate);
+  theDelegate = new AppDelegate();
+  if (Host* game = Host::Game()) game->SetDelegate(theDelegate);
 }
 
-c_App::~c_App() {
+Application::~Application() {
   if (theApp != this) return;
-  if (BBGame* game = BBGame::Game()) {
+  if (Host* game = Host::Game()) {
     if (game->Delegate() == theDelegate) game->SetDelegate(nullptr);
   }
   delete theDelegate;
@@ -28,14 +28,14 @@ c_App::~c_App() {
   theApp = nullptr;
 }
 
-c_App* c_App::App() {
+Application* Application::App() {
   return theApp;
 }
 
-c_GameDelegate* GameDelegate() {
+AppDelegate* GameDelegate() {
   return theDelegate;
 }
 
 void SetUpdateRate(int hz) {
-  BBGame::Game()->SetUpdateRate(hz);
+  Host::Game()->SetUpdateRate(hz);
 }

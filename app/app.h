@@ -3,31 +3,31 @@
 
 #include <memory>
 
-#include "platform/game.h"
+#include "platform/host.h"
 
-class gxtkGraphics;
-class gxtkAudio;
-class c_InputDevice;
+class GlRenderer;
+class SoundDevice;
+class InputState;
 
 // Application base: the three hooks called by the delegate. Creating one installs a
-// c_GameDelegate as the game's delegate; only one may exist at a time.
-class c_App {
+// AppDelegate as the game's delegate; only one may exist at a time.
+class Application {
  public:
-  c_App();
-  virtual ~c_App();
+  Application();
+  virtual ~Application();
   virtual int OnCreate() { return 0; }
   virtual int OnUpdate() { return 0; }
   virtual int OnRender() { return 0; }
 
   // The application object of the process, or none.
-  static c_App* App();
+  static Application* App();
 };
 
 // Owns the renderer, the sound device and the input device, and calls the application's hooks.
-class c_GameDelegate : public BBGameDelegate {
+class AppDelegate : public HostDelegate {
  public:
-  c_GameDelegate();
-  ~c_GameDelegate() override;
+  AppDelegate();
+  ~AppDelegate() override;
 
   void StartGame() override;
   void SuspendGame() override;
@@ -40,13 +40,13 @@ class c_GameDelegate : public BBGameDelegate {
   void MotionEvent(int event, int data, float x, float y, float z) override;
   void DiscardGraphics() override;
 
-  std::unique_ptr<gxtkGraphics> graphics;
-  std::unique_ptr<gxtkAudio> audio;
-  std::unique_ptr<c_InputDevice> input;
+  std::unique_ptr<GlRenderer> graphics;
+  std::unique_ptr<SoundDevice> audio;
+  std::unique_ptr<InputState> input;
 };
 
 // The process-wide delegate (set when the application is created).
-c_GameDelegate* GameDelegate();
+AppDelegate* GameDelegate();
 
 // Sets the game's update rate (updates per second; 0 = one update per loop pass).
 void SetUpdateRate(int hz);

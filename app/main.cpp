@@ -8,7 +8,7 @@
 #include "app/tracker_application.h"
 #include "platform/dialogs/desktop_requester.h"
 #include "platform/files/data_path.h"
-#include "platform/game.h"
+#include "platform/host.h"
 #include "runtime/print.h"
 #include "runtime/runtime_error.h"
 
@@ -27,10 +27,10 @@ int main(int /*argc*/, char** /*argv*/) {
     PrintLine(u"glfwInit failed");
     std::exit(-1);
   }
-  BBTaliscorGame* game = new BBTaliscorGame();
+  TrackerHost* game = new TrackerHost();
   // The tracker's dialogs are the desktop's own, attached to the tracker's window.
   static DesktopRequester desktopRequester(ProgramFolder, []() -> GLFWwindow* {
-    BBGlfwGame* host = BBGlfwGame::GlfwGame();
+    GlfwHost* host = GlfwHost::GlfwGame();
     return host ? host->GetGLFWwindow() : nullptr;
   });
   SetRequester(&desktopRequester);

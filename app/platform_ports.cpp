@@ -1,7 +1,7 @@
 #include "app/platform_ports.h"
 
 #include "platform/dialogs/requester.h"
-#include "platform/game.h"
+#include "platform/host.h"
 #include "platform/input/input_device.h"
 
 int PlatformInput::KeyHits(int key) {
@@ -38,12 +38,12 @@ bool PlatformSongDialogs::ConfirmDialog(const String& title, const String& messa
 }
 
 std::string PlatformSongDialogs::FileSystemPath(const String& path) {
-  BBGame* game = BBGame::Game();
+  Host* game = Host::Game();
   const String mapped = game ? game->MapRuntimePath(path) : String();
   return mapped.empty() ? std::string() : EncodeUtf8(mapped);
 }
 
 String PlatformSongDialogs::LoadTextFile(const String& path) {
-  BBGame* game = BBGame::Game();
+  Host* game = Host::Game();
   return game ? game->LoadTextFile(path) : String();
 }

@@ -5,26 +5,26 @@
 
 #include "graphics/drawing.h"
 #include "platform/files/data_path.h"
-#include "platform/game.h"
+#include "platform/host.h"
 
-std::shared_ptr<c_Image> LoadImageResource(const String& path, int flags) {
-  BBGame* game = BBGame::Game();
+std::shared_ptr<Picture> LoadImageResource(const String& path, int flags) {
+  Host* game = Host::Game();
   if (!InstalledGraphicsDevice() || !game) return nullptr;
   std::optional<ImageFileData> picture = game->LoadImageFile(ResolveDataPath(path));
   if (!picture) return nullptr;
   return MakeImage(std::move(*picture), flags);
 }
 
-std::shared_ptr<c_Font> LoadCellFont(const String& path, bool crop) {
+std::shared_ptr<Font> LoadCellFont(const String& path, bool crop) {
   return MakeCellFont(LoadImageResource(path, defaultImageFlags), crop);
 }
 
-std::shared_ptr<c_Font> LoadDefaultFont() {
-  return LoadCellFont(u"vumo_font.png", true);
+std::shared_ptr<Font> LoadDefaultFont() {
+  return LoadCellFont(u"default_font.png", true);
 }
 
-std::shared_ptr<c_Sound> LoadSoundResource(const String& path) {
-  BBGame* game = BBGame::Game();
+std::shared_ptr<Sound> LoadSoundResource(const String& path) {
+  Host* game = Host::Game();
   if (!AudioDevice() || !game) return nullptr;
   std::optional<AudioFileData> sound = game->LoadAudioFile(ResolveDataPath(path));
   if (!sound) return nullptr;

@@ -12,12 +12,12 @@
 #include "runtime/text.h"
 
 // None when there is no graphics device or the file cannot be opened or decoded.
-std::shared_ptr<c_Image> LoadImageResource(const String& path, int flags);
+std::shared_ptr<Picture> LoadImageResource(const String& path, int flags);
 // A font of 96 equal cells in the picture (see MakeCellFont), loaded with the default image
 // flags; none when the picture cannot be loaded or holds no such font.
-std::shared_ptr<c_Font> LoadCellFont(const String& path, bool crop);
-// The default font: "vumo_font.png", its cells cropped. The application installs this as the
+std::shared_ptr<Font> LoadCellFont(const String& path, bool crop);
+// The default font: "default_font.png", its cells cropped. The application installs this as the
 // loader of the default font (SetDefaultFontLoader).
-std::shared_ptr<c_Font> LoadDefaultFont();
+std::shared_ptr<Font> LoadDefaultFont();
 // None when there is no sound device or the file cannot be opened or decoded.
-std::shared_ptr<c_Sound> LoadSoundResource(const String& path);
+std::shared_ptr<Sound> LoadSoundResource(const String& path);

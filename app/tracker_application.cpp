@@ -5,7 +5,7 @@
 
 TrackerResources LoadTrackerResources() {
   TrackerResources resources;
-  resources.font = LoadCellFont(u"vumofont.png", false);
+  resources.font = LoadCellFont(u"tracker_font.png", false);
   SetDrawFont(resources.font);
   resources.buttonImage = LoadImageResource(u"button1.png", defaultImageFlags);
   static constexpr struct {

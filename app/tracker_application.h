@@ -4,9 +4,9 @@
 
 #include "app/app.h"
 #include "app/platform_ports.h"
-#include "tracker/sound_engine.h"
+#include "tracker/tracker.h"
 
-class TrackerApplication : public c_App {
+class TrackerApplication : public Application {
  public:
   // Loads the resources, starts the tracker on them and sets 51 updates a second.
   int OnCreate() override;
@@ -15,7 +15,7 @@ class TrackerApplication : public c_App {
 
   PlatformInput input;
   PlatformSongDialogs dialogs;
-  c_SoundEngine tracker{input, dialogs};
+  Tracker tracker{input, dialogs};
 };
 
 // The tracker's resources from the data folder, in the order they are loaded; the font becomes

@@ -2,13 +2,13 @@
 #include "audio/discard_list.h"
 #include "audio/sound_device.h"
 
-gxtkSample::gxtkSample() = default;
+Sample::Sample() = default;
 
-gxtkSample::~gxtkSample() {
-  gxtkSample::DiscardSample();
+Sample::~Sample() {
+  Sample::DiscardSample();
 }
 
-void gxtkSample::DiscardSample() {
+void Sample::DiscardSample() {
   if (buffer == 0) return;
   // Without a device the buffer's OpenAL device is gone already, and with it the buffer; a name
   // kept now could only ever match a buffer of a later device.

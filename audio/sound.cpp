@@ -1,16 +1,16 @@
 #include "audio/sound.h"
 
-std::shared_ptr<c_Sound> MakeSound(const AudioFileData& data) {
-  gxtkAudio* device = AudioDevice();
+std::shared_ptr<Sound> MakeSound(const AudioFileData& data) {
+  SoundDevice* device = AudioDevice();
   if (!device) return nullptr;
-  std::shared_ptr<gxtkSample> sample = device->LoadSample(data);
+  std::shared_ptr<Sample> sample = device->LoadSample(data);
   if (!sample) return nullptr;
-  auto sound = std::make_shared<c_Sound>();
+  auto sound = std::make_shared<Sound>();
   sound->sample = sample;
   return sound;
 }
 
-void PlaySoundOnChannel(const c_Sound* sound, int channel, int flags) {
+void PlaySoundOnChannel(const Sound* sound, int channel, int flags) {
   if (!sound || !sound->sample) return;
   AudioDevice()->PlayOnChannel(sound->sample, channel, flags);
 }

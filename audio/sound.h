@@ -5,16 +5,16 @@
 
 #include "audio/sound_device.h"
 
-class c_Sound {
+class Sound {
  public:
-  std::shared_ptr<gxtkSample> sample;
+  std::shared_ptr<Sample> sample;
 };
 
 // A sound whose sample the process-wide sound device makes from the decoded sound; none when
 // there is no device.
-std::shared_ptr<c_Sound> MakeSound(const AudioFileData& data);
+std::shared_ptr<Sound> MakeSound(const AudioFileData& data);
 // Nothing when sound is none or has no sample.
-void PlaySoundOnChannel(const c_Sound* sound, int channel, int flags);
+void PlaySoundOnChannel(const Sound* sound, int channel, int flags);
 void StopSoundChannel(int channel);
 void SetSoundChannelRate(int channel, float rate);
 void SetSoundChannelVolume(int channel, float volume);

@@ -13,7 +13,7 @@
 
 namespace {
 
-gxtkAudio* theAudioDevice = nullptr;
+SoundDevice* theAudioDevice = nullptr;
 
 int SourceState(unsigned int source) {
   ALint state = AL_INITIAL;
@@ -39,14 +39,14 @@ void CloseAudioDeviceAtExit() {
 
 }  // namespace
 
-gxtkAudio* AudioDevice() {
+SoundDevice* AudioDevice() {
   return theAudioDevice;
 }
-void SetAudioDevice(gxtkAudio* device) {
+void SetAudioDevice(SoundDevice* device) {
   theAudioDevice = device;
 }
 
-gxtkAudio::gxtkAudio() {
+SoundDevice::SoundDevice() {
   SetAudioDevice(this);
   device = alcOpenDevice(nullptr);
   if (!device) device = alcOpenDevice("Generic Hardware");
@@ -67,15 +67,16 @@ gxtkAudio::gxtkAudio() {
   SetUpChannels();
 }
 
-gxtkAudio::gxtkAudio(NoDevice) {
+SoundDevice::SoundDevice(NoDevice) {
   SetAudioDevice(this);
 }
 
-std::unique_ptr<gxtkAudio> gxtkAudio::OnDevice(ALCdevice* device, const int* contextAttributes) {
-  return std::unique_ptr<gxtkAudio>(new gxtkAudio(device, contextAttributes));
+std::unique_ptr<SoundDevice> SoundDevice::OnDevice(ALCdevice* device,
+                                                   const int* contextAttributes) {
+  return std::unique_ptr<SoundDevice>(new SoundDevice(device, contextAttributes));
 }
 
-gxtkAudio::gxtkAudio(ALCdevice* openedDevice, const int* contextAttributes) {
+SoundDevice::SoundDevice(ALCdevice* openedDevice, const int* contextAttributes) {
   SetAudioDevice(this);
   device = openedDevice;
   context = device ? alcCreateContext(device, contextAttributes) : nullptr;
@@ -87,18 +88,18 @@ gxtkAudio::gxtkAudio(ALCdevice* openedDevice, const int* contextAttributes) {
   SetUpChannels();
 }
 
-void gxtkAudio::SetUpChannels() {
+void SoundDevice::SetUpChannels() {
   alDistanceModel(AL_NONE);
   for (Channel& channel : channels) channel = Channel();
   AcquireSource(MUSIC_CHANNEL);
 }
 
-gxtkAudio::~gxtkAudio() {
+SoundDevice::~SoundDevice() {
   Close();
   if (AudioDevice() == this) SetAudioDevice(nullptr);
 }
 
-void gxtkAudio::Close() {
+void SoundDevice::Close() {
   if (context) {
     ALCcontext* previous = alcGetCurrentContext();
     if (previous != context) alcMakeContextCurrent(context);
@@ -128,7 +129,7 @@ void gxtkAudio::Close() {
 // The largest gain a source may reach; far above what any caller passes.
 constexpr float kMaxSourceGain = 16.0f;
 
-unsigned int gxtkAudio::AcquireSource(int channel) {
+unsigned int SoundDevice::AcquireSource(int channel) {
   Channel& target = channels[channel];
   if (target.source != 0) return target.source;
   alGetError();
@@ -154,7 +155,7 @@ unsigned int gxtkAudio::AcquireSource(int channel) {
   return target.source;
 }
 
-void gxtkAudio::FlushDiscardedBuffers() {
+void SoundDevice::FlushDiscardedBuffers() {
   std::vector<unsigned int>& discarded = DiscardedBuffers();
   if (discarded.empty()) return;
   // A stopped source needs no buffer: every later start attaches its own. Detaching from every
@@ -175,7 +176,7 @@ void gxtkAudio::FlushDiscardedBuffers() {
   discarded.resize(kept);
 }
 
-int gxtkAudio::SuspendChannels() {
+int SoundDevice::SuspendChannels() {
   for (Channel& channel : channels) {
     if (channel.state == CHANNEL_PLAYING && SourceState(channel.source) == AL_PLAYING) {
       alSourcePause(channel.source);
@@ -184,7 +185,7 @@ int gxtkAudio::SuspendChannels() {
   return 0;
 }
 
-int gxtkAudio::ResumeChannels() {
+int SoundDevice::ResumeChannels() {
   for (Channel& channel : channels) {
     if (channel.state == CHANNEL_PLAYING && SourceState(channel.source) == AL_PAUSED) {
       alSourcePlay(channel.source);
@@ -193,14 +194,14 @@ int gxtkAudio::ResumeChannels() {
   return 0;
 }
 
-std::shared_ptr<gxtkSample> gxtkAudio::LoadSample(const AudioFileData& sound) {
+std::shared_ptr<Sample> SoundDevice::LoadSample(const AudioFileData& sound) {
   FlushDiscardedBuffers();
-  auto sample = std::make_shared<gxtkSample>();
+  auto sample = std::make_shared<Sample>();
   FillSample(sample.get(), sound);
   return sample;
 }
 
-void gxtkAudio::FillSample(gxtkSample* sample, const AudioFileData& sound) {
+void SoundDevice::FillSample(Sample* sample, const AudioFileData& sound) {
   // Refilling a sample lets its old buffer go the usual way.
   sample->DiscardSample();
   ALuint buffer = 0;
@@ -214,7 +215,7 @@ void gxtkAudio::FillSample(gxtkSample* sample, const AudioFileData& sound) {
                static_cast<ALsizei>(bytes), sound.rate);
 }
 
-int gxtkAudio::PlayOnChannel(const std::shared_ptr<gxtkSample>& sample, int channel, int flags) {
+int SoundDevice::PlayOnChannel(const std::shared_ptr<Sample>& sample, int channel, int flags) {
   FlushDiscardedBuffers();
   const unsigned int source = AcquireSource(channel);
   if (source == 0) return -1;
@@ -229,7 +230,7 @@ int gxtkAudio::PlayOnChannel(const std::shared_ptr<gxtkSample>& sample, int chan
   return 0;
 }
 
-int gxtkAudio::StopChannel(int channel) {
+int SoundDevice::StopChannel(int channel) {
   Channel& target = channels[channel];
   if (target.state != CHANNEL_STOPPED) {
     alSourceStop(target.source);
@@ -238,7 +239,7 @@ int gxtkAudio::StopChannel(int channel) {
   return 0;
 }
 
-int gxtkAudio::PauseChannel(int channel) {
+int SoundDevice::PauseChannel(int channel) {
   Channel& target = channels[channel];
   if (target.state != CHANNEL_PLAYING) return 0;
   if (SourceState(target.source) == AL_STOPPED) {
@@ -250,7 +251,7 @@ int gxtkAudio::PauseChannel(int channel) {
   return 0;
 }
 
-int gxtkAudio::ResumeChannel(int channel) {
+int SoundDevice::ResumeChannel(int channel) {
   Channel& target = channels[channel];
   if (target.state != CHANNEL_PAUSED) return 0;
   alSourcePlay(target.source);
@@ -258,7 +259,7 @@ int gxtkAudio::ResumeChannel(int channel) {
   return 0;
 }
 
-int gxtkAudio::GetChannelState(int channel) {
+int SoundDevice::GetChannelState(int channel) {
   Channel& target = channels[channel];
   if (target.state == CHANNEL_PLAYING && SourceState(target.source) == AL_STOPPED) {
     target.state = CHANNEL_STOPPED;
@@ -266,38 +267,38 @@ int gxtkAudio::GetChannelState(int channel) {
   return target.state;
 }
 
-int gxtkAudio::SetChannelGain(int channel, float volume) {
+int SoundDevice::SetChannelGain(int channel, float volume) {
   alSourcef(AcquireSource(channel), AL_GAIN, volume);
   return 0;
 }
 
-int gxtkAudio::SetChannelPan(int channel, float pan) {
+int SoundDevice::SetChannelPan(int channel, float pan) {
   alSource3f(AcquireSource(channel), AL_POSITION, std::sin(pan), 0.0f, -std::cos(pan));
   return 0;
 }
 
-int gxtkAudio::SetChannelPitch(int channel, float rate) {
+int SoundDevice::SetChannelPitch(int channel, float rate) {
   alSourcef(AcquireSource(channel), AL_PITCH, rate);
   return 0;
 }
 
 // Music is a sample played on the music channel; the program itself never plays any.
-int gxtkAudio::PlayMusic(const AudioFileData& music, int flags) {
+int SoundDevice::PlayMusic(const AudioFileData& music, int flags) {
   return PlayOnChannel(LoadSample(music), MUSIC_CHANNEL, flags);
 }
 
-int gxtkAudio::StopMusic() {
+int SoundDevice::StopMusic() {
   return StopChannel(MUSIC_CHANNEL);
 }
-int gxtkAudio::PauseMusic() {
+int SoundDevice::PauseMusic() {
   return PauseChannel(MUSIC_CHANNEL);
 }
-int gxtkAudio::ResumeMusic() {
+int SoundDevice::ResumeMusic() {
   return ResumeChannel(MUSIC_CHANNEL);
 }
-int gxtkAudio::GetMusicState() {
+int SoundDevice::GetMusicState() {
   return GetChannelState(MUSIC_CHANNEL);
 }
-int gxtkAudio::SetMusicGain(float volume) {
+int SoundDevice::SetMusicGain(float volume) {
   return SetChannelGain(MUSIC_CHANNEL, volume);
 }

@@ -11,10 +11,10 @@
 typedef struct ALCdevice_struct ALCdevice;
 typedef struct ALCcontext_struct ALCcontext;
 
-class gxtkSample {
+class Sample {
  public:
-  gxtkSample();
-  virtual ~gxtkSample();  // does what DiscardSample does
+  Sample();
+  virtual ~Sample();  // does what DiscardSample does
   virtual void DiscardSample();
 
   unsigned int buffer = 0;  // OpenAL buffer name, 0 when it has none
@@ -26,7 +26,7 @@ enum ChannelState {
   CHANNEL_PAUSED = 2,
 };
 
-class gxtkAudio {
+class SoundDevice {
  public:
   static constexpr int CHANNEL_COUNT = 33;
   static constexpr int MUSIC_CHANNEL = 32;
@@ -34,17 +34,17 @@ class gxtkAudio {
   // Opens the default OpenAL device (then "Generic Hardware", then "Generic Software"), makes a
   // context current and sets up the channels; prints a message and runs on without sound when
   // any step fails.
-  gxtkAudio();
+  SoundDevice();
   // The program keeps its device for the whole run; tests and tools end theirs here: the
   // sources and the buffers waiting for deletion are deleted, the context is destroyed and a
   // device the constructor opened is closed. Buffers of samples still held elsewhere go with
   // the OpenAL device; such samples must not be played on a later device.
-  virtual ~gxtkAudio();
+  virtual ~SoundDevice();
 
   // For tests and offline rendering: uses a device the caller opened (for instance an
   // ALC_SOFT_loopback device), creating the context on it with the given attributes and making
   // it current. The caller closes the device after the returned object is gone.
-  static std::unique_ptr<gxtkAudio> OnDevice(ALCdevice* device, const int* contextAttributes);
+  static std::unique_ptr<SoundDevice> OnDevice(ALCdevice* device, const int* contextAttributes);
 
   // What the destructor does, early: the sources and the buffers waiting for deletion are
   // deleted, the context is destroyed and a device the constructor opened is closed. Afterwards
@@ -56,11 +56,11 @@ class gxtkAudio {
   virtual int ResumeChannels();
   // A sample holding the decoded sound in an OpenAL buffer. A shape OpenAL has no format for
   // (neither 8 nor 16 bits, neither mono nor stereo) gives a sample that plays silence.
-  virtual std::shared_ptr<gxtkSample> LoadSample(const AudioFileData& sound);
+  virtual std::shared_ptr<Sample> LoadSample(const AudioFileData& sound);
   // Puts the decoded sound into a new buffer of the sample; its old buffer goes the way of a
   // discarded one.
-  virtual void FillSample(gxtkSample* sample, const AudioFileData& sound);
-  virtual int PlayOnChannel(const std::shared_ptr<gxtkSample>& sample, int channel, int flags);
+  virtual void FillSample(Sample* sample, const AudioFileData& sound);
+  virtual int PlayOnChannel(const std::shared_ptr<Sample>& sample, int channel, int flags);
   virtual int StopChannel(int channel);
   virtual int PauseChannel(int channel);
   virtual int ResumeChannel(int channel);
@@ -82,13 +82,13 @@ class gxtkAudio {
   struct NoDevice {};
   // A device that makes no OpenAL calls: for subclasses that record the calls made to it. Like
   // every device it becomes the process-wide audio device.
-  explicit gxtkAudio(NoDevice);
+  explicit SoundDevice(NoDevice);
   // What OnDevice builds, for subclasses that change how channels sound on such a device.
-  gxtkAudio(ALCdevice* device, const int* contextAttributes);
+  SoundDevice(ALCdevice* device, const int* contextAttributes);
 
   struct Channel {
     unsigned int source = 0;
-    std::shared_ptr<gxtkSample> sample;
+    std::shared_ptr<Sample> sample;
     int flags = 0;
     int state = CHANNEL_STOPPED;
   };
@@ -109,5 +109,5 @@ class gxtkAudio {
 };
 
 // The process-wide audio device (set when a device is constructed).
-gxtkAudio* AudioDevice();
-void SetAudioDevice(gxtkAudio* device);
+SoundDevice* AudioDevice();
+void SetAudioDevice(SoundDevice* device);

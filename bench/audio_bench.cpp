@@ -22,7 +22,7 @@
 #include "audio/sound_device.h"
 #include "bench/support/bench_support.h"
 #include "platform/files/data_path.h"
-#include "platform/game.h"
+#include "platform/host.h"
 
 namespace {
 
@@ -63,8 +63,8 @@ VEXA_COUNTED(void, alBufferData, (ALuint b, ALenum f, const ALvoid* d, ALsizei s
 namespace {
 
 // The host object that maps paths and decodes files for the device.
-BBGlfwGame& Game() {
-  static BBGlfwGame game;
+GlfwHost& Game() {
+  static GlfwHost game;
   return game;
 }
 
@@ -74,7 +74,7 @@ String DataFile(const char* name) {
 }
 
 // What loading a sound by path does: the host opens and decodes the file, the device uploads it.
-std::shared_ptr<gxtkSample> LoadFile(gxtkAudio& audio, const char* name) {
+std::shared_ptr<Sample> LoadFile(SoundDevice& audio, const char* name) {
   std::optional<AudioFileData> sound = Game().LoadAudioFile(DataFile(name));
   return sound ? audio.LoadSample(*sound) : nullptr;
 }
@@ -87,21 +87,21 @@ class Loopback {
     const ALCint attributes[] = {
         ALC_FREQUENCY,  rate, ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
         ALC_FLOAT_SOFT, 0};
-    if (device) audio = gxtkAudio::OnDevice(device, attributes);
+    if (device) audio = SoundDevice::OnDevice(device, attributes);
   }
   ~Loopback() {
     audio.reset();
     if (device) alcCloseDevice(device);
   }
   ALCdevice* device = nullptr;
-  std::unique_ptr<gxtkAudio> audio;
+  std::unique_ptr<SoundDevice> audio;
 };
 
 void BM_PlayOnChannel(benchmark::State& state) {
   Loopback loopback(44100);
   if (!loopback.audio) return state.SkipWithError("no loopback device");
-  gxtkAudio& audio = *loopback.audio;
-  std::shared_ptr<gxtkSample> sample = LoadFile(audio, "ramp_c_64.wav");
+  SoundDevice& audio = *loopback.audio;
+  std::shared_ptr<Sample> sample = LoadFile(audio, "ramp_c_64.wav");
   if (!sample) return state.SkipWithError("ramp_c_64.wav did not load");
   audio.PlayOnChannel(sample, 1, 1);  // the channel's source is made on its first start
   // Calls and allocations over a fixed number of starts, apart from the timing loop and its
@@ -122,8 +122,8 @@ BENCHMARK(BM_PlayOnChannel);
 void BM_TickOfEightChannels(benchmark::State& state) {
   Loopback loopback(44100);
   if (!loopback.audio) return state.SkipWithError("no loopback device");
-  gxtkAudio& audio = *loopback.audio;
-  std::shared_ptr<gxtkSample> sample = LoadFile(audio, "saw_64.wav");
+  SoundDevice& audio = *loopback.audio;
+  std::shared_ptr<Sample> sample = LoadFile(audio, "saw_64.wav");
   for (int c = 1; c <= 8; ++c) audio.PlayOnChannel(sample, c, 1);
   float rate = 1.0f;
   auto tick = [&] {
@@ -150,9 +150,9 @@ void BM_LoadSevenWaveforms(benchmark::State& state) {
                                        "hnoise.wav"};
   Loopback loopback(44100);
   if (!loopback.audio) return state.SkipWithError("no loopback device");
-  gxtkAudio& audio = *loopback.audio;
+  SoundDevice& audio = *loopback.audio;
   for (auto _ : state) {
-    std::shared_ptr<gxtkSample> samples[7];
+    std::shared_ptr<Sample> samples[7];
     for (int i = 0; i < 7; ++i) samples[i] = LoadFile(audio, kNames[i]);
     if (!samples[6]) return state.SkipWithError("a waveform did not load");
     benchmark::DoNotOptimize(samples);

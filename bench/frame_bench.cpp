@@ -22,13 +22,13 @@
 #include "graphics/image.h"
 #include "graphics/renderer.h"
 #include "platform/files/data_path.h"
-#include "platform/game.h"
+#include "platform/host.h"
 
 namespace {
 
 struct Scene {
-  std::shared_ptr<c_Font> font;
-  std::shared_ptr<c_Image> button;
+  std::shared_ptr<Font> font;
+  std::shared_ptr<Picture> button;
   std::vector<String> rows;       // 32 pattern rows
   std::vector<String> positions;  // 32 position list entries
   std::vector<String> values;     // 12 value lines
@@ -45,7 +45,7 @@ String Row(int i) {
 
 Scene MakeScene() {
   Scene scene;
-  scene.font = LoadCellFont(u"vumofont.png", false);
+  scene.font = LoadCellFont(u"tracker_font.png", false);
   scene.button = LoadImageResource(u"button1.png", defaultImageFlags);
   for (int i = 0; i < 32; ++i) {
     scene.rows.push_back(Row(i));
@@ -146,9 +146,9 @@ void DrawFrame(const Scene& s) {
 }
 
 Scene* scene = nullptr;
-gxtkGraphics* realDevice = nullptr;
+GlRenderer* realDevice = nullptr;
 
-void DrawFrames(benchmark::State& state, gxtkGraphics* device, bool finish) {
+void DrawFrames(benchmark::State& state, GlRenderer* device, bool finish) {
   RunFrames(
       state, device, scene->font, [] { DrawFrame(*scene); }, finish);
 }
@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
   BenchGame game;
   bool onWindow = false;
   // Without a window the pictures are still loaded (as pixel copies) for BM_FillBatch.
-  std::unique_ptr<gxtkGraphics> device = OpenBenchRenderer(game, &onWindow);
+  std::unique_ptr<GlRenderer> device = OpenBenchRenderer(game, &onWindow);
   if (onWindow) realDevice = device.get();
   Scene loaded = MakeScene();
   if (!loaded.font || !loaded.button) {

@@ -17,7 +17,7 @@
 #include "render/offline_render.h"
 #include "render/wav_output.h"
 #include "tracker/song_text.h"
-#include "tracker/sound_engine.h"
+#include "tracker/tracker.h"
 
 namespace {
 

@@ -22,12 +22,12 @@
 #include "graphics/font.h"
 #include "graphics/renderer.h"
 #include "platform/files/data_path.h"
-#include "platform/game.h"
+#include "platform/host.h"
 
 namespace {
 
 // The tracker with a full pattern, playing, with a name, a description and a status.
-void FillSong(c_SoundEngine& engine) {
+void FillSong(Tracker& engine) {
   const char16_t keys[] = u"ysxdcvgbhnjmq2w3er5t6z7ui9o0p";
   const char16_t hex[] = u"0123456789ABCDEF";
   for (int c = 1; c <= 4; ++c) {
@@ -48,10 +48,10 @@ void FillSong(c_SoundEngine& engine) {
   engine.player.rowOffset = 0;
 }
 
-c_SoundEngine* engine = nullptr;
-gxtkGraphics* realDevice = nullptr;
+Tracker* engine = nullptr;
+GlRenderer* realDevice = nullptr;
 
-void DrawFrames(benchmark::State& state, gxtkGraphics* device, bool finish) {
+void DrawFrames(benchmark::State& state, GlRenderer* device, bool finish) {
   RunFrames(
       state, device, engine->screen.font, [] { engine->OnRender(); }, finish);
 }
@@ -78,12 +78,12 @@ int main(int argc, char** argv) {
   BenchGame game;
   bool onWindow = false;
   // Without a window the pictures are still loaded (as pixel copies) for the batch run.
-  std::unique_ptr<gxtkGraphics> device = OpenBenchRenderer(game, &onWindow);
+  std::unique_ptr<GlRenderer> device = OpenBenchRenderer(game, &onWindow);
   if (onWindow) realDevice = device.get();
   {
     // No sound device: the waveforms stay unloaded, which the screen does not need.
     TrackerApplication app;
-    c_SoundEngine& tracker = app.tracker;
+    Tracker& tracker = app.tracker;
     app.OnCreate();
     if (!tracker.screen.font || !tracker.screen.buttonImage) {
       std::fprintf(stderr, "screen_bench: cannot load the pictures from the data folder\n");

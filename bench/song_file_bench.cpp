@@ -10,13 +10,13 @@
 
 #include "app/tracker_application.h"
 #include "platform/dialogs/requester.h"
-#include "platform/game.h"
+#include "platform/host.h"
 #include "tracker/song_text.h"
 
 namespace {
 
 // A host whose program folder is a temporary folder holding data/songs.
-class BenchGame : public BBGlfwGame {
+class BenchGame : public GlfwHost {
  public:
   BenchGame() {
     char pattern[] = "/tmp/vexa-bench-XXXXXX";
@@ -44,7 +44,7 @@ class AnsweringRequester : public Requester {
   String path;
 };
 
-void EmptySong(c_SoundEngine& e) {
+void EmptySong(Tracker& e) {
   for (int c = 1; c <= 4; ++c) {
     e.song.notes[c].assign(COLUMN_CELLS, u'.');
     e.song.volumes[c].assign(COLUMN_CELLS, u'0');
@@ -55,7 +55,7 @@ void EmptySong(c_SoundEngine& e) {
 
 // Every pattern in the order list, every cell holding a note, volume, instrument and octave,
 // every instrument set and described.
-void FullSong(c_SoundEngine& e) {
+void FullSong(Tracker& e) {
   const String notes = u"ysxdcvgbhnjmq2w3er5t6z7ui9o0p<#+";
   const String digits = u"0123456789abcdef";
   for (int c = 1; c <= 4; ++c) {
@@ -72,7 +72,7 @@ void FullSong(c_SoundEngine& e) {
   e.song.lengthRows = 99 * 32;
 }
 
-void Prepare(c_SoundEngine& e, bool full) {
+void Prepare(Tracker& e, bool full) {
   EmptySong(e);
   if (full) FullSong(e);
 }
@@ -81,7 +81,7 @@ void BM_SaveSong(benchmark::State& state) {
   BenchGame game;
   AnsweringRequester requester{String()};
   TrackerApplication app;
-  c_SoundEngine& engine = app.tracker;
+  Tracker& engine = app.tracker;
   Prepare(engine, state.range(0) == 1);
   for (auto _ : state) {
     if (engine.store.Save(u"bench.dat") != u"File Saved...") state.SkipWithError("not saved");
@@ -95,7 +95,7 @@ void BM_LoadSong(benchmark::State& state) {
   BenchGame game;
   AnsweringRequester requester(FromLatin1(game.folder + "/data/songs/bench.dat"));
   TrackerApplication app;
-  c_SoundEngine& engine = app.tracker;
+  Tracker& engine = app.tracker;
   Prepare(engine, state.range(0) == 1);
   if (engine.store.Save(u"bench.dat") != u"File Saved...") state.SkipWithError("not saved");
   const auto bytes = std::filesystem::file_size(game.folder + "/data/songs/bench.dat");
@@ -108,7 +108,7 @@ BENCHMARK(BM_LoadSong)->Arg(0)->Arg(1)->ArgName("full")->Unit(benchmark::kMicros
 
 void BM_BuildSongText(benchmark::State& state) {
   TrackerApplication app;
-  c_SoundEngine& engine = app.tracker;
+  Tracker& engine = app.tracker;
   Prepare(engine, state.range(0) == 1);
   for (auto _ : state) benchmark::DoNotOptimize(BuildSongText(engine.song));
 }
@@ -116,7 +116,7 @@ BENCHMARK(BM_BuildSongText)->Arg(0)->Arg(1)->ArgName("full")->Unit(benchmark::kM
 
 void BM_ApplySongText(benchmark::State& state) {
   TrackerApplication app;
-  c_SoundEngine& engine = app.tracker;
+  Tracker& engine = app.tracker;
   Prepare(engine, state.range(0) == 1);
   const String text = BuildSongText(engine.song);
   for (auto _ : state) ApplySongText(engine.song, text);

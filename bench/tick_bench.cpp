@@ -6,21 +6,21 @@
 #include "app/tracker_application.h"
 #include "audio/sound_device.h"
 #include "bench/support/bench_support.h"
-#include "platform/game.h"
+#include "platform/host.h"
 #include "platform/input/input_device.h"
 
 namespace {
 
-class SilentAudio : public gxtkAudio {
+class SilentAudio : public SoundDevice {
  public:
-  SilentAudio() : gxtkAudio(NoDevice{}) { SetAudioDevice(this); }
+  SilentAudio() : SoundDevice(NoDevice{}) { SetAudioDevice(this); }
   ~SilentAudio() override {
     if (AudioDevice() == this) SetAudioDevice(nullptr);
   }
-  std::shared_ptr<gxtkSample> LoadSample(const AudioFileData&) override {
-    return std::make_shared<gxtkSample>();
+  std::shared_ptr<Sample> LoadSample(const AudioFileData&) override {
+    return std::make_shared<Sample>();
   }
-  int PlayOnChannel(const std::shared_ptr<gxtkSample>&, int, int) override { return 0; }
+  int PlayOnChannel(const std::shared_ptr<Sample>&, int, int) override { return 0; }
   int StopChannel(int) override { return 0; }
   int SetChannelGain(int, float) override { return 0; }
   int SetChannelPitch(int, float) override { return 0; }
@@ -28,7 +28,7 @@ class SilentAudio : public gxtkAudio {
 
 // A busy song: a note with volume on every row of all four channels, slides and note-offs in
 // between, instruments with envelope, pitch envelope, arpeggio and sweep.
-void FillSong(c_SoundEngine& e) {
+void FillSong(Tracker& e) {
   const char16_t notes[] = u"qw+e#r<t";
   for (int row = 0; row < 32; ++row) {
     for (int c = 1; c <= 4; ++c) {
@@ -47,11 +47,11 @@ void FillSong(c_SoundEngine& e) {
 void BM_Tick(benchmark::State& state) {
   BenchGame game;  // finds the waveforms, which the device then ignores
   SilentAudio audio;
-  c_InputDevice input;
+  InputState input;
   SetInputDevice(&input);
   {
     TrackerApplication app;
-    c_SoundEngine& engine = app.tracker;
+    Tracker& engine = app.tracker;
     app.OnCreate();
     FillSong(engine);
     engine.song.speed = static_cast<int>(state.range(0));

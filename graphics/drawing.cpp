@@ -4,25 +4,25 @@
 
 namespace {
 
-gxtkGraphics* installedDevice = nullptr;
-gxtkGraphics* renderDevice = nullptr;
+GlRenderer* installedDevice = nullptr;
+GlRenderer* renderDevice = nullptr;
 int canvasWidth = 0;
 int canvasHeight = 0;
 
 }  // namespace
 
-c_GraphicsContext& GraphicsContext() {
-  static c_GraphicsContext context;
+DrawingState& GraphicsContext() {
+  static DrawingState context;
   return context;
 }
 
-void InstallGraphicsDevice(gxtkGraphics* device) {
+void InstallGraphicsDevice(GlRenderer* device) {
   installedDevice = device;
 }
-gxtkGraphics* InstalledGraphicsDevice() {
+GlRenderer* InstalledGraphicsDevice() {
   return installedDevice;
 }
-gxtkGraphics* RenderDevice() {
+GlRenderer* RenderDevice() {
   return renderDevice;
 }
 
@@ -38,7 +38,7 @@ void SetCanvasSize(int width, int height) {
 }
 
 void BeginDrawing() {
-  c_GraphicsContext& context = GraphicsContext();
+  DrawingState& context = GraphicsContext();
   renderDevice = installedDevice;
   context.matrixStackTop = 0;
   context.ix = 1;
@@ -63,7 +63,7 @@ void EndDrawing() {
 // functions draw nothing.
 
 void SetDrawColor(float r, float g, float b) {
-  c_GraphicsContext& context = GraphicsContext();
+  DrawingState& context = GraphicsContext();
   context.colorRed = r;
   context.colorGreen = g;
   context.colorBlue = b;
@@ -81,7 +81,7 @@ void SetDrawBlend(int mode) {
 }
 
 void SetDrawClip(float x, float y, float w, float h) {
-  c_GraphicsContext& context = GraphicsContext();
+  DrawingState& context = GraphicsContext();
   context.clipX = x;
   context.clipY = y;
   context.clipWidth = w;
@@ -97,7 +97,7 @@ void ClearScreen(float r, float g, float b) {
 }
 
 void FlushDrawMatrix() {
-  c_GraphicsContext& context = GraphicsContext();
+  DrawingState& context = GraphicsContext();
   if (!context.matrixDirty || !renderDevice) return;
   renderDevice->SetTransformMatrix(context.ix, context.iy, context.jx, context.jy, context.tx,
                                    context.ty);
@@ -110,11 +110,11 @@ void FillRect(float x, float y, float w, float h) {
   renderDevice->EmitRect(x, y, w, h);
 }
 
-void DrawImageFrame(const c_Image& image, float x, float y, int frame) {
+void DrawImageFrame(const Picture& image, float x, float y, int frame) {
   if (!renderDevice || !image.surface) return;
   if (frame < 0 || frame >= static_cast<int>(image.frames.size())) return;
   FlushDrawMatrix();
-  const c_Frame& f = image.frames[static_cast<size_t>(frame)];
+  const PictureFrame& f = image.frames[static_cast<size_t>(frame)];
   if (image.flags & IMAGE_WHOLE_SURFACE) {
     renderDevice->EmitSurface(image.surface.get(), x - image.handleX, y - image.handleY);
   } else {

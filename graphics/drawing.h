@@ -5,13 +5,13 @@
 
 #include "graphics/renderer.h"
 
-class c_Font;
-class c_Image;
+class Font;
+class Picture;
 
-class c_GraphicsContext {
+class DrawingState {
  public:
-  std::shared_ptr<c_Font> defaultFont;
-  std::shared_ptr<c_Font> font;
+  std::shared_ptr<Font> defaultFont;
+  std::shared_ptr<Font> font;
   int matrixStackTop = 0;
   float ix = 1, iy = 0, jx = 0, jy = 1, tx = 0, ty = 0;
   int transformed = 0;
@@ -24,13 +24,13 @@ class c_GraphicsContext {
 };
 
 // The process-wide graphics context.
-c_GraphicsContext& GraphicsContext();
+DrawingState& GraphicsContext();
 
 // The device used by the loaders (set once at start-up) and the device drawing functions talk
 // to (set only between BeginDrawing and EndDrawing).
-void InstallGraphicsDevice(gxtkGraphics* device);
-gxtkGraphics* InstalledGraphicsDevice();
-gxtkGraphics* RenderDevice();
+void InstallGraphicsDevice(GlRenderer* device);
+GlRenderer* InstalledGraphicsDevice();
+GlRenderer* RenderDevice();
 
 // The window size as its owner last set it.
 int CanvasWidth();
@@ -46,4 +46,4 @@ void SetDrawClip(float x, float y, float w, float h);
 void ClearScreen(float r, float g, float b);
 void FlushDrawMatrix();
 void FillRect(float x, float y, float w, float h);
-void DrawImageFrame(const c_Image& image, float x, float y, int frame);
+void DrawImageFrame(const Picture& image, float x, float y, int frame);

@@ -13,12 +13,12 @@ DefaultFontLoader defaultFontLoader = nullptr;
 
 }  // namespace
 
-const c_Glyph* c_Font::Glyph(int code) const {
+const FontGlyph* Font::Glyph(int code) const {
   auto it = glyphs.find(code);
   return it == glyphs.end() ? nullptr : &it->second;
 }
 
-std::shared_ptr<c_Font> MakeCellFont(std::shared_ptr<c_Image> image, bool crop) {
+std::shared_ptr<Font> MakeCellFont(std::shared_ptr<Picture> image, bool crop) {
   if (!image) return nullptr;
   const int cellWidth = image->width / CELL_FONT_COUNT;
   // A picture narrower than one pixel per cell (or with cells too small for the crop) holds
@@ -30,9 +30,9 @@ std::shared_ptr<c_Font> MakeCellFont(std::shared_ptr<c_Image> image, bool crop) 
   const int columns = image->width / cellWidth;
   const int cellHeight = image->height;
 
-  auto font = std::make_shared<c_Font>();
+  auto font = std::make_shared<Font>();
   for (int i = 0; i < CELL_FONT_COUNT; ++i) {
-    c_Glyph glyph;
+    FontGlyph glyph;
     glyph.page = 0;
     glyph.code = CELL_FONT_FIRST + i;
     glyph.x = c + cellWidth * (i % columns);
@@ -53,8 +53,8 @@ void SetDefaultFontLoader(DefaultFontLoader loader) {
   defaultFontLoader = loader;
 }
 
-void SetDrawFont(std::shared_ptr<c_Font> font) {
-  c_GraphicsContext& context = GraphicsContext();
+void SetDrawFont(std::shared_ptr<Font> font) {
+  DrawingState& context = GraphicsContext();
   if (!font) {
     if (!context.defaultFont && defaultFontLoader) context.defaultFont = defaultFontLoader();
     font = context.defaultFont;
@@ -62,16 +62,16 @@ void SetDrawFont(std::shared_ptr<c_Font> font) {
   context.font = std::move(font);
 }
 
-std::shared_ptr<c_Font> GetDrawFont() {
+std::shared_ptr<Font> GetDrawFont() {
   return GraphicsContext().font;
 }
 
 namespace {
 
-float TextWidth(const c_Font& font, const String& text) {
+float TextWidth(const Font& font, const String& text) {
   float width = 0;
   for (char16_t unit : text) {
-    if (const c_Glyph* glyph = font.Glyph(unit)) width += static_cast<float>(glyph->advance);
+    if (const FontGlyph* glyph = font.Glyph(unit)) width += static_cast<float>(glyph->advance);
   }
   return width;
 }
@@ -79,25 +79,25 @@ float TextWidth(const c_Font& font, const String& text) {
 }  // namespace
 
 float StringWidth(const String& text) {
-  const c_Font* font = GraphicsContext().font.get();
+  const Font* font = GraphicsContext().font.get();
   return font ? TextWidth(*font, text) : 0.0f;
 }
 
 void DrawString(const String& text, float x, float y, float alignX, float alignY) {
-  const c_Font* font = GraphicsContext().font.get();
-  gxtkGraphics* device = RenderDevice();
+  const Font* font = GraphicsContext().font.get();
+  GlRenderer* device = RenderDevice();
   if (!font || !device) return;
   // Left-aligned text (the common case) needs no measuring.
   const float width = alignX != 0 ? TextWidth(*font, text) : 0.0f;
   int penX = static_cast<int>(x - width * alignX);
   const int penY = static_cast<int>(y - font->lineHeight * alignY);
   for (char16_t unit : text) {
-    const c_Glyph* glyph = font->Glyph(unit);
+    const FontGlyph* glyph = font->Glyph(unit);
     if (!glyph) continue;
     if (glyph->page < 0 || glyph->page >= static_cast<int>(font->pages.size())) continue;
-    const c_Image* page = font->pages[static_cast<size_t>(glyph->page)].get();
+    const Picture* page = font->pages[static_cast<size_t>(glyph->page)].get();
     if (!page || !page->surface || page->frames.empty()) continue;
-    const c_Frame& frame = page->frames[0];
+    const PictureFrame& frame = page->frames[0];
     FlushDrawMatrix();
     device->EmitSurfaceRect(page->surface.get(),
                             static_cast<float>(penX + glyph->xOffset) - page->handleX,

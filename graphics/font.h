@@ -8,7 +8,7 @@
 #include "graphics/image.h"
 #include "runtime/text.h"
 
-class c_Glyph {
+class FontGlyph {
  public:
   int page = 0;
   int code = 0;
@@ -21,30 +21,30 @@ class c_Glyph {
   int yOffset = 0;
 };
 
-class c_Font {
+class Font {
  public:
-  std::vector<std::shared_ptr<c_Image>> pages;
+  std::vector<std::shared_ptr<Picture>> pages;
   int pageCount = 0;
   int firstChar = 0;
   float lineHeight = 0;
-  std::map<int, c_Glyph> glyphs;
+  std::map<int, FontGlyph> glyphs;
 
-  const c_Glyph* Glyph(int code) const;
+  const FontGlyph* Glyph(int code) const;
 };
 
 // A font of 96 equal cells for codes 32-127 in the image; with crop every cell loses a
 // one-pixel border. None when there is no image or it is too narrow for 96 cells.
-std::shared_ptr<c_Font> MakeCellFont(std::shared_ptr<c_Image> image, bool crop);
+std::shared_ptr<Font> MakeCellFont(std::shared_ptr<Picture> image, bool crop);
 
 // Where the default font comes from: graphics reads no files, so the program installs a loader.
 // Without one there is no default font.
-using DefaultFontLoader = std::shared_ptr<c_Font> (*)();
+using DefaultFontLoader = std::shared_ptr<Font> (*)();
 void SetDefaultFontLoader(DefaultFontLoader loader);
 
 // Selects the current font; none selects the default font, loading it first while there is
 // none.
-void SetDrawFont(std::shared_ptr<c_Font> font);
-std::shared_ptr<c_Font> GetDrawFont();
+void SetDrawFont(std::shared_ptr<Font> font);
+std::shared_ptr<Font> GetDrawFont();
 
 // Width of the text in the current font (code units without a glyph add nothing).
 float StringWidth(const String& text);

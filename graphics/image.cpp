@@ -6,14 +6,14 @@
 
 int defaultImageFlags = 0;
 
-void c_Image::ApplyImageFlags(int newFlags) {
+void Picture::ApplyImageFlags(int newFlags) {
   flags = newFlags;
   if (flags & IMAGE_X_PADDING) {
-    for (c_Frame& frame : frames) frame.x += 1;
+    for (PictureFrame& frame : frames) frame.x += 1;
     width -= 2;
   }
   if (flags & IMAGE_Y_PADDING) {
-    for (c_Frame& frame : frames) frame.y += 1;
+    for (PictureFrame& frame : frames) frame.y += 1;
     height -= 2;
   }
   if (flags & IMAGE_MID_HANDLE) {
@@ -27,12 +27,12 @@ void c_Image::ApplyImageFlags(int newFlags) {
   }
 }
 
-std::shared_ptr<c_Image> MakeImage(ImageFileData picture, int flags) {
-  gxtkGraphics* device = InstalledGraphicsDevice();
+std::shared_ptr<Picture> MakeImage(ImageFileData picture, int flags) {
+  GlRenderer* device = InstalledGraphicsDevice();
   if (!device) return nullptr;
-  std::shared_ptr<gxtkSurface> surface = device->LoadSurface(std::move(picture));
+  std::shared_ptr<Surface> surface = device->LoadSurface(std::move(picture));
   if (!surface) return nullptr;
-  auto image = std::make_shared<c_Image>();
+  auto image = std::make_shared<Picture>();
   image->surface = surface;
   image->width = surface->GetWidth();
   image->height = surface->GetHeight();

@@ -16,27 +16,27 @@ enum ImageFlags {
 // Flags used by the loaders when the caller has none of its own.
 extern int defaultImageFlags;
 
-class c_Frame {
+class PictureFrame {
  public:
-  c_Frame(int x, int y) : x(x), y(y) {}
+  PictureFrame(int x, int y) : x(x), y(y) {}
   int x = 0;
   int y = 0;
 };
 
-class c_Image {
+class Picture {
  public:
-  std::shared_ptr<gxtkSurface> surface;
+  std::shared_ptr<Surface> surface;
   int width = 0;
   int height = 0;
-  std::vector<c_Frame> frames;
+  std::vector<PictureFrame> frames;
   int flags = 0;
   float handleX = 0;
   float handleY = 0;
-  c_Image* source = nullptr;
+  Picture* source = nullptr;
 
   void ApplyImageFlags(int flags);
 };
 
 // An image of one frame on a surface the installed graphics device makes from the decoded
 // picture; none when there is no device or the picture has no pixels.
-std::shared_ptr<c_Image> MakeImage(ImageFileData picture, int flags);
+std::shared_ptr<Picture> MakeImage(ImageFileData picture, int flags);

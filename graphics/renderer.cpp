@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <utility>
 
-bool gxtkGraphics::forceTextureRetry = false;
+bool GlRenderer::forceTextureRetry = false;
 
 namespace {
 
@@ -26,7 +26,7 @@ uint32_t ColorByte(float value) {
 
 }  // namespace
 
-gxtkGraphics::gxtkGraphics(int width, int height)
+GlRenderer::GlRenderer(int width, int height)
     : width(width), height(height), framebufferWidth(width), framebufferHeight(height) {
   for (int q = 0; q < MAX_BATCH_VERTICES / 4; ++q) {
     const uint16_t b = static_cast<uint16_t>(q * 4);
@@ -40,17 +40,16 @@ gxtkGraphics::gxtkGraphics(int width, int height)
   }
 }
 
-gxtkGraphics::~gxtkGraphics() = default;
+GlRenderer::~GlRenderer() = default;
 
-void gxtkGraphics::SetWindowSize(int width, int height, int framebufferWidth,
-                                 int framebufferHeight) {
+void GlRenderer::SetWindowSize(int width, int height, int framebufferWidth, int framebufferHeight) {
   this->width = width;
   this->height = height;
   this->framebufferWidth = framebufferWidth;
   this->framebufferHeight = framebufferHeight;
 }
 
-int gxtkGraphics::BeginFrame() {
+int GlRenderer::BeginFrame() {
   glViewport(0, 0, framebufferWidth, framebufferHeight);
 
   // Drawing coordinates are window coordinates, even when the framebuffer is larger.
@@ -76,11 +75,11 @@ int gxtkGraphics::BeginFrame() {
   return 1;
 }
 
-void gxtkGraphics::EndFrame() {
+void GlRenderer::EndFrame() {
   if (vertexCount > 0) FlushBatch();
 }
 
-int gxtkGraphics::ReserveVertices(int kind, int count, gxtkSurface* surface) {
+int GlRenderer::ReserveVertices(int kind, int count, Surface* surface) {
   if (kind == primitiveKind && surface == batchSurface &&
       vertexCount + count <= MAX_BATCH_VERTICES) {
     const int first = vertexCount;
@@ -94,7 +93,7 @@ int gxtkGraphics::ReserveVertices(int kind, int count, gxtkSurface* surface) {
   return 0;
 }
 
-void gxtkGraphics::FlushBatch() {
+void GlRenderer::FlushBatch() {
   if (primitiveKind >= 5) {
     stats.drawCalls += (vertexCount + primitiveKind - 1) / primitiveKind;
   } else {
@@ -106,7 +105,7 @@ void gxtkGraphics::FlushBatch() {
   vertexCount = 0;
 }
 
-void gxtkGraphics::DrawBatch() {
+void GlRenderer::DrawBatch() {
   if (batchSurface) {
     glEnable(GL_TEXTURE_2D);
     batchSurface->EnsureTexture();
@@ -133,56 +132,56 @@ void gxtkGraphics::DrawBatch() {
   if (batchSurface) glDisable(GL_TEXTURE_2D);
 }
 
-std::shared_ptr<gxtkSurface> gxtkGraphics::LoadSurface(ImageFileData picture) {
-  auto surface = std::make_shared<gxtkSurface>();
+std::shared_ptr<Surface> GlRenderer::LoadSurface(ImageFileData picture) {
+  auto surface = std::make_shared<Surface>();
   if (!FillSurface(surface.get(), std::move(picture))) return nullptr;
   surface->EnsureTexture();
   return surface;
 }
 
-std::shared_ptr<gxtkSurface> gxtkGraphics::CreateBlankSurface(int width, int height) {
+std::shared_ptr<Surface> GlRenderer::CreateBlankSurface(int width, int height) {
   if (width <= 0 || height <= 0) return nullptr;
-  auto surface = std::make_shared<gxtkSurface>();
+  auto surface = std::make_shared<Surface>();
   surface->AdoptPixels(std::vector<unsigned char>(static_cast<size_t>(width) * height * 4, 0),
                        width, height, 4);
   surface->EnsureTexture();
   return surface;
 }
 
-bool gxtkGraphics::FillSurface(gxtkSurface* surface, ImageFileData picture) {
+bool GlRenderer::FillSurface(Surface* surface, ImageFileData picture) {
   if (!surface || picture.pixels.empty()) return false;
   surface->AdoptPixels(std::move(picture.pixels), picture.width, picture.height, picture.depth);
   return true;
 }
 
-int gxtkGraphics::ClearTarget(float r, float g, float b) {
+int GlRenderer::ClearTarget(float r, float g, float b) {
   vertexCount = 0;
   glClearColor(r / 255.0f, g / 255.0f, b / 255.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
   return 0;
 }
 
-int gxtkGraphics::SetAlphaLevel(float alpha) {
+int GlRenderer::SetAlphaLevel(float alpha) {
   this->alpha = alpha;
   packedColor = ColorByte(alpha * 255.0f) << 24 | ColorByte(blue * alpha) << 16 |
                 ColorByte(green * alpha) << 8 | ColorByte(red * alpha);
   return 0;
 }
 
-int gxtkGraphics::SetColorRGB(float r, float g, float b) {
+int GlRenderer::SetColorRGB(float r, float g, float b) {
   red = r;
   green = g;
   blue = b;
   return SetAlphaLevel(alpha);
 }
 
-int gxtkGraphics::SetBlendMode(int mode) {
+int GlRenderer::SetBlendMode(int mode) {
   if (vertexCount > 0) FlushBatch();
   glBlendFunc(GL_ONE, mode == 1 ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
   return 0;
 }
 
-int gxtkGraphics::SetScissorRect(int x, int y, int w, int h) {
+int GlRenderer::SetScissorRect(int x, int y, int w, int h) {
   if (vertexCount > 0) FlushBatch();
   if (x == 0 && y == 0 && w == GetWidth() && h == GetHeight()) {
     glDisable(GL_SCISSOR_TEST);
@@ -193,7 +192,7 @@ int gxtkGraphics::SetScissorRect(int x, int y, int w, int h) {
   return 0;
 }
 
-int gxtkGraphics::SetTransformMatrix(float ix, float iy, float jx, float jy, float tx, float ty) {
+int GlRenderer::SetTransformMatrix(float ix, float iy, float jx, float jy, float tx, float ty) {
   this->ix = ix;
   this->iy = iy;
   this->jx = jx;
@@ -204,13 +203,13 @@ int gxtkGraphics::SetTransformMatrix(float ix, float iy, float jx, float jy, flo
   return 0;
 }
 
-int gxtkGraphics::EmitPoint(float x, float y) {
+int GlRenderer::EmitPoint(float x, float y) {
   Vertex* v = vertices + ReserveVertices(KIND_POINTS, 1, nullptr);
   PutVertex(v[0], x, y);
   return 0;
 }
 
-int gxtkGraphics::EmitRect(float x, float y, float w, float h) {
+int GlRenderer::EmitRect(float x, float y, float w, float h) {
   Vertex* v = vertices + ReserveVertices(KIND_QUADS, 4, nullptr);
   PutVertex(v[0], x, y);
   PutVertex(v[1], x + w, y);
@@ -219,14 +218,14 @@ int gxtkGraphics::EmitRect(float x, float y, float w, float h) {
   return 0;
 }
 
-int gxtkGraphics::EmitLine(float x1, float y1, float x2, float y2) {
+int GlRenderer::EmitLine(float x1, float y1, float x2, float y2) {
   Vertex* v = vertices + ReserveVertices(KIND_LINES, 2, nullptr);
   PutVertex(v[0], x1, y1);
   PutVertex(v[1], x2, y2);
   return 0;
 }
 
-int gxtkGraphics::EmitOval(float x, float y, float w, float h) {
+int GlRenderer::EmitOval(float x, float y, float w, float h) {
   const float rx = w * 0.5f;
   const float ry = h * 0.5f;
   const float cx = x + rx;
@@ -243,7 +242,7 @@ int gxtkGraphics::EmitOval(float x, float y, float w, float h) {
   return 0;
 }
 
-int gxtkGraphics::EmitPolygon(const std::vector<float>& xy) {
+int GlRenderer::EmitPolygon(const std::vector<float>& xy) {
   const int n = static_cast<int>(xy.size() / 2);
   if (n < 3 || n > MAX_BATCH_VERTICES) return 0;
   Vertex* v = vertices + ReserveVertices(n, n, nullptr);
@@ -251,8 +250,8 @@ int gxtkGraphics::EmitPolygon(const std::vector<float>& xy) {
   return 0;
 }
 
-int gxtkGraphics::EmitTexturedPolygon(const std::vector<float>& xyuv, gxtkSurface* surface,
-                                      int srcX, int srcY) {
+int GlRenderer::EmitTexturedPolygon(const std::vector<float>& xyuv, Surface* surface, int srcX,
+                                    int srcY) {
   const int n = static_cast<int>(xyuv.size() / 4);
   if (!surface || n < 3 || n > MAX_BATCH_VERTICES) return 0;
   if (surface->generation != graphicsGeneration) surface->EnsureTexture();
@@ -266,7 +265,7 @@ int gxtkGraphics::EmitTexturedPolygon(const std::vector<float>& xyuv, gxtkSurfac
   return 0;
 }
 
-int gxtkGraphics::EmitSurface(gxtkSurface* surface, float x, float y) {
+int GlRenderer::EmitSurface(Surface* surface, float x, float y) {
   // A texture made for an older context is rebuilt first, so its scale is current.
   if (surface->generation != graphicsGeneration) surface->EnsureTexture();
   const float w = static_cast<float>(surface->GetWidth());
@@ -289,8 +288,8 @@ int gxtkGraphics::EmitSurface(gxtkSurface* surface, float x, float y) {
   return 0;
 }
 
-int gxtkGraphics::EmitSurfaceRect(gxtkSurface* surface, float x, float y, int srcX, int srcY,
-                                  int srcW, int srcH) {
+int GlRenderer::EmitSurfaceRect(Surface* surface, float x, float y, int srcX, int srcY, int srcW,
+                                int srcH) {
   if (surface->generation != graphicsGeneration) surface->EnsureTexture();
   const float w = static_cast<float>(srcW);
   const float h = static_cast<float>(srcH);
@@ -314,8 +313,8 @@ int gxtkGraphics::EmitSurfaceRect(gxtkSurface* surface, float x, float y, int sr
   return 0;
 }
 
-int gxtkGraphics::ReadFramePixels(std::vector<int>& pixels, int x, int y, int w, int h, int offset,
-                                  int pitch) {
+int GlRenderer::ReadFramePixels(std::vector<int>& pixels, int x, int y, int w, int h, int offset,
+                                int pitch) {
   if (w <= 0 || h <= 0 || offset < 0) return 0;
   const size_t last = static_cast<size_t>(offset) + static_cast<size_t>(h - 1) * pitch + w;
   if (pitch < w || last > pixels.size()) return 0;
@@ -334,8 +333,8 @@ int gxtkGraphics::ReadFramePixels(std::vector<int>& pixels, int x, int y, int w,
   return 0;
 }
 
-int gxtkGraphics::WriteSurfacePixels(gxtkSurface* surface, const std::vector<int>& pixels, int x,
-                                     int y, int w, int h, int offset, int pitch) {
+int GlRenderer::WriteSurfacePixels(Surface* surface, const std::vector<int>& pixels, int x, int y,
+                                   int w, int h, int offset, int pitch) {
   if (!surface || surface->depth != 4 || w <= 0 || h <= 0 || offset < 0 || pitch < w) return 0;
   if (x < 0 || y < 0 || x + w > surface->width || y + h > surface->height) return 0;
   const size_t last = static_cast<size_t>(offset) + static_cast<size_t>(h - 1) * pitch + w;

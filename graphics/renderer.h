@@ -1,5 +1,5 @@
-// The batched 2D renderer on the OpenGL 1.x fixed-function pipeline: gxtkGraphics (the device,
-// one per window) and gxtkSurface (an image kept as a pixel copy and as a texture).
+// The batched 2D renderer on the OpenGL 1.x fixed-function pipeline: GlRenderer (the device,
+// one per window) and Surface (an image kept as a pixel copy and as a texture).
 #pragma once
 
 #include <cstdint>
@@ -14,10 +14,10 @@ extern int graphicsGeneration;
 // Counts a GL context that its maker has just made current for drawing.
 void StartGraphicsGeneration();
 
-class gxtkSurface {
+class Surface {
  public:
-  gxtkSurface();
-  virtual ~gxtkSurface();  // does what ReleaseTexture does
+  Surface();
+  virtual ~Surface();  // does what ReleaseTexture does
 
   virtual void ReleaseTexture();
   virtual int GetWidth() { return width; }
@@ -46,7 +46,7 @@ struct RendererFrameStats {
   int textureBinds = 0;     // flushed batches that bound a texture
 };
 
-class gxtkGraphics {
+class GlRenderer {
  public:
   static constexpr int MAX_BATCH_VERTICES = 1024;
   static constexpr int VERTEX_BYTES = 20;
@@ -54,8 +54,8 @@ class gxtkGraphics {
   // A device for a window of the given size (its framebuffer as large), drawing into the
   // current GL context. Nothing reaches OpenGL until it draws, so subclasses that record or
   // drop the calls can do without a context.
-  gxtkGraphics(int width, int height);
-  virtual ~gxtkGraphics();
+  GlRenderer(int width, int height);
+  virtual ~GlRenderer();
 
   // The window's size in window coordinates, which drawing uses, and its framebuffer's size in
   // pixels (larger on a scaled display), as the window system reports them; the owner of the
@@ -69,11 +69,11 @@ class gxtkGraphics {
   virtual void DiscardResources() {}
   // A surface holding the decoded picture, with its texture made at once; none when the picture
   // has no pixels.
-  virtual std::shared_ptr<gxtkSurface> LoadSurface(ImageFileData picture);
-  virtual std::shared_ptr<gxtkSurface> CreateBlankSurface(int width, int height);
+  virtual std::shared_ptr<Surface> LoadSurface(ImageFileData picture);
+  virtual std::shared_ptr<Surface> CreateBlankSurface(int width, int height);
   // Gives the surface the picture's pixels as its pixel copy; false (and the surface unchanged)
   // when there is no surface or the picture has no pixels.
-  virtual bool FillSurface(gxtkSurface* surface, ImageFileData picture);
+  virtual bool FillSurface(Surface* surface, ImageFileData picture);
   virtual int ClearTarget(float r, float g, float b);
   virtual int SetAlphaLevel(float alpha);
   virtual int SetColorRGB(float r, float g, float b);
@@ -85,14 +85,14 @@ class gxtkGraphics {
   virtual int EmitLine(float x1, float y1, float x2, float y2);
   virtual int EmitOval(float x, float y, float w, float h);
   virtual int EmitPolygon(const std::vector<float>& xy);
-  virtual int EmitTexturedPolygon(const std::vector<float>& xyuv, gxtkSurface* surface, int srcX,
+  virtual int EmitTexturedPolygon(const std::vector<float>& xyuv, Surface* surface, int srcX,
                                   int srcY);
-  virtual int EmitSurface(gxtkSurface* surface, float x, float y);
-  virtual int EmitSurfaceRect(gxtkSurface* surface, float x, float y, int srcX, int srcY, int srcW,
+  virtual int EmitSurface(Surface* surface, float x, float y);
+  virtual int EmitSurfaceRect(Surface* surface, float x, float y, int srcX, int srcY, int srcW,
                               int srcH);
   virtual int ReadFramePixels(std::vector<int>& pixels, int x, int y, int w, int h, int offset,
                               int pitch);
-  virtual int WriteSurfacePixels(gxtkSurface* surface, const std::vector<int>& pixels, int x, int y,
+  virtual int WriteSurfacePixels(Surface* surface, const std::vector<int>& pixels, int x, int y,
                                  int w, int h, int offset, int pitch);
 
   const RendererFrameStats& FrameStats() const { return stats; }
@@ -104,7 +104,7 @@ class gxtkGraphics {
  protected:
   // Returns the index of the first of count new vertices of the given kind and surface,
   // flushing first when the kind or surface changes or the batch would overflow.
-  int ReserveVertices(int kind, int count, gxtkSurface* surface);
+  int ReserveVertices(int kind, int count, Surface* surface);
   // Hands the batch to OpenGL (through DrawBatch), counts the work and empties the batch.
   void FlushBatch();
   // The GL part of a flush: binds the batch's texture and issues the draw calls. Virtual so a
@@ -142,6 +142,6 @@ class gxtkGraphics {
   uint16_t quadIndices[MAX_BATCH_VERTICES / 4 * 6];
   int primitiveKind = 0;
   int vertexCount = 0;
-  gxtkSurface* batchSurface = nullptr;
+  Surface* batchSurface = nullptr;
   RendererFrameStats stats;
 };

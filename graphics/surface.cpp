@@ -19,13 +19,13 @@ int PowerOfTwoAtLeast(int size) {
 
 }  // namespace
 
-gxtkSurface::gxtkSurface() = default;
+Surface::Surface() = default;
 
-gxtkSurface::~gxtkSurface() {
+Surface::~Surface() {
   ReleaseTexture();
 }
 
-void gxtkSurface::ReleaseTexture() {
+void Surface::ReleaseTexture() {
   if (generation == graphicsGeneration) {
     glDeleteTextures(1, &texture);
     generation = -1;
@@ -33,7 +33,7 @@ void gxtkSurface::ReleaseTexture() {
   std::vector<unsigned char>().swap(pixels);
 }
 
-void gxtkSurface::EnsureTexture() {
+void Surface::EnsureTexture() {
   if (graphicsGeneration == 0) return;
   if (generation == graphicsGeneration) {
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -56,7 +56,7 @@ void gxtkSurface::EnsureTexture() {
   glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), textureWidth, textureHeight, 0, format,
                GL_UNSIGNED_BYTE, nullptr);
   const bool rejected = glGetError() != GL_NO_ERROR;
-  if (rejected || gxtkGraphics::forceTextureRetry) {
+  if (rejected || GlRenderer::forceTextureRetry) {
     // Drivers without non-power-of-two textures: a larger texture whose top-left corner holds
     // the picture.
     textureWidth = PowerOfTwoAtLeast(width);
@@ -73,7 +73,7 @@ void gxtkSurface::EnsureTexture() {
   }
 }
 
-void gxtkSurface::AdoptPixels(std::vector<unsigned char> buffer, int width, int height, int depth) {
+void Surface::AdoptPixels(std::vector<unsigned char> buffer, int width, int height, int depth) {
   pixels = std::move(buffer);
   this->width = width;
   this->height = height;

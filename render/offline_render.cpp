@@ -108,12 +108,12 @@ RenderReport Renderer::Run(const std::string& songPath) {
     return report;
   }
   loopback = &device;
-  std::unique_ptr<gxtkAudio> audio;
+  std::unique_ptr<SoundDevice> audio;
   if (settings.soloChannel != 0) {
     audio = std::make_unique<ChannelSoloAudio>(device.Device(), device.ContextAttributes(),
                                                settings.soloChannel);
   } else {
-    audio = gxtkAudio::OnDevice(device.Device(), device.ContextAttributes());
+    audio = SoundDevice::OnDevice(device.Device(), device.ContextAttributes());
   }
   if (!audio->Context()) {
     Fail("cannot create an OpenAL context on the loopback device");
@@ -140,7 +140,7 @@ bool Renderer::LoadWaveforms() {
   for (const auto& waveform : kWaveformFiles) {
     const std::string path = folder + "/data/" + waveform.file;
     const std::optional<AudioFileData> data = ReadWaveformFile(path);
-    std::shared_ptr<c_Sound> sound = data ? MakeSound(*data) : nullptr;
+    std::shared_ptr<Sound> sound = data ? MakeSound(*data) : nullptr;
     if (!sound) return Fail("cannot load the waveform " + path);
     voices.samples[static_cast<size_t>(waveform.waveform)] = std::move(sound);
   }

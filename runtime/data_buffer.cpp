@@ -4,10 +4,10 @@
 
 #include "runtime/runtime_error.h"
 
-BBDataBuffer::BBDataBuffer(int length)
+RawBuffer::RawBuffer(int length)
     : data(length > 0 ? static_cast<size_t>(length) : 0), length(length > 0 ? length : 0) {}
 
-BBDataBuffer::~BBDataBuffer() = default;
+RawBuffer::~RawBuffer() = default;
 
 namespace {
 
@@ -21,7 +21,7 @@ void StoreFitting(unsigned char* data, int length, int offset, const std::string
 
 }  // namespace
 
-int c_DataBuffer::PokeText(int offset, const String& text, const String& encoding) {
+int DataBuffer::PokeText(int offset, const String& text, const String& encoding) {
   if (encoding == u"utf8") {
     const std::string bytes = EncodeUtf8(text);
     StoreFitting(Data(), length, offset, bytes);

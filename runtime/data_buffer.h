@@ -5,11 +5,11 @@
 
 #include "runtime/text.h"
 
-class BBDataBuffer {
+class RawBuffer {
  public:
   // A zero-filled block of length bytes (none for a negative length).
-  explicit BBDataBuffer(int length = 0);
-  virtual ~BBDataBuffer();
+  explicit RawBuffer(int length = 0);
+  virtual ~RawBuffer();
 
   int Length() const { return length; }
   unsigned char* Data() { return data.data(); }
@@ -20,9 +20,9 @@ class BBDataBuffer {
   int length = 0;
 };
 
-class c_DataBuffer : public BBDataBuffer {
+class DataBuffer : public RawBuffer {
  public:
-  using BBDataBuffer::BBDataBuffer;
+  using RawBuffer::RawBuffer;
 
   // Writes the text at offset, "utf8" (each unit on its own, one to three bytes) or "ascii"
   // (the low 8 bits of each unit). Bytes beyond the end of the buffer are dropped. Returns the

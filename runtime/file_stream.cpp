@@ -10,7 +10,7 @@ FileOpener fileOpener = nullptr;
 
 // The byte range [offset, offset + count) cut to what the buffer holds; count 0 when the
 // offset lies outside it.
-int FittingCount(const BBDataBuffer* buffer, int offset, int count) {
+int FittingCount(const RawBuffer* buffer, int offset, int count) {
   if (!buffer || offset < 0 || count <= 0 || offset >= buffer->Length()) return 0;
   const int room = buffer->Length() - offset;
   return count < room ? count : room;
@@ -27,20 +27,20 @@ void SetFileOpener(FileOpener opener) {
   fileOpener = opener;
 }
 
-BBStream::~BBStream() = default;
+RawStream::~RawStream() = default;
 
-BBFileStream::BBFileStream() = default;
+RawFileStream::RawFileStream() = default;
 
-BBFileStream::~BBFileStream() {
+RawFileStream::~RawFileStream() {
   if (file) std::fclose(file);
 }
 
-int BBFileStream::Eof() {
+int RawFileStream::Eof() {
   if (!file) return -1;
   return position == length ? 1 : 0;
 }
 
-int BBFileStream::Close() {
+int RawFileStream::Close() {
   int result = 0;
   if (file) result = std::fclose(file);
   file = nullptr;
@@ -50,14 +50,14 @@ int BBFileStream::Close() {
   return result;
 }
 
-int BBFileStream::Length() {
+int RawFileStream::Length() {
   return length;
 }
-int BBFileStream::Position() {
+int RawFileStream::Position() {
   return position;
 }
 
-int BBFileStream::Seek(int offset) {
+int RawFileStream::Seek(int offset) {
   if (!file) return 0;
   std::fseek(file, offset, SEEK_SET);
   position = ClampToInt(std::ftell(file));
@@ -65,12 +65,12 @@ int BBFileStream::Seek(int offset) {
   return position;
 }
 
-void BBFileStream::SwitchAccess(LastAccess access) {
+void RawFileStream::SwitchAccess(LastAccess access) {
   if (lastAccess != LastAccess::NONE && lastAccess != access) std::fseek(file, 0, SEEK_CUR);
   lastAccess = access;
 }
 
-int BBFileStream::Read(BBDataBuffer* buffer, int offset, int count) {
+int RawFileStream::Read(RawBuffer* buffer, int offset, int count) {
   if (!file) return 0;
   const int fitting = FittingCount(buffer, offset, count);
   if (fitting == 0) return 0;
@@ -80,7 +80,7 @@ int BBFileStream::Read(BBDataBuffer* buffer, int offset, int count) {
   return n;
 }
 
-int BBFileStream::Write(BBDataBuffer* buffer, int offset, int count) {
+int RawFileStream::Write(RawBuffer* buffer, int offset, int count) {
   if (!file) return 0;
   const int fitting = FittingCount(buffer, offset, count);
   if (fitting == 0) return 0;
@@ -91,7 +91,7 @@ int BBFileStream::Write(BBDataBuffer* buffer, int offset, int count) {
   return n;
 }
 
-bool BBFileStream::Open(const String& path, const String& mode) {
+bool RawFileStream::Open(const String& path, const String& mode) {
   if (file) return false;
   String cMode;
   if (mode == u"r") {
@@ -117,7 +117,7 @@ bool BBFileStream::Open(const String& path, const String& mode) {
   return true;
 }
 
-bool BBFileStream::Sync() {
+bool RawFileStream::Sync() {
   if (!file) return false;
   if (std::fflush(file) != 0) return false;
   return fsync(fileno(file)) == 0;

@@ -14,22 +14,22 @@
 using FileOpener = std::FILE* (*)(const String& path, const String& mode);
 void SetFileOpener(FileOpener opener);
 
-class BBStream {
+class RawStream {
  public:
-  virtual ~BBStream();
+  virtual ~RawStream();
   virtual int Eof() = 0;
   virtual int Close() = 0;
   virtual int Length() = 0;
   virtual int Position() = 0;
   virtual int Seek(int offset) = 0;
-  virtual int Read(BBDataBuffer* buffer, int offset, int count) = 0;
-  virtual int Write(BBDataBuffer* buffer, int offset, int count) = 0;
+  virtual int Read(RawBuffer* buffer, int offset, int count) = 0;
+  virtual int Write(RawBuffer* buffer, int offset, int count) = 0;
 };
 
-class BBFileStream : public BBStream {
+class RawFileStream : public RawStream {
  public:
-  BBFileStream();
-  ~BBFileStream() override;  // closes the file if one is open
+  RawFileStream();
+  ~RawFileStream() override;  // closes the file if one is open
 
   // -1 when no file is open, else 1 at the end and 0 before it.
   int Eof() override;
@@ -41,10 +41,10 @@ class BBFileStream : public BBStream {
   // Moves to offset bytes from the start; returns the position afterwards (0 with no file).
   int Seek(int offset) override;
   // Reads up to count bytes into the buffer at offset; returns the bytes read.
-  int Read(BBDataBuffer* buffer, int offset, int count) override;
+  int Read(RawBuffer* buffer, int offset, int count) override;
   // Writes count bytes from the buffer at offset; returns the bytes written. Counts reaching
   // outside the buffer are cut to what it holds.
-  int Write(BBDataBuffer* buffer, int offset, int count) override;
+  int Write(RawBuffer* buffer, int offset, int count) override;
 
   // Opens the runtime path (mapped by the file opener, not prefixed with the data folder) with
   // mode "r" (read), "w" (create or truncate), "u" (read and write, created when missing) or "a"

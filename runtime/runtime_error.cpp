@@ -48,8 +48,12 @@ void SignalHandler(int signal_number) {
 
 }  // namespace
 
+void QuitProgram() {
+  EndProcess(0);
+}
+
 void RuntimeError(const String& message) {
-  if (message.empty()) EndProcess(0);
+  if (message.empty()) QuitProgram();
   RuntimeErrorReport(message);
 }
 

@@ -10,8 +10,11 @@ class ThrowableObject {
   virtual ~ThrowableObject() = default;
 };
 
-// Empty message: ends the process at once with status 0, writing nothing (the program's normal
-// way to end from anywhere). Otherwise runs the runtime error report, which ends the process.
+// Ends the program normally, from anywhere: standard streams flushed, status 0, nothing written.
+[[noreturn]] void QuitProgram();
+
+// Runs the runtime error report for the message, which ends the process; an empty message ends
+// it as QuitProgram does.
 [[noreturn]] void RuntimeError(const String& message);
 
 // The runtime error report: "Taliscor Runtime Error : " + message and an empty stack trace line

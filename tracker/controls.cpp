@@ -2,7 +2,7 @@
 // playing: buttons, spinners, channel mutes, and stopping every voice.
 #include "runtime/key_codes.h"
 #include "tracker/clicks.h"
-#include "tracker/sound_engine.h"
+#include "tracker/tracker.h"
 #include "tracker/value_controls.h"
 
 bool Clicked(TrackerInput& input, const Area& area) {
@@ -18,7 +18,7 @@ int SpinValue(TrackerInput& input, const Spinner& spinner, int value, int min, i
   return result;
 }
 
-void c_SoundEngine::ApplyChannelMutes() {
+void Tracker::ApplyChannelMutes() {
   for (int c = 1; c <= 4; ++c) {
     if (input.KeyHits(KEY_F5 + c - 1) > 0 || Clicked(input, layout::CHANNEL_SWITCH[c])) {
       float& enabled = player.channelEnabled[c];
@@ -27,7 +27,7 @@ void c_SoundEngine::ApplyChannelMutes() {
   }
 }
 
-void c_SoundEngine::ApplySpinners() {
+void Tracker::ApplySpinners() {
   // The spinner on the screen that changes each value.
   static constexpr Spinner kSpinners[] = {
       layout::OCTAVE,    layout::SPEED,      layout::LENGTH,         layout::INSTRUMENT,

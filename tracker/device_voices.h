@@ -10,9 +10,9 @@
 class DeviceVoices : public Voices {
  public:
   // The samples of the seven waveforms, by Waveform; a missing one plays nothing.
-  std::array<std::shared_ptr<c_Sound>, WAVEFORM_COUNT> samples;
+  std::array<std::shared_ptr<Sound>, WAVEFORM_COUNT> samples;
 
-  const c_Sound* Sample(Waveform waveform) const {
+  const Sound* Sample(Waveform waveform) const {
     return samples[static_cast<size_t>(waveform)].get();
   }
 

@@ -3,9 +3,9 @@
 #include "graphics/drawing.h"
 #include "runtime/key_codes.h"
 #include "tracker/clicks.h"
-#include "tracker/sound_engine.h"
+#include "tracker/tracker.h"
 
-void c_SoundEngine::OnCreate(TrackerResources resources) {
+void Tracker::OnCreate(TrackerResources resources) {
   screen.font = std::move(resources.font);
   screen.buttonImage = std::move(resources.buttonImage);
   sound.samples = std::move(resources.samples);
@@ -19,7 +19,7 @@ void c_SoundEngine::OnCreate(TrackerResources resources) {
   status.text = u"Standby...";
 }
 
-int c_SoundEngine::OnUpdate() {
+int Tracker::OnUpdate() {
   if (status.mode == MODE_PLAYING) {
     status.text = u"Playing...";
     player.Tick();
@@ -69,7 +69,7 @@ int c_SoundEngine::OnUpdate() {
   return 0;
 }
 
-int c_SoundEngine::OnRender() {
+int Tracker::OnRender() {
   ClearScreen(0, 0, 0);
   screen.Draw(song, player, editor, status);
   return 0;

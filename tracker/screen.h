@@ -14,8 +14,8 @@
 
 class Screen {
  public:
-  std::shared_ptr<c_Font> font;
-  std::shared_ptr<c_Image> buttonImage;
+  std::shared_ptr<Font> font;
+  std::shared_ptr<Picture> buttonImage;
   // The level bars' heights, set by notes while playing and falling 2 pixels a frame.
   std::array<int, 5> vuLevel{};
 

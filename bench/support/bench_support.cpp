@@ -66,25 +66,25 @@ int BatchOnlyDevice::SetScissorRect(int, int, int, int) {
   return 0;
 }
 
-std::unique_ptr<gxtkGraphics> OpenBenchRenderer(BenchGame& game, bool* onWindow) {
-  std::unique_ptr<gxtkGraphics> device;
+std::unique_ptr<GlRenderer> OpenBenchRenderer(BenchGame& game, bool* onWindow) {
+  std::unique_ptr<GlRenderer> device;
   *onWindow = false;
   if (std::getenv("DISPLAY") && glfwInit()) {
     game.OpenWindow(640, 475, 4);
     game.SetSwapInterval(0);
     StartGraphicsGeneration();
     const WindowSize size = game.CurrentWindowSize();
-    device = std::make_unique<gxtkGraphics>(size.width, size.height);
+    device = std::make_unique<GlRenderer>(size.width, size.height);
     *onWindow = true;
   } else {
-    device = std::make_unique<gxtkGraphics>(0, 0);
+    device = std::make_unique<GlRenderer>(0, 0);
   }
   InstallGraphicsDevice(device.get());
   SetCanvasSize(640, 475);
   return device;
 }
 
-void RunFrames(benchmark::State& state, gxtkGraphics* device, const std::shared_ptr<c_Font>& font,
+void RunFrames(benchmark::State& state, GlRenderer* device, const std::shared_ptr<Font>& font,
                const std::function<void()>& draw, bool finish) {
   InstallGraphicsDevice(device);
   SetDrawFont(font);

@@ -10,22 +10,22 @@
 
 #include "graphics/font.h"
 #include "graphics/renderer.h"
-#include "platform/game.h"
+#include "platform/host.h"
 
 // Heap allocations made through operator new since the program started. Linking this counts
 // every allocation of the program through a replaced global operator new.
 long HeapAllocations();
 
 // The benchmark programs live in build/bench; build/data is the repository's data folder.
-class BenchGame : public BBGlfwGame {
+class BenchGame : public GlfwHost {
  public:
   BenchGame();
 };
 
 // A device that batches exactly like the real one but hands nothing to OpenGL.
-class BatchOnlyDevice : public gxtkGraphics {
+class BatchOnlyDevice : public GlRenderer {
  public:
-  BatchOnlyDevice() : gxtkGraphics(640, 475) {}
+  BatchOnlyDevice() : GlRenderer(640, 475) {}
   int BeginFrame() override;
   int ClearTarget(float r, float g, float b) override;
   int SetBlendMode(int mode) override;
@@ -38,11 +38,11 @@ class BatchOnlyDevice : public gxtkGraphics {
 // The renderer of a drawing benchmark: on a 640 x 475 window of `game` when DISPLAY is set and
 // a window opens (`*onWindow` true), otherwise one without GL that still loads pictures as pixel
 // copies for the batch-only runs. Installed as the drawing device, canvas 640 x 475.
-std::unique_ptr<gxtkGraphics> OpenBenchRenderer(BenchGame& game, bool* onWindow);
+std::unique_ptr<GlRenderer> OpenBenchRenderer(BenchGame& game, bool* onWindow);
 
 // Draws one frame per benchmark iteration on `device` with `font` as the drawing font (`draw`
 // between BeginDrawing and EndDrawing; glFinish after each frame when `finish`), and reports
 // the last frame's draw calls, vertices, texture binds and quads, and the heap allocations per
 // frame.
-void RunFrames(benchmark::State& state, gxtkGraphics* device, const std::shared_ptr<c_Font>& font,
+void RunFrames(benchmark::State& state, GlRenderer* device, const std::shared_ptr<Font>& font,
                const std::function<void()>& draw, bool finish);

@@ -1,7 +1,7 @@
 // The host's sample decoding: the reader is chosen by the file name's extension.
 #include "platform/files/ogg_reader.h"
 #include "platform/files/wav_reader.h"
-#include "platform/game.h"
+#include "platform/host.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ bool EndsWithLower(const String& path, const char* suffix) {
 
 }  // namespace
 
-std::optional<AudioFileData> BBGlfwGame::LoadAudioFile(const String& path) {
+std::optional<AudioFileData> GlfwHost::LoadAudioFile(const String& path) {
   std::FILE* file = OpenFile(path, u"rb");
   if (!file) return std::nullopt;
   std::optional<AudioFileData> result;

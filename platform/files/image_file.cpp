@@ -2,7 +2,7 @@
 
 #include <stb_image.h>
 
-#include "platform/game.h"
+#include "platform/host.h"
 
 std::optional<ImageFileData> DecodeImageFile(std::FILE* file) {
   int width = 0;
@@ -19,7 +19,7 @@ std::optional<ImageFileData> DecodeImageFile(std::FILE* file) {
   return image;
 }
 
-std::optional<ImageFileData> BBGlfwGame::LoadImageFile(const String& path) {
+std::optional<ImageFileData> GlfwHost::LoadImageFile(const String& path) {
   std::FILE* file = OpenFile(path, u"rb");
   if (!file) return std::nullopt;
   std::optional<ImageFileData> image = DecodeImageFile(file);

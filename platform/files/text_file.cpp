@@ -1,8 +1,8 @@
 #include "platform/files/text_file.h"
 
 #include "platform/files/data_path.h"
-#include "platform/game.h"
+#include "platform/host.h"
 
 String LoadTextResource(const String& path) {
-  return BBGame::Game()->LoadTextFile(ResolveDataPath(path));
+  return Host::Game()->LoadTextFile(ResolveDataPath(path));
 }

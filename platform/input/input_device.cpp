@@ -1,36 +1,36 @@
 #include "platform/input/input_device.h"
 
-#include "platform/game.h"
+#include "platform/host.h"
 #include "runtime/key_codes.h"
 
 namespace {
 
-c_InputDevice* theInputDevice = nullptr;
+InputState* theInputDevice = nullptr;
 
 bool ValidCode(int key) {
-  return key >= 0 && key < c_InputDevice::KEY_COUNT;
+  return key >= 0 && key < InputState::KEY_COUNT;
 }
 bool QueryableCode(int key) {
-  return key >= 1 && key < c_InputDevice::KEY_COUNT;
+  return key >= 1 && key < InputState::KEY_COUNT;
 }
 bool ValidFinger(int finger) {
-  return finger >= 0 && finger < c_InputDevice::TOUCH_FINGERS;
+  return finger >= 0 && finger < InputState::TOUCH_FINGERS;
 }
 
 }  // namespace
 
-c_InputDevice::c_InputDevice() = default;
-c_InputDevice::~c_InputDevice() {
+InputState::InputState() = default;
+InputState::~InputState() {
   if (theInputDevice == this) theInputDevice = nullptr;
 }
 
-void c_InputDevice::CountHit(int key) {
+void InputState::CountHit(int key) {
   if (keyHitQueueCount >= HIT_QUEUE_SIZE) return;
   keyHit[key] += 1;
   keyHitQueue[keyHitQueueCount++] = key;
 }
 
-void c_InputDevice::PutKeyHit(int key) {
+void InputState::PutKeyHit(int key) {
   if (!ValidCode(key) || keyDown[key]) return;  // auto-repeat is not counted
   keyDown[key] = true;
   CountHit(key);
@@ -45,18 +45,18 @@ void c_InputDevice::PutKeyHit(int key) {
   }
 }
 
-void c_InputDevice::PutKeyRelease(int key) {
+void InputState::PutKeyRelease(int key) {
   if (!ValidCode(key) || !keyDown[key]) return;
   keyDown[key] = false;
   if (key == KEY_LMB) keyDown[KEY_TOUCH0] = false;
   if (key == KEY_TOUCH0) keyDown[KEY_LMB] = false;
 }
 
-void c_InputDevice::PutChar(int chr) {
+void InputState::PutChar(int chr) {
   if (charPut < CHAR_QUEUE_SIZE) charQueue[charPut++] = chr;
 }
 
-void c_InputDevice::SetMouse(float x, float y, float z) {
+void InputState::SetMouse(float x, float y, float z) {
   mouseX = x;
   mouseY = y;
   mouseZ = z;
@@ -64,7 +64,7 @@ void c_InputDevice::SetMouse(float x, float y, float z) {
   touchY[0] = y;
 }
 
-void c_InputDevice::SetTouch(int finger, float x, float y) {
+void InputState::SetTouch(int finger, float x, float y) {
   if (!ValidFinger(finger)) return;
   touchX[finger] = x;
   touchY[finger] = y;
@@ -74,17 +74,17 @@ void c_InputDevice::SetTouch(int finger, float x, float y) {
   }
 }
 
-void c_InputDevice::SetAccel(float x, float y, float z) {
+void InputState::SetAccel(float x, float y, float z) {
   accelX = x;
   accelY = y;
   accelZ = z;
 }
 
-void c_InputDevice::BeginUpdate() {
-  BBGame* game = BBGame::Game();
+void InputState::BeginUpdate() {
+  Host* game = Host::Game();
   if (!game) return;
   for (int port = 0; port < JOY_PORTS; ++port) {
-    c_JoyState& joy = joyStates[port];
+    JoystickState& joy = joyStates[port];
     // The first port without a joystick ends the scan; later ports keep their state.
     if (!game->PollJoystick(port, joy.joyX, joy.joyY, joy.joyZ, joy.buttons)) break;
     for (int b = 0; b < 32; ++b) {
@@ -99,41 +99,41 @@ void c_InputDevice::BeginUpdate() {
   }
 }
 
-void c_InputDevice::EndUpdate() {
+void InputState::EndUpdate() {
   for (int i = 0; i < keyHitQueueCount; ++i) keyHit[keyHitQueue[i]] = 0;
   keyHitQueueCount = 0;
   charGet = 0;
   charPut = 0;
 }
 
-bool c_InputDevice::KeyDown(int key) const {
+bool InputState::KeyDown(int key) const {
   return QueryableCode(key) && keyDown[key];
 }
 
-int c_InputDevice::KeyHit(int key) const {
+int InputState::KeyHit(int key) const {
   return QueryableCode(key) ? keyHit[key] : 0;
 }
 
-int c_InputDevice::GetChar() {
+int InputState::GetChar() {
   if (charGet == charPut) return 0;
   return charQueue[charGet++];
 }
 
-float c_InputDevice::TouchX(int finger) const {
+float InputState::TouchX(int finger) const {
   return ValidFinger(finger) ? touchX[finger] : 0;
 }
-float c_InputDevice::TouchY(int finger) const {
+float InputState::TouchY(int finger) const {
   return ValidFinger(finger) ? touchY[finger] : 0;
 }
 
-c_JoyState* c_InputDevice::JoyState(int port) {
+JoystickState* InputState::JoyState(int port) {
   return port >= 0 && port < JOY_PORTS ? &joyStates[port] : nullptr;
 }
 
-c_InputDevice* InputDevice() {
+InputState* InputDevice() {
   return theInputDevice;
 }
-void SetInputDevice(c_InputDevice* device) {
+void SetInputDevice(InputState* device) {
   theInputDevice = device;
 }
 

@@ -2,7 +2,7 @@
 // characters since the previous update, the mouse position and the joysticks.
 #pragma once
 
-class c_JoyState {
+class JoystickState {
  public:
   float joyX[2] = {0, 0};
   float joyY[2] = {0, 0};
@@ -10,7 +10,7 @@ class c_JoyState {
   bool buttons[32] = {};
 };
 
-class c_InputDevice {
+class InputState {
  public:
   static constexpr int KEY_COUNT = 512;
   static constexpr int HIT_QUEUE_SIZE = 33;
@@ -18,8 +18,8 @@ class c_InputDevice {
   static constexpr int JOY_PORTS = 4;
   static constexpr int TOUCH_FINGERS = 32;
 
-  c_InputDevice();
-  ~c_InputDevice();
+  InputState();
+  ~InputState();
 
   // Device operations (driven by the delegate's event handling). Codes outside 0-511 and
   // fingers outside 0-31 are ignored.
@@ -45,13 +45,13 @@ class c_InputDevice {
   float AccelY() const { return accelY; }
   float AccelZ() const { return accelZ; }
   // The state of joystick port 0-3; none for any other port.
-  c_JoyState* JoyState(int port);
+  JoystickState* JoyState(int port);
 
  private:
   // Raises the key's counter and queues it, unless the queue is full.
   void CountHit(int key);
 
-  c_JoyState joyStates[JOY_PORTS];
+  JoystickState joyStates[JOY_PORTS];
   bool keyDown[KEY_COUNT] = {};
   int keyHitQueueCount = 0;
   int keyHitQueue[HIT_QUEUE_SIZE] = {};
@@ -70,8 +70,8 @@ class c_InputDevice {
 };
 
 // The process-wide input device (set by the delegate's StartGame).
-c_InputDevice* InputDevice();
-void SetInputDevice(c_InputDevice* device);
+InputState* InputDevice();
+void SetInputDevice(InputState* device);
 
 // Queries for the application over the process-wide input device; with no device they read as
 // nothing held, nothing hit, no character and the pointer at (0, 0).

@@ -6,20 +6,20 @@
 #include <string>
 
 #include "app/app.h"
-#include "platform/game.h"
+#include "platform/host.h"
 #include "platform/input/input_device.h"
 
 int main(int argc, char** argv) {
   const std::string scenario = argc > 1 ? argv[1] : "";
   if (scenario == "second-app") {
-    static c_App first;
-    static c_App second;
+    static Application first;
+    static Application second;
     return 0;
   }
   if (scenario == "key-down" && argc > 2) {
     // The delegate's key-down rule alone, on an input device of its own.
-    static c_App app;
-    GameDelegate()->input = std::make_unique<c_InputDevice>();
+    static Application app;
+    GameDelegate()->input = std::make_unique<InputState>();
     GameDelegate()->KeyEvent(EVENT_KEY_DOWN, std::atoi(argv[2]));
     return 7;  // the program went on
   }

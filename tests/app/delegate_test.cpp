@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/app.h"
-#include "platform/game.h"
+#include "platform/host.h"
 #include "platform/input/input_device.h"
 #include "runtime/key_codes.h"
 #include "tests/e2e/process.h"
@@ -47,10 +47,10 @@ TEST(App, SecondApplicationObjectIsARuntimeError) {
 class DelegateInputTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    delegate.input = std::make_unique<c_InputDevice>();
+    delegate.input = std::make_unique<InputState>();
     SetInputDevice(delegate.input.get());
   }
-  c_GameDelegate delegate;
+  AppDelegate delegate;
 };
 
 TEST_F(DelegateInputTest, MouseAndTouchEventsMoveThePointer) {

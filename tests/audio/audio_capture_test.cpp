@@ -37,10 +37,10 @@ TEST(AudioCaptureTest, RampCAndSawMakeASquareAtMiddleC) {
 
   TestGame game;
   {
-    gxtkAudio audio;
+    SoundDevice audio;
     ASSERT_NE(audio.Context(), nullptr);
-    std::shared_ptr<c_Sound> rampC = LoadSoundResource(u"ramp_c_64.wav");
-    std::shared_ptr<c_Sound> saw = LoadSoundResource(u"saw_64.wav");
+    std::shared_ptr<Sound> rampC = LoadSoundResource(u"ramp_c_64.wav");
+    std::shared_ptr<Sound> saw = LoadSoundResource(u"saw_64.wav");
     ASSERT_TRUE(rampC && saw);
     SetSoundChannelRate(1, 1.0f);
     SetSoundChannelRate(5, 1.0f);

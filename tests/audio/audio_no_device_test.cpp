@@ -36,9 +36,9 @@ TEST(AudioNoDeviceTest, PrintsTheMessageAndRunsOnWithoutSound) {
   dup2(fileno(sink), STDOUT_FILENO);
 
   TestGame game;
-  auto audio = std::make_unique<gxtkAudio>();
+  auto audio = std::make_unique<SoundDevice>();
   // Everything keeps working without effect.
-  std::shared_ptr<c_Sound> sound = LoadSoundResource(u"saw_64.wav");
+  std::shared_ptr<Sound> sound = LoadSoundResource(u"saw_64.wav");
   SetSoundChannelVolume(1, 0.5f);
   SetSoundChannelRate(1, 2.0f);
   audio->SetChannelPan(1, 0.5f);

@@ -30,21 +30,21 @@ class SoundDeviceTest : public testing::Test {
     ASSERT_TRUE(ramp);
   }
 
-  gxtkAudio& Audio() { return loopback.Audio(); }
+  SoundDevice& Audio() { return loopback.Audio(); }
 
   // A mono 16-bit sample of `frames` frames of a 1 kHz-ish square at the given level.
-  std::shared_ptr<gxtkSample> Tone(int frames, int level = 8000) {
+  std::shared_ptr<Sample> Tone(int frames, int level = 8000) {
     std::vector<int> values;
     for (int n = 0; n < frames; ++n) values.push_back((n / 8) % 2 ? level : -level);
     return LoadBytes("tone.wav", PcmWav(1, kRate, 16, Pcm16(values)));
   }
 
-  std::shared_ptr<gxtkSample> LoadBytes(const std::string& name, const Bytes& bytes) {
+  std::shared_ptr<Sample> LoadBytes(const std::string& name, const Bytes& bytes) {
     return LoadFile(FromLatin1(folder.Write(name, bytes)));
   }
 
   // The file as the host decodes it, loaded into a sample; none when it cannot be decoded.
-  std::shared_ptr<gxtkSample> LoadFile(const String& path) {
+  std::shared_ptr<Sample> LoadFile(const String& path) {
     std::optional<AudioFileData> sound = game.LoadAudioFile(path);
     return sound ? Audio().LoadSample(*sound) : nullptr;
   }
@@ -59,7 +59,7 @@ class SoundDeviceTest : public testing::Test {
   TestGame game;
   ScratchFolder folder;
   LoopbackAudio loopback;
-  std::shared_ptr<gxtkSample> ramp;
+  std::shared_ptr<Sample> ramp;
 };
 
 // Whether out repeats with the given period to within float rounding, and not with half of it.
@@ -115,7 +115,7 @@ TEST_F(SoundDeviceTest, GainScalesAndSurvivesARestart) {
 }
 
 TEST_F(SoundDeviceTest, NonLoopingSampleEndsAndTheStateFollows) {
-  std::shared_ptr<gxtkSample> tone = Tone(1000);
+  std::shared_ptr<Sample> tone = Tone(1000);
   ASSERT_EQ(Audio().PlayOnChannel(tone, 3, 0), 0);
   EXPECT_GT(Level(500, 0), 0.1);
   EXPECT_EQ(Audio().GetChannelState(3), CHANNEL_PLAYING);
@@ -210,7 +210,7 @@ TEST_F(SoundDeviceTest, StealsTheLowestStoppedChannelsSourceWhenSourcesRunOut) {
 }
 
 TEST_F(SoundDeviceTest, DiscardedBufferIsDeletedOnlyOnceItsSourceStopped) {
-  std::shared_ptr<gxtkSample> tone = Tone(3000);
+  std::shared_ptr<Sample> tone = Tone(3000);
   const unsigned int name = tone->buffer;
   ASSERT_NE(name, 0u);
   Audio().PlayOnChannel(tone, 1, 0);
@@ -228,12 +228,12 @@ TEST_F(SoundDeviceTest, DiscardedBufferIsDeletedOnlyOnceItsSourceStopped) {
   // which may then get the freed name again.
   loopback.Skip(2000);
   EXPECT_TRUE(alIsBuffer(name));
-  std::shared_ptr<gxtkSample> next = Tone(64);
+  std::shared_ptr<Sample> next = Tone(64);
   EXPECT_TRUE(!alIsBuffer(name) || next->buffer == name);
 }
 
 TEST_F(SoundDeviceTest, DroppedSampleKeepsPlayingUntilTheChannelMovesOn) {
-  std::shared_ptr<gxtkSample> tone = Tone(4000);
+  std::shared_ptr<Sample> tone = Tone(4000);
   const unsigned int name = tone->buffer;
   Audio().PlayOnChannel(tone, 1, 1);
   tone.reset();                       // the channel still holds it
@@ -249,7 +249,7 @@ TEST_F(SoundDeviceTest, DroppedSampleKeepsPlayingUntilTheChannelMovesOn) {
   EXPECT_FALSE(alIsBuffer(name));
 
   // A buffer whose channel was stopped goes at the next flush as well.
-  std::shared_ptr<gxtkSample> other = Tone(4000);
+  std::shared_ptr<Sample> other = Tone(4000);
   const unsigned int otherName = other->buffer;
   Audio().PlayOnChannel(other, 3, 1);
   Audio().StopChannel(3);
@@ -297,7 +297,7 @@ TEST_F(SoundDeviceTest, BufferFormatsFollowTheSampleShape) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::shared_ptr<gxtkSample> sample = LoadBytes(std::string(c.name) + ".wav", c.file);
+    std::shared_ptr<Sample> sample = LoadBytes(std::string(c.name) + ".wav", c.file);
     ASSERT_TRUE(sample);
     Audio().PlayOnChannel(sample, 6, 1);
     const double level = Level();
@@ -313,12 +313,12 @@ TEST_F(SoundDeviceTest, BufferFormatsFollowTheSampleShape) {
 
 TEST_F(SoundDeviceTest, FrameworkFunctionsReachTheDevice) {
   // Bare names are found in the data folder; unknown ones give none.
-  std::shared_ptr<c_Sound> sound = LoadSoundResource(u"ramp_c_64.wav");
+  std::shared_ptr<Sound> sound = LoadSoundResource(u"ramp_c_64.wav");
   ASSERT_TRUE(sound && sound->sample);
   EXPECT_FALSE(LoadSoundResource(u"no_such_wave.wav"));
 
   PlaySoundOnChannel(nullptr, 7, 1);
-  c_Sound empty;
+  Sound empty;
   PlaySoundOnChannel(&empty, 7, 1);
   EXPECT_EQ(Audio().GetChannelState(7), CHANNEL_STOPPED);
 

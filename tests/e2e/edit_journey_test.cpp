@@ -189,7 +189,7 @@ TEST_F(EditJourney, UndoCopyPasteDescriptionAndNameAppearOnScreen) {
   // description and the name; the text entries leave the tracker in standby with the status
   // line as it was, the cursor on channel 3's volume column.
   const int cursorRow = cursor.row;
-  const std::optional<Image> expected = RenderReferenceFrame([&](c_SoundEngine& e) {
+  const std::optional<Image> expected = RenderReferenceFrame([&](Tracker& e) {
     WriteCell(e.song.notes[3], 0, u'q');
     WriteCell(e.song.volumes[3], 0, u'C');
     WriteCell(e.song.instruments[3], 0, u'1');

@@ -50,7 +50,7 @@ TEST(Install, InstalledProgramRunsFromAnywhereWithItsDataAndDesktopEntry) {
   ASSERT_EQ(stat((app / "vexa-tracker").c_str(), &info), 0);
   EXPECT_TRUE(info.st_mode & S_IXUSR);
   for (const char* name :
-       {"vumo_font.png", "vumofont.png", "button1.png", "ramp_64.wav", "ramp_b_64.wav",
+       {"default_font.png", "tracker_font.png", "button1.png", "ramp_64.wav", "ramp_b_64.wav",
         "ramp_c_64.wav", "saw_64.wav", "fx2b.wav", "tri_64.wav", "hnoise.wav"}) {
     EXPECT_EQ(ReadFile((app / "data" / name).string()),
               ReadFile(std::string(VEXA_SOURCE_DIR) + "/data/" + name))

@@ -12,7 +12,7 @@
 
 namespace vexa_test {
 
-std::optional<Image> RenderReferenceFrame(const std::function<void(c_SoundEngine&)>& prepare) {
+std::optional<Image> RenderReferenceFrame(const std::function<void(Tracker&)>& prepare) {
   if (!glfwInit()) return std::nullopt;
   std::optional<Image> frame;
   {
@@ -23,15 +23,15 @@ std::optional<Image> RenderReferenceFrame(const std::function<void(c_SoundEngine
     if (!game.GetGLFWwindow()) return std::nullopt;
     StartGraphicsGeneration();
     const WindowSize size = game.CurrentWindowSize();
-    gxtkGraphics device(size.width, size.height);
+    GlRenderer device(size.width, size.height);
     InstallGraphicsDevice(&device);
     SetCanvasSize(640, 475);
     RecordingAudio audio;
-    c_InputDevice input;
+    InputState input;
     SetInputDevice(&input);
     {
       TrackerApplication app;
-      c_SoundEngine& engine = app.tracker;
+      Tracker& engine = app.tracker;
       app.OnCreate();
       engine.OnUpdate();
       input.EndUpdate();

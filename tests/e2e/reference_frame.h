@@ -14,7 +14,7 @@ namespace vexa_test {
 // first frame), lets prepare change its state, and draws two frames (the level bars settle in
 // the first); returns the second. Open no window of the program under test meanwhile: this
 // one opens at the same place. None when no window or GL context can be had.
-std::optional<Image> RenderReferenceFrame(const std::function<void(c_SoundEngine&)>& prepare);
+std::optional<Image> RenderReferenceFrame(const std::function<void(Tracker&)>& prepare);
 
 // Pixels that differ between two images of the same size (all of them for different sizes).
 int DifferingPixels(const Image& a, const Image& b);

@@ -26,7 +26,7 @@ std::string TrimRight(std::string text) {
 
 }  // namespace
 
-ScreenReader::ScreenReader() : font(std::string(VEXA_SOURCE_DIR) + "/data/vumofont.png") {}
+ScreenReader::ScreenReader() : font(std::string(VEXA_SOURCE_DIR) + "/data/tracker_font.png") {}
 
 std::string ScreenReader::Text(const Image& shot, std::initializer_list<Image::Pixel> inks, int x,
                                int y, int count) const {

@@ -283,7 +283,7 @@ class EditorFiles : public ::testing::Test {
   EditorFiles() { folder.MakeFolder("data/songs"); }
   TempFolder folder;
   TrackerFixture t{folder.PathText()};
-  c_SoundEngine& e = *t.engine;
+  Tracker& e = *t.engine;
   ScriptedRequester requester;
 
   std::string SongPath(const std::string& name) { return folder.Path() + "/data/songs/" + name; }

@@ -112,7 +112,7 @@ class Storm {
 // The consistency every update must leave; the update's sound calls are checked and cleared.
 void CheckConsistent(TrackerFixture& t, const std::array<std::array<size_t, 4>, 5>& lengths,
                      int event) {
-  const c_SoundEngine& e = *t.engine;
+  const Tracker& e = *t.engine;
   for (const AudioCall& call : t.audio.calls) {
     if (call.op == AudioOp::Gain || call.op == AudioOp::Pitch) {
       ASSERT_TRUE(std::isfinite(call.value)) << call << ", event " << event;
@@ -150,7 +150,7 @@ void CheckConsistent(TrackerFixture& t, const std::array<std::array<size_t, 4>, 
   }
 }
 
-std::array<std::array<size_t, 4>, 5> Lengths(const c_SoundEngine& e) {
+std::array<std::array<size_t, 4>, 5> Lengths(const Tracker& e) {
   std::array<std::array<size_t, 4>, 5> lengths{};
   for (int c = 1; c <= 4; ++c) {
     lengths[c] = {e.song.notes[c].size(), e.song.volumes[c].size(), e.song.instruments[c].size(),
@@ -174,7 +174,7 @@ TEST(EditorStorm, RandomInputKeepsASongWithOutOfRangeValuesConsistent) {
   for (unsigned seed : {11u, 12u, 13u}) {
     TrackerFixture t;
     ScriptedRequester requester;
-    c_SoundEngine& e = *t.engine;
+    Tracker& e = *t.engine;
     std::mt19937 rng(seed);
     // What a damaged or foreign file can leave: order entries past the last pattern, no
     // positions, speed 0, columns of any length, parameters far outside the spinners' ranges.

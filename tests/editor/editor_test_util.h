@@ -32,7 +32,7 @@ inline float NoteRate(double semitone) {
 class EditorTest : public ::testing::Test {
  protected:
   TrackerFixture t;
-  c_SoundEngine& e = *t.engine;
+  Tracker& e = *t.engine;
 
   // The first update clamps the current instrument's values, as in the running program.
   void SetUp() override { t.Update(); }

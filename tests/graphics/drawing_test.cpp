@@ -14,9 +14,9 @@
 namespace {
 
 // A device that writes down the calls the drawing API makes, without any GL.
-class RecordingDevice : public gxtkGraphics {
+class RecordingDevice : public GlRenderer {
  public:
-  RecordingDevice() : gxtkGraphics(640, 475) {}
+  RecordingDevice() : GlRenderer(640, 475) {}
 
   std::vector<std::string> calls;
 
@@ -32,8 +32,8 @@ class RecordingDevice : public gxtkGraphics {
   }
   int ClearTarget(float r, float g, float b) override { return Log("clear", {r, g, b}); }
   int EmitRect(float x, float y, float w, float h) override { return Log("rect", {x, y, w, h}); }
-  int EmitSurface(gxtkSurface*, float x, float y) override { return Log("surface", {x, y}); }
-  int EmitSurfaceRect(gxtkSurface*, float x, float y, int sx, int sy, int sw, int sh) override {
+  int EmitSurface(Surface*, float x, float y) override { return Log("surface", {x, y}); }
+  int EmitSurfaceRect(Surface*, float x, float y, int sx, int sy, int sw, int sh) override {
     return Log("surfaceRect", {x, y, static_cast<float>(sx), static_cast<float>(sy),
                                static_cast<float>(sw), static_cast<float>(sh)});
   }
@@ -80,7 +80,7 @@ TEST_F(DrawingApiTest, BeginDrawingResetsTheStateAndTheMatrixReachesTheDeviceOnc
       "matrix 1 0 0 1 0 0", "rect 1 2 3 4", "rect 5 6 7 8",
   };
   EXPECT_EQ(device.calls, expected);
-  const c_GraphicsContext& context = GraphicsContext();
+  const DrawingState& context = GraphicsContext();
   EXPECT_EQ(context.colorRed, 255);
   EXPECT_EQ(context.alpha, 1);
   EXPECT_EQ(context.blendMode, 0);
@@ -96,19 +96,19 @@ TEST_F(DrawingApiTest, SettersStoreAndForwardTheirValues) {
   ClearScreen(1, 2, 3);
   EXPECT_EQ(device.calls, (std::vector<std::string>{"scissor 10 20 100 50",
                                                     "color 171.6 37.2 104.4", "clear 1 2 3"}));
-  const c_GraphicsContext& context = GraphicsContext();
+  const DrawingState& context = GraphicsContext();
   EXPECT_FLOAT_EQ(context.clipX, 10.7f);
   EXPECT_FLOAT_EQ(context.clipHeight, 50.5f);
   EXPECT_FLOAT_EQ(context.colorRed, 171.6f);  // clearing does not change the draw colour
 }
 
 TEST_F(DrawingApiTest, OutsideAFrameNothingIsDrawn) {
-  auto image = std::make_shared<c_Image>();
-  image->surface = std::make_shared<gxtkSurface>();
+  auto image = std::make_shared<Picture>();
+  image->surface = std::make_shared<Surface>();
   image->frames.emplace_back(0, 0);
-  auto font = std::make_shared<c_Font>();
+  auto font = std::make_shared<Font>();
   font->pages.push_back(image);
-  font->glyphs[65] = c_Glyph{0, 65, 0, 0, 1, 1, 1, 0, 0};
+  font->glyphs[65] = FontGlyph{0, 65, 0, 0, 1, 1, 1, 0, 0};
   SetDrawFont(font);
 
   EXPECT_EQ(RenderDevice(), nullptr);

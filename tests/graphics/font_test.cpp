@@ -40,16 +40,16 @@ TEST_F(FontTest, CellFontsMapCodesToCellsWithAndWithoutCrop) {
     int glyphWidth, glyphHeight, xOfA, yOfA;
   };
   // "A" (65) is glyph 33.
-  for (const Case& c : {Case{u"vumofont.png", false, 11, 12, 33 * 11, 0},
-                        Case{u"vumo_font.png", true, 8, 10, 1 + 33 * 10, 1}}) {
-    std::shared_ptr<c_Font> font = LoadCellFont(c.file, c.crop);
+  for (const Case& c : {Case{u"tracker_font.png", false, 11, 12, 33 * 11, 0},
+                        Case{u"default_font.png", true, 8, 10, 1 + 33 * 10, 1}}) {
+    std::shared_ptr<Font> font = LoadCellFont(c.file, c.crop);
     ASSERT_NE(font, nullptr);
     SCOPED_TRACE(c.crop);
     EXPECT_EQ(font->glyphs.size(), 96u);
     EXPECT_EQ(font->Glyph(31), nullptr);
     EXPECT_EQ(font->Glyph(128), nullptr);
     ASSERT_NE(font->Glyph(65), nullptr);
-    const c_Glyph& a = *font->Glyph(65);
+    const FontGlyph& a = *font->Glyph(65);
     EXPECT_EQ(a.x, c.xOfA);
     EXPECT_EQ(a.y, c.yOfA);
     EXPECT_EQ(a.width, c.glyphWidth);
@@ -88,12 +88,12 @@ TEST_F(FontTest, PicturesTooSmallForTheirCellsGiveNoFont) {
 TEST_F(FontTest, DefaultFontIsLoadedOnceAndSelectedByNone) {
   EXPECT_EQ(GetDrawFont(), nullptr);
   SetDrawFont(nullptr);
-  std::shared_ptr<c_Font> first = GetDrawFont();
+  std::shared_ptr<Font> first = GetDrawFont();
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->lineHeight, 10);  // the default font is the cropped one
   EXPECT_EQ(GraphicsContext().defaultFont, first);
 
-  std::shared_ptr<c_Font> tracker = LoadCellFont(u"vumofont.png", false);
+  std::shared_ptr<Font> tracker = LoadCellFont(u"tracker_font.png", false);
   SetDrawFont(tracker);
   EXPECT_EQ(GetDrawFont(), tracker);
   EXPECT_EQ(StringWidth(u"AB"), 22);
@@ -118,21 +118,21 @@ TEST_F(FontTest, DrawStringPlacesGlyphsByAlignmentAndSkipsMissingCodes) {
   const Rgb white{255, 255, 255};
   const Rgb text{148, 144, 164};
   const Case cases[] = {
-      {u"vumofont.png", false, u"AB", 100, 50, 0, 0, 100, 50, white},
-      {u"vumofont.png", false, u"AB", 100, 50, 0.5f, 0, 89, 50, text},
-      {u"vumofont.png", false, u"AB", 100, 50, 1, 1, 78, 38, white},
-      {u"vumofont.png", false, u"AB", 100.9f, 50.9f, 0, 0.5f, 100, 44, white},
-      {u"vumofont.png", false, u"A\u00e9B", 100, 50, 0.5f, 0, 89, 50, white},
-      {u"vumofont.png", false, u"g[", 300, 300, 0, 0, 300, 300, {143, 31, 87}},
-      {u"vumo_font.png", true, u"AB", 100, 50, 0, 0, 100, 50, white},
-      {u"vumo_font.png", true, u"A\u00e9B", 100, 50, 0.5f, 1, 92, 40, {255, 0, 0}},
+      {u"tracker_font.png", false, u"AB", 100, 50, 0, 0, 100, 50, white},
+      {u"tracker_font.png", false, u"AB", 100, 50, 0.5f, 0, 89, 50, text},
+      {u"tracker_font.png", false, u"AB", 100, 50, 1, 1, 78, 38, white},
+      {u"tracker_font.png", false, u"AB", 100.9f, 50.9f, 0, 0.5f, 100, 44, white},
+      {u"tracker_font.png", false, u"A\u00e9B", 100, 50, 0.5f, 0, 89, 50, white},
+      {u"tracker_font.png", false, u"g[", 300, 300, 0, 0, 300, 300, {143, 31, 87}},
+      {u"default_font.png", true, u"AB", 100, 50, 0, 0, 100, 50, white},
+      {u"default_font.png", true, u"A\u00e9B", 100, 50, 0.5f, 1, 92, 40, {255, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << std::string(c.text.begin(), c.text.end()) << " at " << c.x
                                     << "," << c.y << " align " << c.alignX << "," << c.alignY);
     const FontPicture picture = ReadFontPicture(ToLatin1(c.file));
     ASSERT_FALSE(picture.rgba.empty());
-    std::shared_ptr<c_Font> font = LoadCellFont(c.file, c.crop);
+    std::shared_ptr<Font> font = LoadCellFont(c.file, c.crop);
     ASSERT_NE(font, nullptr);
     SetDrawFont(font);
 
@@ -156,7 +156,7 @@ TEST_F(FontTest, DrawStringPlacesGlyphsByAlignmentAndSkipsMissingCodes) {
     std::vector<Rgb> expected(static_cast<size_t>(w) * h);
     int slot = 0;
     for (char16_t unit : c.text) {
-      const c_Glyph* glyph = font->Glyph(unit);
+      const FontGlyph* glyph = font->Glyph(unit);
       if (!glyph) continue;
       for (int gy = 0; gy < glyphH; ++gy) {
         for (int gx = 0; gx < glyphW; ++gx) {

@@ -45,9 +45,9 @@ void ReopenTestWindow() {
   StartGraphicsGeneration();
 }
 
-std::unique_ptr<gxtkGraphics> WindowRenderer() {
+std::unique_ptr<GlRenderer> WindowRenderer() {
   const WindowSize size = GraphicsTestGame().CurrentWindowSize();
-  return std::make_unique<gxtkGraphics>(size.width, size.height);
+  return std::make_unique<GlRenderer>(size.width, size.height);
 }
 
 void GlTest::SetUp() {
@@ -58,7 +58,7 @@ void GlTest::SetUp() {
   GraphicsContext().font = nullptr;
   GraphicsContext().defaultFont = nullptr;
   SetDefaultFontLoader(LoadDefaultFont);
-  gxtkGraphics::forceTextureRetry = false;
+  GlRenderer::forceTextureRetry = false;
 }
 
 void GlTest::TearDown() {
@@ -66,7 +66,7 @@ void GlTest::TearDown() {
   InstallGraphicsDevice(nullptr);
   GraphicsContext().font = nullptr;
   GraphicsContext().defaultFont = nullptr;
-  gxtkGraphics::forceTextureRetry = false;
+  GlRenderer::forceTextureRetry = false;
   device.reset();
 }
 

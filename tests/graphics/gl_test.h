@@ -29,7 +29,7 @@ TestGame& GraphicsTestGame();
 void ReopenTestWindow();
 
 // A renderer of the window's size.
-std::unique_ptr<gxtkGraphics> WindowRenderer();
+std::unique_ptr<GlRenderer> WindowRenderer();
 
 // A renderer on the current window, installed as the graphics device; the drawing context's
 // fonts are cleared before and after each test.
@@ -47,7 +47,7 @@ class GlTest : public ::testing::Test {
   // A region of the back buffer as RGB triples, top row first.
   std::vector<Rgb> Region(int x, int y, int w, int h);
 
-  std::unique_ptr<gxtkGraphics> device;
+  std::unique_ptr<GlRenderer> device;
 };
 
 // A folder of its own under the system's temporary folder, removed with the object.

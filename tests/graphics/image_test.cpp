@@ -11,7 +11,7 @@ namespace {
 using ImageTest = GlTest;
 
 TEST_F(ImageTest, LoadsFromTheDataFolderByBareName) {
-  std::shared_ptr<c_Image> image = LoadImageResource(u"button1.png", defaultImageFlags);
+  std::shared_ptr<Picture> image = LoadImageResource(u"button1.png", defaultImageFlags);
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->width, 32);
   EXPECT_EQ(image->height, image->surface->GetHeight());
@@ -38,7 +38,7 @@ TEST_F(ImageTest, FlagsSetSizeFrameAndHandle) {
        IMAGE_X_PADDING | IMAGE_Y_PADDING},
   };
   for (const Case& c : cases) {
-    std::shared_ptr<c_Image> image =
+    std::shared_ptr<Picture> image =
         LoadImageResource(FromLatin1(folder.File("block.png")), c.flags);
     ASSERT_NE(image, nullptr);
     SCOPED_TRACE(c.flags);
@@ -63,8 +63,8 @@ TEST_F(ImageTest, DrawImageFramePlacesTheHandleAndSkipsThePadding) {
   TempFolder folder;
   WritePng(folder.File("framed.png"), 12, 8, pixels);
   const String path = FromLatin1(folder.File("framed.png"));
-  std::shared_ptr<c_Image> centred = LoadImageResource(path, IMAGE_MID_HANDLE);
-  std::shared_ptr<c_Image> padded =
+  std::shared_ptr<Picture> centred = LoadImageResource(path, IMAGE_MID_HANDLE);
+  std::shared_ptr<Picture> padded =
       LoadImageResource(path, IMAGE_X_PADDING | IMAGE_Y_PADDING | IMAGE_MID_HANDLE);
   ASSERT_NE(centred, nullptr);
   ASSERT_NE(padded, nullptr);

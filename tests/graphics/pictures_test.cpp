@@ -39,7 +39,7 @@ int RunGenerator(const std::string& sources, const std::string& output) {
   return std::system(command.c_str());
 }
 
-const char* const kPictures[] = {"vumofont.png", "vumo_font.png", "button1.png",
+const char* const kPictures[] = {"tracker_font.png", "default_font.png", "button1.png",
                                  "vexa-tracker.png"};
 
 TEST(Pictures, CommittedFilesEqualTheGeneratorsOutput) {
@@ -72,7 +72,7 @@ TEST(Pictures, FontsHoldADistinctGlyphForEveryPrintableCharacter) {
     int width, height, cell, crop;
   };
   for (const Case& c :
-       {Case{"vumofont.png", 1056, 12, 11, 0}, Case{"vumo_font.png", 960, 12, 10, 1}}) {
+       {Case{"tracker_font.png", 1056, 12, 11, 0}, Case{"default_font.png", 960, 12, 10, 1}}) {
     SCOPED_TRACE(c.name);
     const Picture font = Decode(DataFile(c.name));
     ASSERT_EQ(font.width, c.width);
@@ -104,7 +104,7 @@ TEST(Pictures, FontsHoldADistinctGlyphForEveryPrintableCharacter) {
 }
 
 TEST(Pictures, TrackerBlockCoversACharacterAndButtonHalvesDiffer) {
-  const Picture font = Decode(DataFile("vumofont.png"));
+  const Picture font = Decode(DataFile("tracker_font.png"));
   ASSERT_EQ(font.width, 1056);
   // "[" is the logo's block and the cursor: it covers where every other glyph draws.
   const int block = ('[' - 32) * 11;
@@ -158,16 +158,16 @@ TEST(Pictures, GeneratorRejectsBrokenSources) {
     const char* message;
   };
   const Case cases[] = {
-      {"vumofont.txt", "char 65 A\n...........\n", "char 65 A\n..........\n", "11 pixels wide"},
-      {"vumofont.txt", "char 66 B", "char 65 B", "already drawn"},
-      {"vumo_font.txt", "char 127 delete", "char 128 delete", "outside 32 to 127"},
+      {"tracker_font.txt", "char 65 A\n...........\n", "char 65 A\n..........\n", "11 pixels wide"},
+      {"tracker_font.txt", "char 66 B", "char 65 B", "already drawn"},
+      {"default_font.txt", "char 127 delete", "char 128 delete", "outside 32 to 127"},
       {"button1.txt", "colour w FFFFFFFF\n", "", "without a colour"},
       {"icon.txt", "size 48 48", "size 48 47", "text after the last row"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     TempFolder folder;
-    for (const char* source : {"vumofont.txt", "vumo_font.txt", "button1.txt", "icon.txt"}) {
+    for (const char* source : {"tracker_font.txt", "default_font.txt", "button1.txt", "icon.txt"}) {
       std::filesystem::copy_file(std::string(PICTURE_SOURCES) + "/" + source, folder.File(source));
     }
     std::ifstream in(folder.File(c.file));
@@ -184,7 +184,7 @@ TEST(Pictures, GeneratorRejectsBrokenSources) {
     std::stringstream message;
     message << errors.rdbuf();
     EXPECT_NE(message.str().find(c.message), std::string::npos) << message.str();
-    EXPECT_FALSE(std::filesystem::exists(folder.File("vumofont.png")));
+    EXPECT_FALSE(std::filesystem::exists(folder.File("tracker_font.png")));
   }
 }
 

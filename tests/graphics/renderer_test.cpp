@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "graphics/drawing.h"
-#include "platform/game.h"
+#include "platform/host.h"
 #include "tests/graphics/gl_test.h"
 
 namespace {
@@ -19,20 +19,19 @@ namespace {
 const Rgb kBlack{0, 0, 0};
 
 // Reads the device's packed colour without any GL.
-class ColourProbe : public gxtkGraphics {
+class ColourProbe : public GlRenderer {
  public:
-  ColourProbe() : gxtkGraphics(640, 475) {}
+  ColourProbe() : GlRenderer(640, 475) {}
   uint32_t Packed() const { return packedColor; }
 };
 
 // A surface of width x height RGBA pixels given as 0xRRGGBBAA, top row first.
-std::shared_ptr<gxtkSurface> MakeSurface(int width, int height,
-                                         const std::vector<uint32_t>& pixels) {
+std::shared_ptr<Surface> MakeSurface(int width, int height, const std::vector<uint32_t>& pixels) {
   std::vector<unsigned char> bytes;
   for (uint32_t p : pixels) {
     for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back((p >> shift) & 255);
   }
-  auto surface = std::make_shared<gxtkSurface>();
+  auto surface = std::make_shared<Surface>();
   surface->AdoptPixels(std::move(bytes), width, height, 4);
   surface->EnsureTexture();
   return surface;
@@ -269,14 +268,14 @@ TEST(SurfacePixels, AdoptPixelsPremultipliesByDepth) {
       {5, {1, 2, 3, 4, 5}, 0, {1, 2, 3, 4, 5}},
   };
   for (const Case& c : cases) {
-    gxtkSurface surface;
+    Surface surface;
     surface.AdoptPixels(c.in, 1, 1, c.depth);
     EXPECT_EQ(surface.format, c.format) << "depth " << c.depth;
     EXPECT_EQ(surface.pixels, c.out) << "depth " << c.depth;
     EXPECT_EQ(surface.GetWidth(), 1);
     EXPECT_EQ(surface.depth, c.depth);
   }
-  gxtkSurface shortBuffer;
+  Surface shortBuffer;
   shortBuffer.AdoptPixels({1, 2, 3}, 2, 2, 4);
   EXPECT_EQ(shortBuffer.format, 0u);
   EXPECT_TRUE(shortBuffer.pixels.empty());
@@ -308,9 +307,9 @@ TEST_F(RendererTest, RejectedSizeRetriesWithPowerOfTwoTexture) {
   std::vector<uint32_t> pixels(100 * 50, 0x00FF00FFu);
   pixels[99] = 0xFF0000FFu;             // top-right texel
   pixels[49 * 100 + 99] = 0x0000FFFFu;  // bottom-right texel
-  gxtkGraphics::forceTextureRetry = true;
+  GlRenderer::forceTextureRetry = true;
   auto surface = MakeSurface(100, 50, pixels);
-  gxtkGraphics::forceTextureRetry = false;
+  GlRenderer::forceTextureRetry = false;
 
   EXPECT_FLOAT_EQ(surface->uScale, 1.0f / 128);
   EXPECT_FLOAT_EQ(surface->vScale, 1.0f / 64);

@@ -20,7 +20,7 @@ TEST(DataPath, ResolveAndMap) {
   };
   const Resolve resolves[] = {
       {u"songs/a.dat", u"taliscor://data/songs/a.dat"},
-      {u"vumo_font.png", u"taliscor://data/vumo_font.png"},
+      {u"default_font.png", u"taliscor://data/default_font.png"},
       {u"./x", u"./x"},
       {u"/x", u"/x"},
       {u"c:/x", u"c:/x"},

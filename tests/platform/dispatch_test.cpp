@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/game.h"
+#include "platform/host.h"
 
 namespace {
 
-class RecordingDelegate : public BBGameDelegate {
+class RecordingDelegate : public HostDelegate {
  public:
   void StartGame() override { log.push_back("start"); }
   void SuspendGame() override { log.push_back("suspend"); }
@@ -29,7 +29,7 @@ class RecordingDelegate : public BBGameDelegate {
   std::vector<std::string> log;
 };
 
-void SendEverything(BBGame& game) {
+void SendEverything(Host& game) {
   game.UpdateGame();
   game.RenderGame();
   game.KeyEvent(EVENT_KEY_DOWN, 65);
@@ -42,7 +42,7 @@ void SendEverything(BBGame& game) {
 using Log = std::vector<std::string>;
 
 TEST(EntryPoints, EventsBeforeStartAreDropped) {
-  BBGame game;
+  Host game;
   RecordingDelegate delegate;
   game.SetDelegate(&delegate);
   SendEverything(game);
@@ -53,7 +53,7 @@ TEST(EntryPoints, EventsBeforeStartAreDropped) {
 }
 
 TEST(EntryPoints, StartRunsOnceThenEverythingIsForwarded) {
-  BBGame game;
+  Host game;
   RecordingDelegate delegate;
   game.SetDelegate(&delegate);
   game.StartGame();
@@ -65,7 +65,7 @@ TEST(EntryPoints, StartRunsOnceThenEverythingIsForwarded) {
 }
 
 TEST(EntryPoints, SuspendedGameRendersButDoesNotUpdate) {
-  BBGame game;
+  Host game;
   RecordingDelegate delegate;
   game.SetDelegate(&delegate);
   game.StartGame();

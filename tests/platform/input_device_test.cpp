@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "platform/game.h"
+#include "platform/host.h"
 #include "runtime/key_codes.h"
 
 namespace {
@@ -15,7 +15,7 @@ class InputDeviceTest : public ::testing::Test {
  protected:
   void SetUp() override { SetInputDevice(&input); }
   void TearDown() override { SetInputDevice(nullptr); }
-  c_InputDevice input;
+  InputState input;
 };
 
 TEST_F(InputDeviceTest, PressesAreCountedOncePerPressUntilTheUpdateEnds) {
@@ -131,7 +131,7 @@ TEST_F(InputDeviceTest, NoDeviceReadsAsNothing) {
 }
 
 // A host whose port 0 has a joystick with scripted buttons and whose port 1 has none.
-class JoystickGame : public BBGame {
+class JoystickGame : public Host {
  public:
   bool PollJoystick(int port, float joyX[2], float*, float*, bool buttons[32]) override {
     ++polls[port];

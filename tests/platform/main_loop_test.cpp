@@ -7,7 +7,7 @@
 
 namespace {
 
-class CountingDelegate : public BBGameDelegate {
+class CountingDelegate : public HostDelegate {
  public:
   void UpdateGame() override {
     ++updates;
@@ -63,7 +63,7 @@ TEST_F(MainLoopTest, StallRunsFourUpdatesAndDropsTheBacklog) {
   game.SetUpdateRate(51);
   EXPECT_EQ(Pass(), 1);
   game.clock += 1.0;  // a one-second stall (a dialog, a slow frame)
-  EXPECT_EQ(Pass(), BBGlfwGame::MAX_CATCHUP_UPDATES);
+  EXPECT_EQ(Pass(), GlfwHost::MAX_CATCHUP_UPDATES);
   EXPECT_EQ(game.NextUpdate(), 0.0);
   EXPECT_EQ(game.SleepTime(), 0.0);
   // The schedule restarts from now: the backlog of about 47 updates is never run.

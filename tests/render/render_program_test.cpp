@@ -15,7 +15,7 @@
 #include "tests/e2e/process.h"
 #include "tests/render/song_files.h"
 #include "tests/support/audio_analysis.h"
-#include "tracker/sound_engine.h"
+#include "tracker/tracker.h"
 
 namespace render_test {
 namespace {

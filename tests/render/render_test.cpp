@@ -12,7 +12,7 @@
 #include "tests/render/song_files.h"
 #include "tests/support/audio_analysis.h"
 #include "tests/support/test_game.h"
-#include "tracker/sound_engine.h"
+#include "tracker/tracker.h"
 
 namespace render_test {
 namespace {

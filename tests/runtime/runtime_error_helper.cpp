@@ -5,7 +5,7 @@
 #include <string>
 
 #include "audio/sound_device.h"
-#include "platform/game.h"
+#include "platform/host.h"
 #include "runtime/data_buffer.h"
 #include "runtime/print.h"
 #include "runtime/runtime_error.h"
@@ -14,10 +14,10 @@
 namespace {
 
 // A delegate whose key events write text to a stream that is already closed.
-class WritesToClosedStream : public BBGameDelegate {
+class WritesToClosedStream : public HostDelegate {
  public:
   void KeyEvent(int, int) override {
-    c_FileStream stream(nullptr);
+    FileStream stream(nullptr);
     stream.WriteText(u"lost", u"utf8");
   }
 };
@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "with-sound") == 0) {
     // The program's own sound device, opened and kept until the process ends, as the tracker
     // keeps it; the scenario that follows decides how the process ends.
-    new gxtkAudio();
+    new SoundDevice();
     first = 2;
   }
   const std::string scenario = argc > first ? argv[first] : "";
@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (scenario == "uncaught") {
-    static BBGame game;
+    static Host game;
     static WritesToClosedStream delegate;
     game.SetDelegate(&delegate);
     game.StartGame();
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (scenario == "bad-encoding") {
-    c_DataBuffer buffer(4);
+    DataBuffer buffer(4);
     buffer.PokeText(0, u"x", u"utf16");
     return 0;
   }

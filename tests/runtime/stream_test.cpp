@@ -43,17 +43,17 @@ TEST_F(FileStreamTest, ReadModeNeedsAnExistingFile) {
   ASSERT_TRUE(WriteFile(FilePath("seven.txt"), "1234567"));
   auto stream = OpenFileStream(RuntimePath("seven.txt"), u"r");
   ASSERT_NE(stream, nullptr);
-  EXPECT_EQ(stream->Host()->Length(), 7);
-  EXPECT_EQ(stream->Host()->Position(), 0);
+  EXPECT_EQ(stream->Raw()->Length(), 7);
+  EXPECT_EQ(stream->Raw()->Position(), 0);
   // A read-only stream takes no writes.
-  EXPECT_THROW(stream->WriteText(u"x", u"utf8"), c_StreamWriteError);
+  EXPECT_THROW(stream->WriteText(u"x", u"utf8"), StreamWriteError);
 }
 
 TEST_F(FileStreamTest, WriteModeCreatesOrTruncates) {
   ASSERT_TRUE(WriteFile(FilePath("old.txt"), "old content"));
   auto stream = OpenFileStream(RuntimePath("old.txt"), u"w");
   ASSERT_NE(stream, nullptr);
-  EXPECT_EQ(stream->Host()->Length(), 0);
+  EXPECT_EQ(stream->Raw()->Length(), 0);
   stream->WriteText(u"new", u"utf8");
   stream->Close();
   EXPECT_EQ(ReadFile(FilePath("old.txt")), "new");
@@ -73,7 +73,7 @@ TEST_F(FileStreamTest, UpdateModeCreatesMissingFileAndKeepsExistingContent) {
   ASSERT_TRUE(WriteFile(FilePath("u.txt"), "abcdef"));
   auto stream = OpenFileStream(RuntimePath("u.txt"), u"u");
   ASSERT_NE(stream, nullptr);
-  BBFileStream* host = stream->Host();
+  RawFileStream* host = stream->Raw();
   EXPECT_EQ(host->Position(), 0);
   EXPECT_EQ(host->Length(), 6);
   EXPECT_EQ(host->Eof(), 0);
@@ -81,7 +81,7 @@ TEST_F(FileStreamTest, UpdateModeCreatesMissingFileAndKeepsExistingContent) {
   EXPECT_EQ(host->Position(), 2);
   EXPECT_EQ(host->Length(), 6);
   // Reading right after writing on the same stream continues where the write ended.
-  c_DataBuffer buffer(10);
+  DataBuffer buffer(10);
   EXPECT_EQ(host->Read(&buffer, 0, 10), 4);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer.Data()), 4), "cdef");
   EXPECT_EQ(host->Eof(), 1);
@@ -95,17 +95,17 @@ TEST_F(FileStreamTest, AppendModeStartsAtTheEnd) {
   ASSERT_TRUE(WriteFile(FilePath("ten.txt"), "0123456789"));
   auto stream = OpenFileStream(RuntimePath("ten.txt"), u"a");
   ASSERT_NE(stream, nullptr);
-  EXPECT_EQ(stream->Host()->Position(), 10);
-  EXPECT_EQ(stream->Host()->Eof(), 1);
+  EXPECT_EQ(stream->Raw()->Position(), 10);
+  EXPECT_EQ(stream->Raw()->Eof(), 1);
   stream->WriteText(u"AB", u"utf8");
-  EXPECT_EQ(stream->Host()->Length(), 12);
+  EXPECT_EQ(stream->Raw()->Length(), 12);
   stream->Close();
   EXPECT_EQ(ReadFile(FilePath("ten.txt")), "0123456789AB");
 
   // A missing file is created, as for "u".
   auto created = OpenFileStream(RuntimePath("a-new.txt"), u"a");
   ASSERT_NE(created, nullptr);
-  EXPECT_EQ(created->Host()->Position(), 0);
+  EXPECT_EQ(created->Raw()->Position(), 0);
 }
 
 TEST_F(FileStreamTest, PathsOutsideTheKnownFoldersCannotBeOpened) {
@@ -134,25 +134,25 @@ TEST_F(FileStreamTest, WriteTextEncodesEveryUnitOnItsOwn) {
     ASSERT_NE(stream, nullptr);
     // The encoding named does not matter: text is always written as UTF-8.
     stream->WriteText(c.text, u"ascii");
-    EXPECT_EQ(stream->Host()->Position(), static_cast<int>(c.bytes.size()));
+    EXPECT_EQ(stream->Raw()->Position(), static_cast<int>(c.bytes.size()));
     stream->Close();
     EXPECT_EQ(ReadFile(FilePath("text.txt")), c.bytes);
   }
 }
 
 TEST_F(FileStreamTest, ClosedStreamsAreEmptyAndRefuseWrites) {
-  BBFileStream never;
+  RawFileStream never;
   EXPECT_EQ(never.Eof(), -1);
   EXPECT_EQ(never.Close(), 0);
   EXPECT_EQ(never.Seek(5), 0);
-  c_DataBuffer buffer(4);
+  DataBuffer buffer(4);
   EXPECT_EQ(never.Write(&buffer, 0, 4), 0);
   EXPECT_EQ(never.Read(&buffer, 0, 4), 0);
 
   auto stream = OpenFileStream(RuntimePath("c.txt"), u"w");
   ASSERT_NE(stream, nullptr);
   stream->WriteText(u"abc", u"utf8");
-  BBFileStream* host = stream->Host();
+  RawFileStream* host = stream->Raw();
   EXPECT_EQ(host->Close(), 0);
   EXPECT_EQ(host->Length(), 0);
   EXPECT_EQ(host->Position(), 0);
@@ -161,13 +161,13 @@ TEST_F(FileStreamTest, ClosedStreamsAreEmptyAndRefuseWrites) {
   // A write that makes no progress throws, naming the stream.
   try {
     stream->WriteText(u"more", u"utf8");
-    ADD_FAILURE() << "no c_StreamWriteError";
-  } catch (const c_StreamWriteError& error) {
+    ADD_FAILURE() << "no StreamWriteError";
+  } catch (const StreamWriteError& error) {
     EXPECT_EQ(error.Stream(), stream.get());
   }
   stream->Close();
   stream->Close();  // closing twice does nothing
-  EXPECT_EQ(stream->Host(), nullptr);
+  EXPECT_EQ(stream->Raw(), nullptr);
   EXPECT_NO_THROW(stream->WriteText(u"", u"utf8"));  // an empty text writes nothing
   EXPECT_EQ(ReadFile(FilePath("c.txt")), "abc");
 }
@@ -183,9 +183,9 @@ TEST_F(FileStreamTest, SyncPutsWrittenBytesIntoTheFileBeforeClose) {
 TEST_F(FileStreamTest, BufferRangesOutsideTheBufferAreCut) {
   auto stream = OpenFileStream(RuntimePath("r.txt"), u"w");
   ASSERT_NE(stream, nullptr);
-  c_DataBuffer buffer(4);
+  DataBuffer buffer(4);
   buffer.PokeText(0, u"wxyz", u"ascii");
-  BBFileStream* host = stream->Host();
+  RawFileStream* host = stream->Raw();
   EXPECT_EQ(host->Write(&buffer, 2, 100), 2);
   EXPECT_EQ(host->Write(&buffer, -1, 2), 0);
   EXPECT_EQ(host->Write(&buffer, 4, 1), 0);
@@ -217,7 +217,7 @@ TEST(DataBuffer, PokeTextStoresWhatFitsAndReturnsTheWholeLength) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    c_DataBuffer buffer(c.size);
+    DataBuffer buffer(c.size);
     EXPECT_EQ(buffer.PokeText(c.offset, c.text, FromLatin1(c.encoding)), c.result);
     std::string stored(reinterpret_cast<const char*>(buffer.Data()), buffer.Length());
     for (char& b : stored) {

@@ -70,16 +70,16 @@ TEST(ScreenPixels, AFreshTrackersFrameOnTheRealRenderer) {
     ASSERT_NE(game.GetGLFWwindow(), nullptr);
     StartGraphicsGeneration();
     const WindowSize size = game.CurrentWindowSize();
-    gxtkGraphics device(size.width, size.height);
+    GlRenderer device(size.width, size.height);
     InstallGraphicsDevice(&device);
     SetCanvasSize(640, 475);
     RecordingAudio audio;
-    c_InputDevice input;
+    InputState input;
     SetInputDevice(&input);
 
     {
       TrackerApplication app;
-      c_SoundEngine& engine = app.tracker;
+      Tracker& engine = app.tracker;
       app.OnCreate();
       engine.OnUpdate();  // the first update, as the running program has it before a frame
       input.EndUpdate();
@@ -127,7 +127,7 @@ TEST(ScreenPixels, AFreshTrackersFrameOnTheRealRenderer) {
       EXPECT_GT(cursorPixels, 20);
 
       // Texts read back through the font's glyph shapes: ink is the text colour.
-      const FontShapes font(std::string(VEXA_SOURCE_DIR) + "/data/vumofont.png");
+      const FontShapes font(std::string(VEXA_SOURCE_DIR) + "/data/tracker_font.png");
       ASSERT_TRUE(font.Ok());
       const Rgb text{148, 144, 164};
       const auto ink = [&frame, text](int x, int y) {

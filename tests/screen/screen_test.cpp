@@ -16,7 +16,7 @@ namespace {
 class Screen : public ::testing::Test {
  protected:
   TrackerFixture t;
-  c_SoundEngine& e = *t.engine;
+  Tracker& e = *t.engine;
 
   void SetUp() override { ASSERT_TRUE(e.screen.font && e.screen.buttonImage); }
 

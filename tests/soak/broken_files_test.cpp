@@ -42,7 +42,7 @@ using vexa_test::InChild;
 // A saved song of four patterns whose cells, table and descriptions need one, two and three
 // bytes per character.
 Bytes SavedSong(SongFolder& s) {
-  c_SoundEngine& e = s.Engine();
+  Tracker& e = s.Engine();
   e.song.orderList = {};
   for (int k = 0; k < 6; ++k) e.song.orderList[static_cast<size_t>(k)] = (k * 3) % 4;
   e.song.lengthRows = 6 * 32;
@@ -67,7 +67,7 @@ Bytes SavedSong(SongFolder& s) {
 // went well, else what went wrong.
 std::string Exercise(SongFolder& s) {
   TrackerFixture& t = s.t;
-  c_SoundEngine& e = s.Engine();
+  Tracker& e = s.Engine();
   std::array<size_t, 16> lengths{};
   for (int i = 0; i < 16; ++i) lengths[static_cast<size_t>(i)] = ColumnOf(e, i).size();
   t.audio.Clear();
@@ -125,7 +125,7 @@ std::string LoadAndExercise(SongFolder& s, const Bytes& file, bool mayFail) {
 // where they are in the text, each column's stored cells as far as the text reaches (followed by
 // the empty cells of the patterns not stored), the order entries, table elements and
 // descriptions the text holds. Differences are described; empty when there are none.
-std::string CompareWithLayout(const c_SoundEngine& e, const String& text, size_t m) {
+std::string CompareWithLayout(const Tracker& e, const String& text, size_t m) {
   const auto code = [&](size_t at) { return at < m ? static_cast<int>(text[at]) : 0; };
   std::string differences;
   const auto expect = [&](bool same, const std::string& what) {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-CheckingAudio::CheckingAudio(gxtkAudio* inner) : gxtkAudio(NoDevice{}), inner(inner) {
+CheckingAudio::CheckingAudio(SoundDevice* inner) : SoundDevice(NoDevice{}), inner(inner) {
   SetAudioDevice(this);
 }
 
@@ -22,17 +22,16 @@ bool CheckingAudio::Check(const char* what, int channel, float value, bool hasVa
   return channel >= 0 && channel < CHANNEL_COUNT;
 }
 
-std::shared_ptr<gxtkSample> CheckingAudio::LoadSample(const AudioFileData& sound) {
+std::shared_ptr<Sample> CheckingAudio::LoadSample(const AudioFileData& sound) {
   if (inner) return inner->LoadSample(sound);
-  return std::make_shared<gxtkSample>();
+  return std::make_shared<Sample>();
 }
 
-void CheckingAudio::FillSample(gxtkSample* sample, const AudioFileData& sound) {
+void CheckingAudio::FillSample(Sample* sample, const AudioFileData& sound) {
   if (inner) inner->FillSample(sample, sound);
 }
 
-int CheckingAudio::PlayOnChannel(const std::shared_ptr<gxtkSample>& sample, int channel,
-                                 int flags) {
+int CheckingAudio::PlayOnChannel(const std::shared_ptr<Sample>& sample, int channel, int flags) {
   ++playCalls;
   if (!Check("play", channel, 0, false)) return -1;
   states[static_cast<size_t>(channel)] = CHANNEL_PLAYING;

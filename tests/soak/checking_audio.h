@@ -9,10 +9,10 @@
 
 #include "audio/sound_device.h"
 
-class CheckingAudio : public gxtkAudio {
+class CheckingAudio : public SoundDevice {
  public:
   // Becomes the process-wide sound device; the inner device, when given, must outlive it.
-  explicit CheckingAudio(gxtkAudio* inner = nullptr);
+  explicit CheckingAudio(SoundDevice* inner = nullptr);
   ~CheckingAudio() override;
 
   // Calls made, and calls that were wrong: a gain or rate that is not a finite number, or a
@@ -27,9 +27,9 @@ class CheckingAudio : public gxtkAudio {
   std::array<float, CHANNEL_COUNT> lastGain{};
   std::array<float, CHANNEL_COUNT> lastPitch{};
 
-  std::shared_ptr<gxtkSample> LoadSample(const AudioFileData& sound) override;
-  void FillSample(gxtkSample* sample, const AudioFileData& sound) override;
-  int PlayOnChannel(const std::shared_ptr<gxtkSample>& sample, int channel, int flags) override;
+  std::shared_ptr<Sample> LoadSample(const AudioFileData& sound) override;
+  void FillSample(Sample* sample, const AudioFileData& sound) override;
+  int PlayOnChannel(const std::shared_ptr<Sample>& sample, int channel, int flags) override;
   int StopChannel(int channel) override;
   int PauseChannel(int channel) override;
   int ResumeChannel(int channel) override;
@@ -43,6 +43,6 @@ class CheckingAudio : public gxtkAudio {
  private:
   bool Check(const char* what, int channel, float value, bool hasValue);
 
-  gxtkAudio* inner;
+  SoundDevice* inner;
   std::array<int, CHANNEL_COUNT> states{};
 };

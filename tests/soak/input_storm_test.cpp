@@ -52,7 +52,7 @@ const char* Name(Mode mode) {
 
 // Play and stop work in every mode, also while a text entry is on: the song then plays with the
 // entry left on, and the entry goes on once the song stops.
-Mode ModeOf(const c_SoundEngine& e) {
+Mode ModeOf(const Tracker& e) {
   if (e.status.mode == MODE_PLAYING) return Mode::kPlaying;
   if (e.editor.nameEntry) return Mode::kNameEntry;
   if (e.editor.descriptionEntry) return Mode::kDescriptionEntry;
@@ -110,7 +110,7 @@ class StormRequester : public Requester {
 
 // What must hold after every update; empty when it does.
 std::string Inconsistency(SoakTracker& t, size_t longestName) {
-  const c_SoundEngine& e = t.Engine();
+  const Tracker& e = t.Engine();
   if (t.Audio().badCalls != 0) return "the sound device was given " + t.Audio().firstBadCall;
   for (int c = 1; c <= 4; ++c) {
     for (const String* column :
@@ -182,7 +182,7 @@ class Storm {
   // Brings the tracker into the mode with the keys and clicks a user would use.
   void Enter(Mode mode) {
     for (int attempt = 0; attempt < 6 && ModeOf(t.Engine()) != mode; ++attempt) {
-      const c_SoundEngine& e = t.Engine();
+      const Tracker& e = t.Engine();
       if (e.status.mode == MODE_PLAYING) {
         Tap(KEY_SPACE);  // to standby; a text entry that was on goes on
       } else if (mode == Mode::kPlaying) {
@@ -200,7 +200,7 @@ class Storm {
       }
       if (::testing::Test::HasFatalFailure()) return;
     }
-    const c_SoundEngine& e = t.Engine();
+    const Tracker& e = t.Engine();
     ASSERT_STREQ(Name(ModeOf(e)), Name(mode))
         << "after " << total << " events: engine mode " << e.status.mode << ", name entry "
         << e.editor.nameEntry << ", description entry " << e.editor.descriptionEntry

@@ -78,7 +78,7 @@ constexpr int POSITIONS = 8;
 
 // Fills patterns 0 to 7 and 255: the first rows of patterns 0 and 1 hold every note cell once
 // on channels 1 and 2; everything else is drawn at random, pattern ends only rarely.
-void BuildSong(c_SoundEngine& e, unsigned seed) {
+void BuildSong(Tracker& e, unsigned seed) {
   std::mt19937 rng(seed);
   const auto pick = [&](const std::u16string& cells) { return cells[rng() % cells.size()]; };
   std::vector<int> patterns;
@@ -123,7 +123,7 @@ void BuildSong(c_SoundEngine& e, unsigned seed) {
 
 // The state that must hold while the song plays; empty when it does.
 std::string PlayingInconsistency(SoakTracker& t) {
-  const c_SoundEngine& e = t.Engine();
+  const Tracker& e = t.Engine();
   if (t.Audio().badCalls != 0) return "the sound device was given " + t.Audio().firstBadCall;
   if (e.status.mode != MODE_PLAYING) return "playback stopped";
   if (e.player.songPosition < 0 || e.player.songPosition >= POSITIONS) {

@@ -20,7 +20,7 @@ ProgramFolder::ProgramFolder() {
   }
 }
 
-SoakTracker::SoakTracker(const String& programFolder, Screen screen, gxtkAudio* innerAudio)
+SoakTracker::SoakTracker(const String& programFolder, Screen screen, SoundDevice* innerAudio)
     : game(programFolder) {
   game.manualClock = true;
   if (screen == Screen::kRealRenderer) {
@@ -33,7 +33,7 @@ SoakTracker::SoakTracker(const String& programFolder, Screen screen, gxtkAudio* 
     glfwHideWindow(game.GetGLFWwindow());
     StartGraphicsGeneration();
     const WindowSize size = game.CurrentWindowSize();
-    renderer = std::make_unique<gxtkGraphics>(size.width, size.height);
+    renderer = std::make_unique<GlRenderer>(size.width, size.height);
     InstallGraphicsDevice(renderer.get());
     SetCanvasSize(640, 475);
   } else {

@@ -30,7 +30,7 @@ class SoakTracker {
   enum class Screen { kRecorded, kRealRenderer };
 
   // innerAudio: a device the checking device passes every call on to (none: calls end there).
-  SoakTracker(const String& programFolder, Screen screen, gxtkAudio* innerAudio = nullptr);
+  SoakTracker(const String& programFolder, Screen screen, SoundDevice* innerAudio = nullptr);
   ~SoakTracker();
   SoakTracker(const SoakTracker&) = delete;
   SoakTracker& operator=(const SoakTracker&) = delete;
@@ -38,9 +38,9 @@ class SoakTracker {
   // False when the real renderer was asked for and no window could be opened.
   bool Ready() const { return engine != nullptr; }
 
-  c_SoundEngine& Engine() { return *engine; }
+  Tracker& Engine() { return *engine; }
   CheckingAudio& Audio() { return *audio; }
-  c_InputDevice& Input() { return input; }
+  InputState& Input() { return input; }
 
   void Update(int count = 1);
   // One frame: the render hook between the drawing API's begin and end (and the renderer's
@@ -55,10 +55,10 @@ class SoakTracker {
 
  private:
   TestGame game;
-  std::unique_ptr<gxtkGraphics> renderer;
+  std::unique_ptr<GlRenderer> renderer;
   std::unique_ptr<RecordingGraphics> recorder;
   std::unique_ptr<CheckingAudio> audio;
-  c_InputDevice input;
+  InputState input;
   std::unique_ptr<TrackerApplication> app;
-  c_SoundEngine* engine = nullptr;
+  Tracker* engine = nullptr;
 };

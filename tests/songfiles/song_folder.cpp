@@ -73,21 +73,21 @@ std::vector<std::string> SongFolder::SongFolderEntries() const {
   return names;
 }
 
-const String& ColumnOf(const c_SoundEngine& engine, int index) {
+const String& ColumnOf(const Tracker& engine, int index) {
   const std::array<String, 5>* groups[4] = {&engine.song.notes, &engine.song.volumes,
                                             &engine.song.instruments, &engine.song.octaves};
   return (*groups[index / 4])[static_cast<size_t>(index % 4 + 1)];
 }
 
-String& ColumnOf(c_SoundEngine& engine, int index) {
-  return const_cast<String&>(ColumnOf(static_cast<const c_SoundEngine&>(engine), index));
+String& ColumnOf(Tracker& engine, int index) {
+  return const_cast<String&>(ColumnOf(static_cast<const Tracker&>(engine), index));
 }
 
 char16_t EmptyCellOf(int index) {
   return index < 4 ? u'.' : u'0';
 }
 
-SongData SongData::Of(const c_SoundEngine& engine) {
+SongData SongData::Of(const Tracker& engine) {
   SongData data;
   for (int i = 0; i < 16; ++i) data.columns[static_cast<size_t>(i)] = ColumnOf(engine, i);
   data.orderList = engine.song.orderList;

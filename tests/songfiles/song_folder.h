@@ -24,7 +24,7 @@ class SongFolder {
   TrackerFixture t;
   ScriptedRequester requester;
 
-  c_SoundEngine& Engine() { return *t.engine; }
+  Tracker& Engine() { return *t.engine; }
   // The file system path of a file in the songs folder.
   std::string SongPath(const std::string& name) const;
   // The file system path of a file relative to the program folder.
@@ -52,11 +52,11 @@ struct SongData {
   std::array<int, INSTRUMENT_TABLE_SIZE> instrumentTable;
   std::array<String, INSTRUMENT_DESCRIPTION_COUNT> instrumentDescriptions;
 
-  static SongData Of(const c_SoundEngine& engine);
+  static SongData Of(const Tracker& engine);
   bool operator==(const SongData& other) const;
 };
 
 // The sixteen columns in file order: notes, volumes, instruments, octaves, channels 1 to 4 each.
-const String& ColumnOf(const c_SoundEngine& engine, int index);
-String& ColumnOf(c_SoundEngine& engine, int index);
+const String& ColumnOf(const Tracker& engine, int index);
+String& ColumnOf(Tracker& engine, int index);
 char16_t EmptyCellOf(int index);

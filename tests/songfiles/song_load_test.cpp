@@ -60,7 +60,7 @@ String Latin1(const Bytes& bytes, size_t from, size_t count) {
 // ---- A song that is not the empty one ----
 
 // Fills the model with values a load must replace, so every field that comes back is seen to.
-void FillWithOldValues(c_SoundEngine& e) {
+void FillWithOldValues(Tracker& e) {
   for (int i = 0; i < 16; ++i) ColumnOf(e, i).assign(COLUMN_CELLS, i < 4 ? u'w' : u'3');
   e.song.orderList.fill(7);
   e.song.instrumentTable.fill(9);
@@ -71,7 +71,7 @@ void FillWithOldValues(c_SoundEngine& e) {
 
 // Every column that came from a file is at most one grid long, and what the file does not store
 // is left alone.
-void ExpectModelInvariants(const c_SoundEngine& e) {
+void ExpectModelInvariants(const Tracker& e) {
   for (int i = 0; i < 16; ++i) EXPECT_LE(ColumnOf(e, i).size(), size_t(COLUMN_CELLS)) << i;
   for (size_t j = 1; j < INSTRUMENT_DESCRIPTION_COUNT; ++j) {
     EXPECT_LE(e.song.descriptions[j].size(), 21u) << j;
@@ -84,7 +84,7 @@ void ExpectModelInvariants(const c_SoundEngine& e) {
 
 TEST(SongLoading, ASavedSongComesBackAndNothingElseChanges) {
   SongFolder s;
-  c_SoundEngine& e = s.Engine();
+  Tracker& e = s.Engine();
   e.song.orderList = {};
   for (int k : {0, 1, 2, 3, 4}) e.song.orderList[size_t(k)] = std::array<int, 5>{3, 9, 0, 7, 2}[k];
   const size_t stored = 10 * 32;  // patterns 0 to 9
@@ -159,7 +159,7 @@ TEST(SongLoading, ASavedSongComesBackAndNothingElseChanges) {
 // chooser and shows the song from its start.
 TEST(SongLoading, TheEditorsKeysSaveAndLoad) {
   SongFolder s;
-  c_SoundEngine& e = s.Engine();
+  Tracker& e = s.Engine();
   s.t.ClickAndUpdate(100, 450);
   for (char ch : std::string("song.dat")) {
     s.t.TypeChar(ch);
@@ -214,10 +214,10 @@ TEST(SongLoading, TheEditorsKeysSaveAndLoad) {
 struct LoadCase {
   const char* what;
   Bytes file;
-  std::function<void(const c_SoundEngine&)> check;
+  std::function<void(const Tracker&)> check;
 };
 
-void ExpectEmptyColumns(const c_SoundEngine& e) {
+void ExpectEmptyColumns(const Tracker& e) {
   for (int i = 0; i < 16; ++i) EXPECT_EQ(ColumnOf(e, i), Repeat(COLUMN_CELLS, EmptyCellOf(i))) << i;
 }
 
@@ -225,7 +225,7 @@ TEST(SongLoading, AnyFileLoadsWithinItsText) {
   // A song of two patterns with values that need two bytes in UTF-8, for the encodings.
   const String song = Header(3, 9, 2) + Columns(2) + Repeat(1, 1) + Repeat(255, 0) +
                       Repeat(249, 130) + Descriptions(u'\u00fc');
-  const auto checkSong = [](const c_SoundEngine& e) {
+  const auto checkSong = [](const Tracker& e) {
     EXPECT_EQ(e.song.lengthRows, 96);
     EXPECT_EQ(e.song.speed, 9);
     EXPECT_EQ(e.song.notes[4], Repeat(64, 'q') + Repeat(8128, '.'));
@@ -249,13 +249,13 @@ TEST(SongLoading, AnyFileLoadsWithinItsText) {
       {"speed character 0 reads as speed 5",
        Utf8Bytes(Header(2, 0, 1) + Columns(1) + Repeat(256, 0) + Repeat(249, 0) +
                  Descriptions(' ')),
-       [](const c_SoundEngine& e) {
+       [](const Tracker& e) {
          EXPECT_EQ(e.song.speed, 5);
          EXPECT_EQ(e.song.lengthRows, 64);
          EXPECT_EQ(e.song.notes[1], Repeat(32, 'q') + Repeat(8160, '.'));
        }},
       {"ends inside the columns", Utf8Bytes(Header(2, 4, 1) + Repeat(40, 'q')),
-       [](const c_SoundEngine& e) {
+       [](const Tracker& e) {
          EXPECT_EQ(e.song.notes[1], Repeat(32, 'q') + Repeat(8160, '.'));
          EXPECT_EQ(e.song.notes[2], Repeat(8, 'q') + Repeat(8160, '.'));
          EXPECT_EQ(e.song.notes[3], Repeat(8160, '.'));
@@ -269,7 +269,7 @@ TEST(SongLoading, AnyFileLoadsWithinItsText) {
          for (size_t j = 1; j <= 31; ++j) EXPECT_EQ(e.song.descriptions[j], u"") << j;
        }},
       {"ends inside the order list", Utf8Bytes(Header(1, 4, 1) + Columns(1) + Repeat(100, 3)),
-       [](const c_SoundEngine& e) {
+       [](const Tracker& e) {
          EXPECT_EQ(e.song.octaves[4], Repeat(32, '1') + Repeat(8160, '0'));
          EXPECT_EQ(e.song.orderList[99], 3);
          EXPECT_EQ(e.song.orderList[100], 0);
@@ -279,7 +279,7 @@ TEST(SongLoading, AnyFileLoadsWithinItsText) {
        }},
       {"ends inside the instrument table",
        Utf8Bytes(Header(1, 4, 1) + Columns(1) + Repeat(256, 0) + Repeat(100, 200)),
-       [](const c_SoundEngine& e) {
+       [](const Tracker& e) {
          EXPECT_EQ(e.song.instrumentTable[99], 200);
          for (size_t k = 100; k < 249; ++k) EXPECT_EQ(e.song.instrumentTable[k], 0) << k;
          EXPECT_EQ(e.song.descriptions[1], u"");
@@ -287,7 +287,7 @@ TEST(SongLoading, AnyFileLoadsWithinItsText) {
       {"ends inside the descriptions",
        Utf8Bytes(Header(1, 4, 1) + Columns(1) + Repeat(256, 0) + Repeat(249, 5) + Repeat(21, 'a') +
                  Repeat(21, 'b') + Repeat(8, 'c')),
-       [](const c_SoundEngine& e) {
+       [](const Tracker& e) {
          EXPECT_EQ(e.song.instrumentTable[248], 5);
          EXPECT_EQ(e.song.descriptions[1], Repeat(21, 'a'));
          EXPECT_EQ(e.song.descriptions[2], Repeat(21, 'b'));
@@ -296,7 +296,7 @@ TEST(SongLoading, AnyFileLoadsWithinItsText) {
        }},
       {"no patterns stored (P = 0)",
        Utf8Bytes(Header(1, 4, 0) + Repeat(256, 3) + Repeat(249, 6) + Descriptions('d')),
-       [](const c_SoundEngine& e) {
+       [](const Tracker& e) {
          ExpectEmptyColumns(e);
          EXPECT_EQ(e.song.orderList[0], 3);
          EXPECT_EQ(e.song.orderList[255], 3);
@@ -309,7 +309,7 @@ TEST(SongLoading, AnyFileLoadsWithinItsText) {
          for (int i = 0; i < 16; ++i) text += Repeat(8192, 'a' + i) + Repeat(9600 - 8192, 'Z');
          return Utf8Bytes(text + Repeat(256, 5) + Repeat(249, 6) + Descriptions('d'));
        }(),
-       [](const c_SoundEngine& e) {
+       [](const Tracker& e) {
          for (int i = 0; i < 16; ++i) EXPECT_EQ(ColumnOf(e, i), Repeat(8192, 'a' + i)) << i;
          EXPECT_EQ(e.song.orderList[0], 5);
          EXPECT_EQ(e.song.orderList[255], 5);
@@ -319,7 +319,7 @@ TEST(SongLoading, AnyFileLoadsWithinItsText) {
       {"counts and order entries above 255",
        Utf8Bytes(Header(1000, 300, 1) + Columns(1) + Repeat(1, 300) + Repeat(1, 0xFFFF) +
                  Repeat(254, 0) + Repeat(1, 4000) + Repeat(248, 0) + Descriptions(' ')),
-       [](const c_SoundEngine& e) {
+       [](const Tracker& e) {
          EXPECT_EQ(e.song.lengthRows, 32000);
          EXPECT_EQ(e.song.speed, 300);
          EXPECT_EQ(e.song.orderList[0], 300);
@@ -327,14 +327,14 @@ TEST(SongLoading, AnyFileLoadsWithinItsText) {
          EXPECT_EQ(e.song.instrumentTable[0], 4000);
        }},
       {"a file of another kind (a picture)", png,
-       [png](const c_SoundEngine& e) {
+       [png](const Tracker& e) {
          // Read one character per byte: the PNG signature is not UTF-8.
          EXPECT_EQ(e.song.lengthRows, 32 * png[4]);
          EXPECT_EQ(e.song.speed, png[5] == 0 ? 5 : png[5]);
          EXPECT_EQ(e.song.notes[1].substr(0, 16), Latin1(png, 7, 16));
        }},
       {"binary data", binary,
-       [binary](const c_SoundEngine& e) {
+       [binary](const Tracker& e) {
          EXPECT_EQ(e.song.lengthRows, 32 * binary[4]);
          EXPECT_EQ(e.song.speed, binary[5] == 0 ? 5 : binary[5]);
          const size_t r = 32 * size_t(binary[6]);
@@ -357,7 +357,7 @@ TEST(SongLoading, AnyFileLoadsWithinItsText) {
        }(),
        checkSong},
       {"a single character", BytesOf("Q"),
-       [](const c_SoundEngine& e) {
+       [](const Tracker& e) {
          EXPECT_EQ(e.song.lengthRows, 0);
          EXPECT_EQ(e.song.speed, 5);
          ExpectEmptyColumns(e);
@@ -368,7 +368,7 @@ TEST(SongLoading, AnyFileLoadsWithinItsText) {
   };
 
   SongFolder s;
-  c_SoundEngine& e = s.Engine();
+  Tracker& e = s.Engine();
   for (const LoadCase& c : cases) {
     SCOPED_TRACE(c.what);
     s.WriteSong("case.dat", c.file);
@@ -432,7 +432,7 @@ TEST(SongLoading, NothingToLoadLeavesTheSong) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SongFolder s;
-    c_SoundEngine& e = s.Engine();
+    Tracker& e = s.Engine();
     FillWithOldValues(e);
     e.song.name = u"before";
     const SongData before = SongData::Of(e);

@@ -139,7 +139,7 @@ TEST(SongSaving, PatternCountIsAtMost256) {
 
 TEST(SongSaving, DescriptionsAreFieldsOf21Characters) {
   SongFolder s;
-  c_SoundEngine& e = s.Engine();
+  Tracker& e = s.Engine();
   e.song.descriptions[1] = u"abc";
   e.song.descriptions[2] = u"\u00fc";
   e.song.descriptions[31] = String(21, u'x');
@@ -167,7 +167,7 @@ TEST(SongSaving, DescriptionsAreFieldsOf21Characters) {
 
 TEST(SongSaving, StatusTextsAndTheConfirmation) {
   SongFolder s;
-  c_SoundEngine& e = s.Engine();
+  Tracker& e = s.Engine();
 
   // No name: nothing is asked and nothing written.
   EXPECT_EQ(e.store.Save(String()), u"Enter a Name...");

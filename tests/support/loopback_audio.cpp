@@ -18,7 +18,7 @@ LoopbackAudio::LoopbackAudio(int rate, int outputChannels, int monoSources)
     attributes.insert(attributes.end(), {ALC_MONO_SOURCES, monoSources, ALC_STEREO_SOURCES, 0});
   }
   attributes.push_back(0);
-  audio = gxtkAudio::OnDevice(device, attributes.data());
+  audio = SoundDevice::OnDevice(device, attributes.data());
   if (!audio->Context()) audio.reset();
 }
 

@@ -10,7 +10,7 @@
 class LoopbackAudio {
  public:
   // Opens the loopback device with float output at the given rate and channel count (1 or 2)
-  // and builds a gxtkAudio on it (which becomes the process-wide audio device). A monoSources
+  // and builds a SoundDevice on it (which becomes the process-wide audio device). A monoSources
   // above 0 is passed as ALC_MONO_SOURCES; OpenAL Soft 1.19 raises any value below 256 to 256
   // unless its configuration says otherwise, so tests that need the sources to run out use up
   // the rest with ExhaustSources.
@@ -22,7 +22,7 @@ class LoopbackAudio {
 
   // False when the device or the output format is not available.
   bool Ready() const { return audio != nullptr; }
-  gxtkAudio& Audio() { return *audio; }
+  SoundDevice& Audio() { return *audio; }
   ALCdevice* Device() const { return device; }
   int Rate() const { return rate; }
 
@@ -37,7 +37,7 @@ class LoopbackAudio {
 
  private:
   ALCdevice* device = nullptr;
-  std::unique_ptr<gxtkAudio> audio;
+  std::unique_ptr<SoundDevice> audio;
   int rate = 0;
   int outputChannels = 1;
   std::vector<unsigned int> extraSources;

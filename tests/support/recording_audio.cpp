@@ -67,7 +67,7 @@ AudioFileData StandInSample(const std::string& name) {
   return sound;
 }
 
-RecordingAudio::RecordingAudio() : gxtkAudio(NoDevice{}) {
+RecordingAudio::RecordingAudio() : SoundDevice(NoDevice{}) {
   SetAudioDevice(this);
 }
 
@@ -75,7 +75,7 @@ RecordingAudio::~RecordingAudio() {
   if (AudioDevice() == this) SetAudioDevice(nullptr);
 }
 
-std::string RecordingAudio::NameOf(const gxtkSample* sample) const {
+std::string RecordingAudio::NameOf(const Sample* sample) const {
   for (const auto& entry : samplesByName) {
     if (entry.second.get() == sample) return entry.first;
   }
@@ -97,19 +97,18 @@ float RecordingAudio::LastValue(AudioOp op, int channel, float fallback) const {
   return fallback;
 }
 
-std::shared_ptr<gxtkSample> RecordingAudio::LoadSample(const AudioFileData& sound) {
+std::shared_ptr<Sample> RecordingAudio::LoadSample(const AudioFileData& sound) {
   const std::string name(sound.pcm.begin(), sound.pcm.end());
   AudioCall call{AudioOp::Load};
   call.name = name;
-  std::shared_ptr<gxtkSample>& sample = samplesByName[name];
-  if (!sample) sample = std::make_shared<gxtkSample>();
+  std::shared_ptr<Sample>& sample = samplesByName[name];
+  if (!sample) sample = std::make_shared<Sample>();
   call.sample = sample.get();
   calls.push_back(call);
   return sample;
 }
 
-int RecordingAudio::PlayOnChannel(const std::shared_ptr<gxtkSample>& sample, int channel,
-                                  int flags) {
+int RecordingAudio::PlayOnChannel(const std::shared_ptr<Sample>& sample, int channel, int flags) {
   AudioCall call{AudioOp::Play, channel};
   call.flags = flags;
   call.sample = sample.get();

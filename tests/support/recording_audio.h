@@ -19,10 +19,10 @@ struct AudioCall {
 
   AudioOp op;
   int channel = -1;
-  float value = 0;                     // gain, pitch or pan
-  int flags = 0;                       // flags of a start
-  const gxtkSample* sample = nullptr;  // sample of a start or a load
-  std::string name;                    // file name (after the last '/') of that sample
+  float value = 0;                 // gain, pitch or pan
+  int flags = 0;                   // flags of a start
+  const Sample* sample = nullptr;  // sample of a start or a load
+  std::string name;                // file name (after the last '/') of that sample
 
   bool operator==(const AudioCall& other) const;
 };
@@ -32,7 +32,7 @@ std::ostream& operator<<(std::ostream& out, const AudioCall& call);
 // character of the name. A host in tests hands it out instead of decoding sample files.
 AudioFileData StandInSample(const std::string& name);
 
-class RecordingAudio : public gxtkAudio {
+class RecordingAudio : public SoundDevice {
  public:
   RecordingAudio();  // becomes the process-wide sound device
   ~RecordingAudio() override;
@@ -41,15 +41,15 @@ class RecordingAudio : public gxtkAudio {
 
   void Clear() { calls.clear(); }
   // The file name a sample was loaded from, empty for an unknown sample.
-  std::string NameOf(const gxtkSample* sample) const;
+  std::string NameOf(const Sample* sample) const;
   // The recorded calls of one kind, in order.
   std::vector<AudioCall> Only(AudioOp op) const;
   // The last value set on a channel by Gain or Pitch calls; fallback when there was none.
   float LastValue(AudioOp op, int channel, float fallback = -1) const;
 
-  std::shared_ptr<gxtkSample> LoadSample(const AudioFileData& sound) override;
-  void FillSample(gxtkSample*, const AudioFileData&) override {}
-  int PlayOnChannel(const std::shared_ptr<gxtkSample>& sample, int channel, int flags) override;
+  std::shared_ptr<Sample> LoadSample(const AudioFileData& sound) override;
+  void FillSample(Sample*, const AudioFileData&) override {}
+  int PlayOnChannel(const std::shared_ptr<Sample>& sample, int channel, int flags) override;
   int StopChannel(int channel) override;
   int PauseChannel(int channel) override;
   int ResumeChannel(int channel) override;
@@ -61,7 +61,7 @@ class RecordingAudio : public gxtkAudio {
   int ResumeChannels() override { return 0; }
 
  private:
-  std::map<std::string, std::shared_ptr<gxtkSample>> samplesByName;
+  std::map<std::string, std::shared_ptr<Sample>> samplesByName;
   int states[CHANNEL_COUNT] = {};
 };
 

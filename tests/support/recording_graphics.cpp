@@ -1,6 +1,6 @@
 #include "tests/support/recording_graphics.h"
 
-RecordingGraphics::RecordingGraphics(int width, int height) : gxtkGraphics(width, height) {}
+RecordingGraphics::RecordingGraphics(int width, int height) : GlRenderer(width, height) {}
 
 int RecordingGraphics::ClearTarget(float r, float g, float b) {
   calls.push_back(GraphicsCall(GraphicsOp::Clear, r, g, b));
@@ -39,7 +39,7 @@ int RecordingGraphics::EmitRect(float x, float y, float w, float h) {
   return 0;
 }
 
-int RecordingGraphics::EmitSurface(gxtkSurface* surface, float x, float y) {
+int RecordingGraphics::EmitSurface(Surface* surface, float x, float y) {
   GraphicsCall call{GraphicsOp::Surface, x, y};
   call.surface = surface;
   if (surface) {
@@ -50,7 +50,7 @@ int RecordingGraphics::EmitSurface(gxtkSurface* surface, float x, float y) {
   return 0;
 }
 
-int RecordingGraphics::EmitSurfaceRect(gxtkSurface* surface, float x, float y, int srcX, int srcY,
+int RecordingGraphics::EmitSurfaceRect(Surface* surface, float x, float y, int srcX, int srcY,
                                        int srcW, int srcH) {
   GraphicsCall call{GraphicsOp::SurfaceRect, x, y, static_cast<float>(srcW),
                     static_cast<float>(srcH)};

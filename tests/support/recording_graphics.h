@@ -28,10 +28,10 @@ struct GraphicsCall {
   // x; Transform its translation in x, y.
   float x = 0, y = 0, w = 0, h = 0;
   int srcX = 0, srcY = 0, srcW = 0, srcH = 0;  // source rectangle of SurfaceRect
-  const gxtkSurface* surface = nullptr;
+  const Surface* surface = nullptr;
 };
 
-class RecordingGraphics : public gxtkGraphics {
+class RecordingGraphics : public GlRenderer {
  public:
   explicit RecordingGraphics(int width = 640, int height = 475);
 
@@ -47,7 +47,7 @@ class RecordingGraphics : public gxtkGraphics {
   int SetScissorRect(int x, int y, int w, int h) override;
   int SetTransformMatrix(float ix, float iy, float jx, float jy, float tx, float ty) override;
   int EmitRect(float x, float y, float w, float h) override;
-  int EmitSurface(gxtkSurface* surface, float x, float y) override;
-  int EmitSurfaceRect(gxtkSurface* surface, float x, float y, int srcX, int srcY, int srcW,
+  int EmitSurface(Surface* surface, float x, float y) override;
+  int EmitSurfaceRect(Surface* surface, float x, float y, int srcX, int srcY, int srcW,
                       int srcH) override;
 };

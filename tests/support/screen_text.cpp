@@ -9,7 +9,7 @@ char GlyphCharacter(int srcX) {
 }
 
 std::vector<ScreenItem> ScreenItems(const std::vector<GraphicsCall>& calls,
-                                    const gxtkSurface* fontSurface) {
+                                    const Surface* fontSurface) {
   std::vector<ScreenItem> items;
   float r = 0, g = 0, b = 0;
   // Whether the last item is a text that the next glyph may continue.
@@ -72,7 +72,7 @@ std::vector<ScreenItem> ScreenItems(const std::vector<GraphicsCall>& calls,
 }
 
 std::vector<ScreenItem> ScreenTexts(const std::vector<GraphicsCall>& calls,
-                                    const gxtkSurface* fontSurface) {
+                                    const Surface* fontSurface) {
   std::vector<ScreenItem> texts;
   for (const ScreenItem& item : ScreenItems(calls, fontSurface)) {
     if (item.kind == ScreenItem::kText) texts.push_back(item);

@@ -1,8 +1,8 @@
 // Reading the tracker's screen back as text, two ways:
 //
 // - from the calls a RecordingGraphics device recorded: every glyph of the tracker font
-//   ("vumofont.png", 96 cells of 11 x 12 pixels for the codes 32 to 127) is one source rectangle
-//   of the font's picture, and its source x gives its character;
+//   ("tracker_font.png", 96 cells of 11 x 12 pixels for the codes 32 to 127) is one source
+//   rectangle of the font's picture, and its source x gives its character;
 // - from pixels read back from a real screen: every 11 x 12 cell is compared with the glyph
 //   shapes of the font picture.
 #pragma once
@@ -37,11 +37,11 @@ struct ScreenItem {
 // between them, make up one text. Characters the font has no glyph for (such as "ü") leave no
 // trace. Calls before the first SetColorRGB have the colour 0, 0, 0.
 std::vector<ScreenItem> ScreenItems(const std::vector<GraphicsCall>& calls,
-                                    const gxtkSurface* fontSurface);
+                                    const Surface* fontSurface);
 
 // Only the texts of ScreenItems.
 std::vector<ScreenItem> ScreenTexts(const std::vector<GraphicsCall>& calls,
-                                    const gxtkSurface* fontSurface);
+                                    const Surface* fontSurface);
 
 // The text drawn with its first glyph at (x, y); nullptr when there is none (the last one when
 // there are several).

@@ -14,7 +14,7 @@ TestGame::TestGame(const String& folder) {
 }
 
 double TestGame::Now() {
-  return manualClock ? clock : BBGlfwGame::Now();
+  return manualClock ? clock : GlfwHost::Now();
 }
 
 std::optional<AudioFileData> TestGame::LoadAudioFile(const String& path) {
@@ -22,5 +22,5 @@ std::optional<AudioFileData> TestGame::LoadAudioFile(const String& path) {
   const std::string name = text.substr(text.find_last_of('/') + 1);
   if (failingSamples.count(name)) return std::nullopt;
   if (standInSamples) return StandInSample(name);
-  return BBGlfwGame::LoadAudioFile(path);
+  return GlfwHost::LoadAudioFile(path);
 }

@@ -1,17 +1,17 @@
-// A host for unit tests: a real BBGlfwGame whose program folder is the repository (so
+// A host for unit tests: a real GlfwHost whose program folder is the repository (so
 // "taliscor://data/" reaches the repository's data folder) and whose clock the test controls.
 #pragma once
 
 #include <set>
 #include <string>
 
-#include "platform/game.h"
+#include "platform/host.h"
 
 // The repository's folder and the build folder, as text.
 String RepoFolder();
 String BuildFolder();
 
-class TestGame : public BBGlfwGame {
+class TestGame : public GlfwHost {
  public:
   explicit TestGame(const String& folder = RepoFolder());
 
@@ -26,8 +26,8 @@ class TestGame : public BBGlfwGame {
 
   std::optional<AudioFileData> LoadAudioFile(const String& path) override;
 
-  using BBGlfwGame::RunDueUpdates;
-  using BBGlfwGame::SleepTime;
+  using GlfwHost::RunDueUpdates;
+  using GlfwHost::SleepTime;
   double NextUpdate() const { return nextUpdate; }
   double UpdatePeriod() const { return updatePeriod; }
   void SetStarted(bool value) { started = value; }

@@ -28,10 +28,10 @@ class TrackerFixture {
   TestGame game;
   RecordingGraphics graphics;
   RecordingAudio audio;
-  c_InputDevice input;
+  InputState input;
   // The program's application object and the tracker in it.
   std::unique_ptr<TrackerApplication> app;
-  c_SoundEngine* engine = nullptr;
+  Tracker* engine = nullptr;
   // The sound calls the create hook made (the waveform loads).
   std::vector<AudioCall> createCalls;
 

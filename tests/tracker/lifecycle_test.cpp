@@ -31,10 +31,10 @@ std::vector<unsigned char> Png(int width, int height) {
 
 TEST(Lifecycle, CreateLoadsTheResourcesInOrderAndBuildsTheEmptySong) {
   TempFolder folder;
-  folder.Write("data/vumofont.png", Png(96 * 11, 12));
+  folder.Write("data/tracker_font.png", Png(96 * 11, 12));
   folder.Write("data/button1.png", Png(32, 16));
   TrackerFixture t(folder.PathText());
-  const c_SoundEngine& e = *t.engine;
+  const Tracker& e = *t.engine;
 
   ASSERT_NE(e.screen.font, nullptr);
   EXPECT_EQ(GetDrawFont(), e.screen.font);
@@ -77,7 +77,7 @@ TEST(Lifecycle, CreateLoadsTheResourcesInOrderAndBuildsTheEmptySong) {
 TEST(Lifecycle, MissingResourcesLeaveEmptyReferencesAndSilentVoices) {
   TempFolder folder;  // no pictures at all
   TrackerFixture t(folder.PathText(), {"ramp_b_64.wav", "saw_64.wav"});
-  c_SoundEngine& e = *t.engine;
+  Tracker& e = *t.engine;
   EXPECT_EQ(e.screen.font, nullptr);
   EXPECT_EQ(e.screen.buttonImage, nullptr);
   EXPECT_EQ(e.sound.samples[size_t(Waveform::RAMP_B)], nullptr);
@@ -291,7 +291,7 @@ TEST(Lifecycle, UndoButtonRestoresTheSnapshotInEveryMode) {
     SCOPED_TRACE(mode);
     TrackerFixture t;
     Reach(t, mode);
-    c_SoundEngine& e = *t.engine;
+    Tracker& e = *t.engine;
     t.WriteRow(2, 40, "q812");
     e.undo.Push(e.song);
     t.WriteRow(2, 41, "w812");
@@ -306,22 +306,20 @@ TEST(Lifecycle, UndoButtonRestoresTheSnapshotInEveryMode) {
 }
 
 // A field the spinners edit, as a reference into the engine.
-using Field = std::function<int&(c_SoundEngine&)>;
+using Field = std::function<int&(Tracker&)>;
 
 Field Param(int k) {
-  return [k](c_SoundEngine& e) -> int& {
+  return [k](Tracker& e) -> int& {
     return e.song.instrumentTable[8 * e.editor.currentInstrument + k];
   };
 }
 
 TEST(Lifecycle, SpinnerClicks) {
-  const Field octave = [](c_SoundEngine& e) -> int& { return e.editor.editOctave; };
-  const Field speed = [](c_SoundEngine& e) -> int& { return e.song.speed; };
-  const Field length = [](c_SoundEngine& e) -> int& { return e.song.lengthRows; };
-  const Field instrument = [](c_SoundEngine& e) -> int& { return e.editor.currentInstrument; };
-  const Field order = [](c_SoundEngine& e) -> int& {
-    return e.song.orderList[e.player.songPosition];
-  };
+  const Field octave = [](Tracker& e) -> int& { return e.editor.editOctave; };
+  const Field speed = [](Tracker& e) -> int& { return e.song.speed; };
+  const Field length = [](Tracker& e) -> int& { return e.song.lengthRows; };
+  const Field instrument = [](Tracker& e) -> int& { return e.editor.currentInstrument; };
+  const Field order = [](Tracker& e) -> int& { return e.song.orderList[e.player.songPosition]; };
   struct Case {
     const char* name;
     int x, y;  // spinner position
@@ -366,7 +364,7 @@ TEST(Lifecycle, SpinnerClicks) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TrackerFixture t;
-    c_SoundEngine& e = *t.engine;
+    Tracker& e = *t.engine;
     e.song.instrumentTable[8] = 1;  // a valid WAV and ENV for the current instrument
     e.song.instrumentTable[12] = 1;
     e.player.songPosition = 4;
@@ -388,12 +386,10 @@ TEST(Lifecycle, SpinnersForceValuesIntoRangeWithoutAClick) {
     Field field;
     int before, after;
   };
-  const Field octave = [](c_SoundEngine& e) -> int& { return e.editor.editOctave; };
-  const Field speed = [](c_SoundEngine& e) -> int& { return e.song.speed; };
-  const Field length = [](c_SoundEngine& e) -> int& { return e.song.lengthRows; };
-  const Field order = [](c_SoundEngine& e) -> int& {
-    return e.song.orderList[e.player.songPosition];
-  };
+  const Field octave = [](Tracker& e) -> int& { return e.editor.editOctave; };
+  const Field speed = [](Tracker& e) -> int& { return e.song.speed; };
+  const Field length = [](Tracker& e) -> int& { return e.song.lengthRows; };
+  const Field order = [](Tracker& e) -> int& { return e.song.orderList[e.player.songPosition]; };
   const Case cases[] = {
       {"speed 0", speed, 0, 1},
       {"speed 40", speed, 40, 16},

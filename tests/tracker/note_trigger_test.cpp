@@ -23,7 +23,7 @@ TEST(NoteTrigger, SemitoneRate) {
 
 TEST(NoteTrigger, WaveformTable) {
   TrackerFixture t;
-  const c_SoundEngine& e = *t.engine;
+  const Tracker& e = *t.engine;
   struct Case {
     int wav;
     const char* primary;
@@ -42,7 +42,7 @@ TEST(NoteTrigger, WaveformTable) {
     ASSERT_TRUE(WaveformsFor(c.wav, &primary, &secondary));
     ASSERT_NE(e.sound.Sample(primary), nullptr);
     EXPECT_EQ(t.audio.NameOf(e.sound.Sample(primary)->sample.get()), c.primary);
-    const c_Sound* second = e.sound.Sample(secondary);
+    const Sound* second = e.sound.Sample(secondary);
     EXPECT_EQ(second ? t.audio.NameOf(second->sample.get()) : "", c.secondary);
   }
   for (int wav : {0, 8, -1, 255, 65535}) {
@@ -56,7 +56,7 @@ TEST(NoteTrigger, WaveformTable) {
 
 TEST(NoteTrigger, CallSequences) {
   TrackerFixture t;
-  c_SoundEngine& e = *t.engine;
+  Tracker& e = *t.engine;
   const Waveform rampB = Waveform::RAMP_B;
   const Waveform saw = Waveform::SAW;
   const Waveform none = Waveform::NONE;

@@ -43,7 +43,7 @@ class PlayerTest : public ::testing::Test {
 
  protected:
   TrackerFixture t;
-  c_SoundEngine& e = *t.engine;
+  Tracker& e = *t.engine;
 
   // Starts playback with F2 (the update of the key sets no rate or gain) and clears the log.
   void Start() {

@@ -56,7 +56,7 @@ TEST(RealSound, PatternPitchAndRowSpacingOnALoopbackDevice) {
   }
   TestGame game(folder.PathText());
   game.manualClock = true;
-  c_InputDevice input;
+  InputState input;
   SetInputDevice(&input);
   LoopbackAudio loopback(SAMPLE_RATE);
   ASSERT_TRUE(loopback.Ready());
@@ -64,7 +64,7 @@ TEST(RealSound, PatternPitchAndRowSpacingOnALoopbackDevice) {
   std::vector<float> output;
   {
     TrackerApplication app;
-    c_SoundEngine& engine = app.tracker;
+    Tracker& engine = app.tracker;
     app.OnCreate();
     ASSERT_NE(engine.sound.samples[size_t(Waveform::TRIANGLE)], nullptr);
     // Instrument 1: the triangle slot, one voice; ENV 1 with volume digit 3 decays to silence

@@ -177,7 +177,7 @@ TEST(SequencerPatternEnd, NextPositionFollows) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TrackerFixture t;
-    c_SoundEngine& e = *t.engine;
+    Tracker& e = *t.engine;
     e.song.lengthRows = 3 * 32;
     e.song.orderList[1] = 7;
     if (c.row >= 0) t.WriteRow(c.channel, c.row, "-000");
@@ -300,44 +300,42 @@ TEST_F(Sequencer, StoppingKeepsTheVoiceStatesForTheNextStart) {
 TEST(SequencerBadInput, PlaysOnSafely) {
   struct Case {
     const char* name;
-    std::function<void(c_SoundEngine&)> setUp;  // applied once playback runs
+    std::function<void(Tracker&)> setUp;  // applied once playback runs
   };
   const Case cases[] = {
       {"order entries above 255",
-       [](c_SoundEngine& e) {
+       [](Tracker& e) {
          e.song.orderList[0] = 300;
          e.song.orderList[1] = 65535;
          e.song.orderList[2] = 2000000000;
          e.song.orderList[3] = -7;
          e.song.lengthRows = 5 * 32;
        }},
-      {"speed 0", [](c_SoundEngine& e) { e.song.speed = 0; }},
-      {"speed 65535", [](c_SoundEngine& e) { e.song.speed = 65535; }},
+      {"speed 0", [](Tracker& e) { e.song.speed = 0; }},
+      {"speed 65535", [](Tracker& e) { e.song.speed = 65535; }},
       {"short columns",
-       [](c_SoundEngine& e) {
+       [](Tracker& e) {
          e.song.notes[1].resize(40);
          e.song.volumes[2].resize(3);
          e.song.instruments[3].clear();
          e.song.octaves[4].resize(33);
        }},
       {"wild instruments",
-       [](c_SoundEngine& e) {
+       [](Tracker& e) {
          for (int k = 0; k < INSTRUMENT_TABLE_SIZE; ++k) e.song.instrumentTable[k] = 65535 - k * 97;
        }},
       {"instrument 0 with parameters",
-       [](c_SoundEngine& e) {
+       [](Tracker& e) {
          for (int k = 0; k < 8; ++k) e.song.instrumentTable[k] = 65535;
        }},
-      {"row offset far past the pattern",
-       [](c_SoundEngine& e) { e.player.rowOffset = 2147483647; }},
-      {"negative row offset", [](c_SoundEngine& e) { e.player.rowOffset = -2147483600; }},
-      {"position outside the order list",
-       [](c_SoundEngine& e) { e.player.songPosition = 2147483647; }},
+      {"row offset far past the pattern", [](Tracker& e) { e.player.rowOffset = 2147483647; }},
+      {"negative row offset", [](Tracker& e) { e.player.rowOffset = -2147483600; }},
+      {"position outside the order list", [](Tracker& e) { e.player.songPosition = 2147483647; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TrackerFixture t;
-    c_SoundEngine& e = *t.engine;
+    Tracker& e = *t.engine;
     // Every digit and command in every channel and row of pattern 0 and 1.
     const std::string notes = "yq<+#-.p9a";
     const std::string digits = "0123456789abcdefF";
@@ -376,7 +374,7 @@ TEST(SequencerBadInput, SpeedZeroProcessesOneRowThenHolds) {
 
 TEST(SequencerBadInput, RowsPastTheEndOfAColumnReadAsKeyZeroWithoutVolume) {
   TrackerFixture t;
-  c_SoundEngine& e = *t.engine;
+  Tracker& e = *t.engine;
   t.SetInstrument(1, {4, 0, 0, 0, 255, 0, 0, 0});
   t.WriteRow(1, 0, "q812");
   e.song.orderList[0] = 400;  // past the columns

@@ -62,7 +62,7 @@ TEST(SongModel, WriteCellReplacesOneCharacterAndKeepsTheLength) {
 
 TEST(SongModel, BoundsSafeReaders) {
   TrackerFixture t;
-  c_SoundEngine& e = *t.engine;
+  Tracker& e = *t.engine;
   e.song.instrumentTable[254] = 7;
   e.song.instrumentTable[8] = 3;
   EXPECT_EQ(e.song.TableElement(1, 0), 3);
@@ -83,7 +83,7 @@ TEST(SongModel, BoundsSafeReaders) {
 
 TEST(SongModel, StateBeforeTheCreateHook) {
   const TrackerApplication app;
-  const c_SoundEngine& e = app.tracker;
+  const Tracker& e = app.tracker;
   EXPECT_EQ(e.status.mode, MODE_STANDBY);
   EXPECT_EQ(e.song.speed, 4);
   EXPECT_EQ(e.song.lengthRows, 32);

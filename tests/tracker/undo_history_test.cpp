@@ -7,7 +7,7 @@ namespace {
 class UndoHistory : public ::testing::Test {
  protected:
   TrackerFixture t;
-  c_SoundEngine& e = *t.engine;
+  Tracker& e = *t.engine;
 
   // Writes a note the way note entry leaves it in the song, then records it.
   void EnterNote(int index, char note) {

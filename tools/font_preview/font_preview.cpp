@@ -17,12 +17,12 @@
 #include "graphics/font.h"
 #include "graphics/image.h"
 #include "graphics/renderer.h"
-#include "platform/game.h"
+#include "platform/host.h"
 
 namespace {
 
 // A host whose data folder is the repository's.
-class PreviewGame : public BBGlfwGame {
+class PreviewGame : public GlfwHost {
  public:
   PreviewGame() { appFolder = FromLatin1(VEXA_SOURCE_DIR); }
 };
@@ -37,8 +37,8 @@ void Color(float r, float g, float b) {
   SetDrawColor(r, g, b);
 }
 
-void DrawScene(const std::shared_ptr<c_Font>& trackerFont,
-               const std::shared_ptr<c_Font>& defaultFont, const c_Image& button) {
+void DrawScene(const std::shared_ptr<Font>& trackerFont, const std::shared_ptr<Font>& defaultFont,
+               const Picture& button) {
   ClearScreen(0, 0, 0);
   Color(86, 60, 106);
   FillRect(0, 0, 640, 475);
@@ -158,12 +158,12 @@ int main(int argc, char** argv) {
   game.OpenWindow(640, 475, 4);
   StartGraphicsGeneration();
   const WindowSize size = game.CurrentWindowSize();
-  gxtkGraphics device(size.width, size.height);
+  GlRenderer device(size.width, size.height);
   InstallGraphicsDevice(&device);
   SetCanvasSize(640, 475);
-  std::shared_ptr<c_Font> defaultFont = LoadCellFont(u"vumo_font.png", true);
-  std::shared_ptr<c_Font> trackerFont = LoadCellFont(u"vumofont.png", false);
-  std::shared_ptr<c_Image> button = LoadImageResource(u"button1.png", defaultImageFlags);
+  std::shared_ptr<Font> defaultFont = LoadCellFont(u"default_font.png", true);
+  std::shared_ptr<Font> trackerFont = LoadCellFont(u"tracker_font.png", false);
+  std::shared_ptr<Picture> button = LoadImageResource(u"button1.png", defaultImageFlags);
   if (!defaultFont || !trackerFont || !button) {
     std::fprintf(stderr, "font_preview: the pictures in data/ cannot be loaded\n");
     return 1;

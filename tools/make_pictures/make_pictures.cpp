@@ -1,9 +1,9 @@
 // make_pictures SOURCE_FOLDER OUTPUT_FOLDER
 //
 // Builds the program's font and button pictures and its icon from the text pictures in
-// SOURCE_FOLDER (vumofont.txt, vumo_font.txt, button1.txt, icon.txt) and writes vumofont.png,
-// vumo_font.png, button1.png and vexa-tracker.png into OUTPUT_FOLDER. The text formats are
-// described at the top of each file.
+// SOURCE_FOLDER (tracker_font.txt, default_font.txt, button1.txt, icon.txt) and writes
+// tracker_font.png, default_font.png, button1.png and vexa-tracker.png into OUTPUT_FOLDER. The text
+// formats are described at the top of each file.
 #include <stb_image_write.h>
 
 #include <cstdint>
@@ -183,12 +183,12 @@ int main(int argc, char** argv) {
   const std::string output = argv[2];
   // The tracker's font: cells of 11 x 12 drawn whole. The default font: glyphs of 8 x 10 in
   // cells of 10 x 12 (the loader crops the one-pixel border).
-  const Picture trackerFont = BuildFont(source + "/vumofont.txt", 11, 12, 0);
-  const Picture defaultFont = BuildFont(source + "/vumo_font.txt", 8, 10, 1);
+  const Picture trackerFont = BuildFont(source + "/tracker_font.txt", 11, 12, 0);
+  const Picture defaultFont = BuildFont(source + "/default_font.txt", 8, 10, 1);
   const Picture button = BuildColourPicture(source + "/button1.txt");
   const Picture icon = BuildColourPicture(source + "/icon.txt");
-  Write(trackerFont, output + "/vumofont.png");
-  Write(defaultFont, output + "/vumo_font.png");
+  Write(trackerFont, output + "/tracker_font.png");
+  Write(defaultFont, output + "/default_font.png");
   Write(button, output + "/button1.png");
   Write(icon, output + "/vexa-tracker.png");
   return 0;

@@ -23,18 +23,18 @@
 
 // What the tracker shows and plays with, loaded by the program before the tracker starts.
 struct TrackerResources {
-  std::shared_ptr<c_Font> font;
-  std::shared_ptr<c_Image> buttonImage;
+  std::shared_ptr<Font> font;
+  std::shared_ptr<Picture> buttonImage;
   // The waveforms' samples, by Waveform; a missing one plays nothing.
-  std::array<std::shared_ptr<c_Sound>, WAVEFORM_COUNT> samples;
+  std::array<std::shared_ptr<Sound>, WAVEFORM_COUNT> samples;
 };
 
-class c_SoundEngine {
+class Tracker {
  public:
   // The tracker reads the keyboard and mouse from input and reaches the desktop's dialogs and
   // files through dialogs; both outlive it.
-  c_SoundEngine(TrackerInput& input, SongDialogs& dialogs);
-  ~c_SoundEngine();
+  Tracker(TrackerInput& input, SongDialogs& dialogs);
+  ~Tracker();
 
   // Takes the resources and builds the empty song.
   void OnCreate(TrackerResources resources);

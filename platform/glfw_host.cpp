@@ -6,13 +6,13 @@
 #include <thread>
 
 #include "platform/files/data_path.h"
-#include "platform/game.h"
-#include "runtime/key_codes.h"
+#include "platform/host.h"
 #include "platform/input/key_translation.h"
+#include "runtime/key_codes.h"
 
 namespace {
 
-BBGlfwGame* theGlfwGame = nullptr;
+GlfwHost* theGlfwGame = nullptr;
 
 // The pointer position as the cursor callback last reported it, so that a click reports where
 // the pointer was when the button went down, in event order.
@@ -23,7 +23,7 @@ double cursorY = 0;
 void OnKey(GLFWwindow*, int key, int /*scancode*/, int action, int /*mods*/) {
   const int code = TranslateGlfwKey(key);
   if (code == 0) return;
-  BBGame* game = BBGame::Game();
+  Host* game = Host::Game();
   if (action == GLFW_RELEASE) {
     game->KeyEvent(EVENT_KEY_UP, code);
   } else if (action == GLFW_PRESS || action == GLFW_REPEAT) {
@@ -34,7 +34,7 @@ void OnKey(GLFWwindow*, int key, int /*scancode*/, int action, int /*mods*/) {
 }
 
 void OnChar(GLFWwindow*, unsigned int codePoint) {
-  BBGame::Game()->KeyEvent(EVENT_KEY_CHAR, static_cast<int>(codePoint));
+  Host::Game()->KeyEvent(EVENT_KEY_CHAR, static_cast<int>(codePoint));
 }
 
 void OnMouseButton(GLFWwindow* window, int button, int action, int /*mods*/) {
@@ -42,7 +42,7 @@ void OnMouseButton(GLFWwindow* window, int button, int action, int /*mods*/) {
   double x = cursorX;
   double y = cursorY;
   if (!cursorKnown) glfwGetCursorPos(window, &x, &y);
-  BBGame* game = BBGame::Game();
+  Host* game = Host::Game();
   const float fx = static_cast<float>(x);
   const float fy = static_cast<float>(y);
   if (action == GLFW_PRESS) {
@@ -56,18 +56,18 @@ void OnCursorPos(GLFWwindow*, double x, double y) {
   cursorKnown = true;
   cursorX = x;
   cursorY = y;
-  BBGame::Game()->MouseEvent(EVENT_MOUSE_MOVE, -1, static_cast<float>(x), static_cast<float>(y), 0);
+  Host::Game()->MouseEvent(EVENT_MOUSE_MOVE, -1, static_cast<float>(x), static_cast<float>(y), 0);
 }
 
 void OnScroll(GLFWwindow*, double /*xoffset*/, double yoffset) {
-  BBGame::Game()->MouseEvent(EVENT_MOUSE_MOVE, -1, 0, 0, static_cast<float>(yoffset));
+  Host::Game()->MouseEvent(EVENT_MOUSE_MOVE, -1, 0, 0, static_cast<float>(yoffset));
 }
 
 // A close request becomes the close key, whose key-down ends the program.
 void OnClose(GLFWwindow* window) {
   glfwSetWindowShouldClose(window, GLFW_FALSE);
-  BBGame::Game()->KeyEvent(EVENT_KEY_DOWN, KEY_CLOSE);
-  BBGame::Game()->KeyEvent(EVENT_KEY_UP, KEY_CLOSE);
+  Host::Game()->KeyEvent(EVENT_KEY_DOWN, KEY_CLOSE);
+  Host::Game()->KeyEvent(EVENT_KEY_UP, KEY_CLOSE);
 }
 
 void OnWindowSize(GLFWwindow*, int width, int height);
@@ -95,7 +95,7 @@ float AxisValue(int entry, const float* axes, int axisCount, const unsigned char
 
 }  // namespace
 
-BBGlfwGame::BBGlfwGame() {
+GlfwHost::GlfwHost() {
   theGlfwGame = this;
   if (GLFWmonitor* monitor = glfwGetPrimaryMonitor()) {
     if (const GLFWvidmode* mode = glfwGetVideoMode(monitor)) {
@@ -109,29 +109,29 @@ BBGlfwGame::BBGlfwGame() {
   }
 }
 
-BBGlfwGame::~BBGlfwGame() {
+GlfwHost::~GlfwHost() {
   if (theGlfwGame == this) theGlfwGame = nullptr;
 }
 
-BBGlfwGame* BBGlfwGame::GlfwGame() {
+GlfwHost* GlfwHost::GlfwGame() {
   return theGlfwGame;
 }
 
-void BBGlfwGame::SetUpdateRate(int hz) {
-  BBGame::SetUpdateRate(hz);
+void GlfwHost::SetUpdateRate(int hz) {
+  Host::SetUpdateRate(hz);
   if (hz != 0) updatePeriod = 1.0 / hz;
   nextUpdate = 0.0;
 }
 
-int BBGlfwGame::Milliseconds() {
+int GlfwHost::Milliseconds() {
   return static_cast<int>(glfwGetTime() * 1000.0);
 }
 
-double BBGlfwGame::Now() {
+double GlfwHost::Now() {
   return glfwGetTime();
 }
 
-int BBGlfwGame::CountJoysticks(bool rescan) {
+int GlfwHost::CountJoysticks(bool rescan) {
   if (!rescan && joysticksScanned) return joystickCount;
   joysticksScanned = true;
   joystickCount = 0;
@@ -141,8 +141,8 @@ int BBGlfwGame::CountJoysticks(bool rescan) {
   return joystickCount;
 }
 
-bool BBGlfwGame::PollJoystick(int port, float joyX[2], float joyY[2], float joyZ[2],
-                              bool buttons[32]) {
+bool GlfwHost::PollJoystick(int port, float joyX[2], float joyY[2], float joyZ[2],
+                            bool buttons[32]) {
   const int count = CountJoysticks(false);
   if (port < 0 || port >= count) return false;
   int axisCount = 0;
@@ -172,20 +172,20 @@ bool BBGlfwGame::PollJoystick(int port, float joyX[2], float joyY[2], float joyZ
   return true;
 }
 
-void BBGlfwGame::SetMouseVisible(bool visible) {
+void GlfwHost::SetMouseVisible(bool visible) {
   if (window) {
     glfwSetInputMode(window, GLFW_CURSOR, visible ? GLFW_CURSOR_NORMAL : GLFW_CURSOR_HIDDEN);
   }
 }
 
-int BBGlfwGame::WindowWidth() {
+int GlfwHost::WindowWidth() {
   return windowWidth;
 }
-int BBGlfwGame::WindowHeight() {
+int GlfwHost::WindowHeight() {
   return windowHeight;
 }
 
-void BBGlfwGame::OpenWindow(int width, int height, int flags) {
+void GlfwHost::OpenWindow(int width, int height, int flags) {
   if (window) {
     // Keys held now would never see their release: send it before the window goes.
     for (int key = 0; key <= GLFW_KEY_LAST; ++key) {
@@ -249,11 +249,11 @@ void BBGlfwGame::OpenWindow(int width, int height, int flags) {
 
 namespace {
 void OnWindowSize(GLFWwindow*, int width, int height) {
-  BBGlfwGame::GlfwGame()->WindowResized(width, height);
+  GlfwHost::GlfwGame()->WindowResized(width, height);
 }
 }  // namespace
 
-WindowSize BBGlfwGame::CurrentWindowSize() {
+WindowSize GlfwHost::CurrentWindowSize() {
   WindowSize size;
   if (window) {
     glfwGetWindowSize(window, &size.width, &size.height);
@@ -262,20 +262,20 @@ WindowSize BBGlfwGame::CurrentWindowSize() {
   return size;
 }
 
-void BBGlfwGame::WindowResized(int width, int height) {
+void GlfwHost::WindowResized(int width, int height) {
   windowWidth = width;
   windowHeight = height;
 }
 
-std::vector<BBDisplayMode> BBGlfwGame::DisplayModes() {
-  std::vector<BBDisplayMode> modes;
+std::vector<DisplayMode> GlfwHost::DisplayModes() {
+  std::vector<DisplayMode> modes;
   GLFWmonitor* monitor = glfwGetPrimaryMonitor();
   if (!monitor) return modes;
   int count = 0;
   const GLFWvidmode* vidmodes = glfwGetVideoModes(monitor, &count);
   for (int i = 0; i < count; ++i) {
     if (vidmodes[i].refreshRate != 60 && vidmodes[i].refreshRate != 0) continue;
-    BBDisplayMode mode;
+    DisplayMode mode;
     mode.width = vidmodes[i].width;
     mode.height = vidmodes[i].height;
     modes.push_back(mode);
@@ -283,19 +283,19 @@ std::vector<BBDisplayMode> BBGlfwGame::DisplayModes() {
   return modes;
 }
 
-std::optional<BBDisplayMode> BBGlfwGame::DesktopMode() {
-  BBDisplayMode mode;
+std::optional<DisplayMode> GlfwHost::DesktopMode() {
+  DisplayMode mode;
   mode.width = desktopMode[0];
   mode.height = desktopMode[1];
   return mode;
 }
 
-void BBGlfwGame::SetSwapInterval(int interval) {
+void GlfwHost::SetSwapInterval(int interval) {
   swapInterval = interval;
   if (interval >= 0 && window) glfwSwapInterval(interval);
 }
 
-String BBGlfwGame::MapRuntimePath(const String& path) {
+String GlfwHost::MapRuntimePath(const String& path) {
   if (appFolder.empty()) appFolder = ProgramFolder();
   if (internalFolder.empty()) internalFolder = appFolder + u"/internal";
   return MapRuntimePathIn(appFolder, internalFolder, path);
@@ -318,7 +318,7 @@ std::FILE* UpdateTrace() {
 
 }  // namespace
 
-void BBGlfwGame::RunDueUpdates() {
+void GlfwHost::RunDueUpdates() {
   std::FILE* const trace = UpdateTrace();
   const auto update = [&] {
     if (trace) std::fprintf(trace, "%.6f\n", Now());
@@ -339,13 +339,13 @@ void BBGlfwGame::RunDueUpdates() {
   if (Now() >= nextUpdate) nextUpdate = 0.0;
 }
 
-double BBGlfwGame::SleepTime() {
+double GlfwHost::SleepTime() {
   if (nextUpdate == 0.0) return 0.0;
   const double delay = nextUpdate - Now();
   return delay > 0 ? delay : 0.0;
 }
 
-void BBGlfwGame::Run() {
+void GlfwHost::Run() {
   OpenWindow(640, 475, 4);
   StartGame();
   while (!glfwWindowShouldClose(window)) {

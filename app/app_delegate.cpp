@@ -10,31 +10,31 @@
 
 namespace {
 
-struct c_DisplayMode {
+struct KnownDisplayMode {
   int width = 0;
   int height = 0;
 };
 
 // The display modes of the primary monitor in first-seen order, and the desktop mode.
-std::vector<c_DisplayMode> displayModes;
-c_DisplayMode desktopMode;
+std::vector<KnownDisplayMode> displayModes;
+KnownDisplayMode desktopMode;
 
 void RefreshCanvasSize() {
-  BBGame* game = BBGame::Game();
+  Host* game = Host::Game();
   SetCanvasSize(game->WindowWidth(), game->WindowHeight());
 }
 
 void BuildDisplayModes() {
-  BBGame* game = BBGame::Game();
+  Host* game = Host::Game();
   displayModes.clear();
-  for (const BBDisplayMode& mode : game->DisplayModes()) {
+  for (const DisplayMode& mode : game->DisplayModes()) {
     bool seen = false;
-    for (const c_DisplayMode& known : displayModes) {
+    for (const KnownDisplayMode& known : displayModes) {
       if (known.width * 65536 + known.height == mode.width * 65536 + mode.height) seen = true;
     }
     if (!seen) displayModes.push_back({mode.width, mode.height});
   }
-  if (std::optional<BBDisplayMode> desktop = game->DesktopMode()) {
+  if (std::optional<DisplayMode> desktop = game->DesktopMode()) {
     desktopMode = {desktop->width, desktop->height};
   } else {
     desktopMode = {CanvasWidth(), CanvasHeight()};
@@ -43,62 +43,62 @@ void BuildDisplayModes() {
 
 }  // namespace
 
-c_GameDelegate::c_GameDelegate() = default;
-c_GameDelegate::~c_GameDelegate() {
+AppDelegate::AppDelegate() = default;
+AppDelegate::~AppDelegate() {
   if (InputDevice() == input.get()) SetInputDevice(nullptr);
   if (AudioDevice() == audio.get()) SetAudioDevice(nullptr);
   if (InstalledGraphicsDevice() == graphics.get()) InstallGraphicsDevice(nullptr);
 }
 
-void c_GameDelegate::StartGame() {
+void AppDelegate::StartGame() {
   // The host has just opened the window, with a new GL context.
   StartGraphicsGeneration();
-  const WindowSize size = BBGlfwGame::GlfwGame()->CurrentWindowSize();
-  graphics = std::make_unique<gxtkGraphics>(size.width, size.height);
+  const WindowSize size = GlfwHost::GlfwGame()->CurrentWindowSize();
+  graphics = std::make_unique<GlRenderer>(size.width, size.height);
   InstallGraphicsDevice(graphics.get());
   SetDrawFont(nullptr);
-  audio = std::make_unique<gxtkAudio>();
-  input = std::make_unique<c_InputDevice>();
+  audio = std::make_unique<SoundDevice>();
+  input = std::make_unique<InputState>();
   SetInputDevice(input.get());
   RefreshCanvasSize();
   BuildDisplayModes();
-  c_App::App()->OnCreate();
+  Application::App()->OnCreate();
 }
 
-void c_GameDelegate::SuspendGame() {
+void AppDelegate::SuspendGame() {
   if (audio) audio->SuspendChannels();
 }
 
-void c_GameDelegate::ResumeGame() {
+void AppDelegate::ResumeGame() {
   if (audio) audio->ResumeChannels();
 }
 
-void c_GameDelegate::UpdateGame() {
+void AppDelegate::UpdateGame() {
   RefreshCanvasSize();
   input->BeginUpdate();
-  c_App::App()->OnUpdate();
+  Application::App()->OnUpdate();
   input->EndUpdate();
 }
 
-void c_GameDelegate::RenderGame() {
+void AppDelegate::RenderGame() {
   RefreshCanvasSize();
-  const WindowSize size = BBGlfwGame::GlfwGame()->CurrentWindowSize();
+  const WindowSize size = GlfwHost::GlfwGame()->CurrentWindowSize();
   graphics->SetWindowSize(size.width, size.height, size.framebufferWidth, size.framebufferHeight);
   const int mode = graphics->BeginFrame();
   if (mode) {
     BeginDrawing();
-    c_App::App()->OnRender();
+    Application::App()->OnRender();
     EndDrawing();
   }
   graphics->EndFrame();
 }
 
-void c_GameDelegate::KeyEvent(int event, int data) {
+void AppDelegate::KeyEvent(int event, int data) {
   switch (event) {
     case EVENT_KEY_DOWN:
       input->PutKeyHit(data);
       // The back key and the window's close key end the program at once.
-      if ((data & ~16) == KEY_BACK) RuntimeError(String());
+      if ((data & ~16) == KEY_BACK) QuitProgram();
       break;
     case EVENT_KEY_UP:
       input->PutKeyRelease(data);
@@ -111,7 +111,7 @@ void c_GameDelegate::KeyEvent(int event, int data) {
   }
 }
 
-void c_GameDelegate::MouseEvent(int event, int data, float x, float y, float z) {
+void AppDelegate::MouseEvent(int event, int data, float x, float y, float z) {
   switch (event) {
     case EVENT_MOUSE_DOWN:
       input->PutKeyHit(data + 1);
@@ -128,9 +128,9 @@ void c_GameDelegate::MouseEvent(int event, int data, float x, float y, float z) 
   }
 }
 
-void c_GameDelegate::TouchEvent(int event, int data, float x, float y) {
+void AppDelegate::TouchEvent(int event, int data, float x, float y) {
   // Only fingers 0-31 have key codes (384-415); any other finger number is ignored.
-  if (data < 0 || data >= c_InputDevice::TOUCH_FINGERS) return;
+  if (data < 0 || data >= InputState::TOUCH_FINGERS) return;
   switch (event) {
     case EVENT_TOUCH_DOWN:
       input->PutKeyHit(KEY_TOUCH0 + data);
@@ -147,10 +147,10 @@ void c_GameDelegate::TouchEvent(int event, int data, float x, float y) {
   }
 }
 
-void c_GameDelegate::MotionEvent(int event, int /*data*/, float x, float y, float z) {
+void AppDelegate::MotionEvent(int event, int /*data*/, float x, float y, float z) {
   if (event == EVENT_MOTION_ACCEL) input->SetAccel(x, y, z);
 }
 
-void c_GameDelegate::DiscardGraphics() {
+void AppDelegate::DiscardGraphics() {
   if (graphics) graphics->DiscardResources();
 }

@@ -1,4 +1,6 @@
 // Saving and loading songs in the data folder's "songs" folder.
+#include "tracker/song_store.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -7,7 +9,6 @@
 #include <string>
 
 #include "runtime/file_replacement.h"
-#include "tracker/song_store.h"
 #include "tracker/song_text.h"
 
 namespace {

@@ -13,7 +13,7 @@
 struct GLFWwindow;
 
 // Event codes passed as "event" to the entry points.
-enum BBGameEventCode {
+enum HostEvent {
   EVENT_KEY_DOWN = 1,
   EVENT_KEY_UP = 2,
   EVENT_KEY_CHAR = 3,
@@ -26,10 +26,10 @@ enum BBGameEventCode {
   EVENT_MOTION_ACCEL = 10,
 };
 
-// Receiver of all events of the game (the framework's c_GameDelegate).
-class BBGameDelegate {
+// Receiver of all events of the game (the framework's AppDelegate).
+class HostDelegate {
  public:
-  virtual ~BBGameDelegate() = default;
+  virtual ~HostDelegate() = default;
   virtual void StartGame() {}
   virtual void SuspendGame() {}
   virtual void ResumeGame() {}
@@ -42,7 +42,7 @@ class BBGameDelegate {
   virtual void DiscardGraphics() {}
 };
 
-struct BBDisplayMode {
+struct DisplayMode {
   int width = 0;
   int height = 0;
   int format = 0;
@@ -50,18 +50,18 @@ struct BBDisplayMode {
   int flags = 0;
 };
 
-// The host's root class. Operations are virtual in this order; BBGlfwGame overrides those that
+// The host's root class. Operations are virtual in this order; GlfwHost overrides those that
 // need the window system.
-class BBGame {
+class Host {
  public:
-  BBGame();
-  virtual ~BBGame();
+  Host();
+  virtual ~Host();
 
   // The one game object of the process (set by the constructor).
-  static BBGame* Game();
+  static Host* Game();
 
-  virtual void SetDelegate(BBGameDelegate* delegate);
-  virtual BBGameDelegate* Delegate();
+  virtual void SetDelegate(HostDelegate* delegate);
+  virtual HostDelegate* Delegate();
   virtual void SetKeyboardEnabled(bool enabled);
   virtual bool KeyboardEnabled();
   virtual void SetUpdateRate(int hz);
@@ -84,8 +84,8 @@ class BBGame {
   virtual int WindowWidth();
   virtual int WindowHeight();
   virtual void OpenWindow(int width, int height, int flags);
-  virtual std::vector<BBDisplayMode> DisplayModes();
-  virtual std::optional<BBDisplayMode> DesktopMode();
+  virtual std::vector<DisplayMode> DisplayModes();
+  virtual std::optional<DisplayMode> DesktopMode();
   virtual void SetSwapInterval(int interval);
   // Maps a runtime path ("taliscor://data/...") to a file system path; empty when it cannot.
   virtual String MapRuntimePath(const String& path);
@@ -114,7 +114,7 @@ class BBGame {
   virtual void DiscardGraphics();
 
  protected:
-  BBGameDelegate* delegate = nullptr;
+  HostDelegate* delegate = nullptr;
   bool keyboardEnabled = false;
   int updateRate = 0;
   bool started = false;
@@ -131,14 +131,14 @@ struct WindowSize {
 };
 
 // The GLFW host: window, GL context, main loop, input callbacks, data folder.
-class BBGlfwGame : public BBGame {
+class GlfwHost : public Host {
  public:
   static constexpr int MAX_CATCHUP_UPDATES = 4;
 
-  BBGlfwGame();
-  ~BBGlfwGame() override;
+  GlfwHost();
+  ~GlfwHost() override;
 
-  static BBGlfwGame* GlfwGame();
+  static GlfwHost* GlfwGame();
 
   void SetUpdateRate(int hz) override;
   int Milliseconds() override;
@@ -149,8 +149,8 @@ class BBGlfwGame : public BBGame {
   int WindowWidth() override;
   int WindowHeight() override;
   void OpenWindow(int width, int height, int flags) override;
-  std::vector<BBDisplayMode> DisplayModes() override;
-  std::optional<BBDisplayMode> DesktopMode() override;
+  std::vector<DisplayMode> DisplayModes() override;
+  std::optional<DisplayMode> DesktopMode() override;
   void SetSwapInterval(int interval) override;
   String MapRuntimePath(const String& path) override;
   std::optional<ImageFileData> LoadImageFile(const String& path) override;
@@ -190,9 +190,9 @@ class BBGlfwGame : public BBGame {
   bool joysticksScanned = false;
 };
 
-class BBTaliscorGame : public BBGlfwGame {
+class TrackerHost : public GlfwHost {
  public:
-  ~BBTaliscorGame() override;
+  ~TrackerHost() override;
 };
 
 // The window title: "Vexa Tracker" + version + " - by " + author.

@@ -1,4 +1,4 @@
-#include "platform/game.h"
+#include "platform/host.h"
 
 #include <ctime>
 #include <string>
@@ -8,7 +8,7 @@
 
 namespace {
 
-BBGame* theGame = nullptr;
+Host* theGame = nullptr;
 
 // File streams open runtime paths through the game object of the process.
 std::FILE* OpenThroughGame(const String& path, const String& mode) {
@@ -17,48 +17,48 @@ std::FILE* OpenThroughGame(const String& path, const String& mode) {
 
 }  // namespace
 
-BBGame::BBGame() {
+Host::Host() {
   theGame = this;
   SetFileOpener(OpenThroughGame);
 }
 
-BBGame::~BBGame() {
+Host::~Host() {
   if (theGame == this) theGame = nullptr;
 }
 
-BBGame* BBGame::Game() {
+Host* Host::Game() {
   return theGame;
 }
 
-void BBGame::SetDelegate(BBGameDelegate* newDelegate) {
+void Host::SetDelegate(HostDelegate* newDelegate) {
   delegate = newDelegate;
 }
-BBGameDelegate* BBGame::Delegate() {
+HostDelegate* Host::Delegate() {
   return delegate;
 }
-void BBGame::SetKeyboardEnabled(bool enabled) {
+void Host::SetKeyboardEnabled(bool enabled) {
   keyboardEnabled = enabled;
 }
-bool BBGame::KeyboardEnabled() {
+bool Host::KeyboardEnabled() {
   return keyboardEnabled;
 }
-void BBGame::SetUpdateRate(int hz) {
+void Host::SetUpdateRate(int hz) {
   updateRate = hz;
 }
-int BBGame::UpdateRate() {
+int Host::UpdateRate() {
   return updateRate;
 }
-bool BBGame::Started() {
+bool Host::Started() {
   return started;
 }
-bool BBGame::Suspended() {
+bool Host::Suspended() {
   return suspended;
 }
-int BBGame::Milliseconds() {
+int Host::Milliseconds() {
   return 0;
 }
 
-void BBGame::CurrentDate(std::vector<int>& date) {
+void Host::CurrentDate(std::vector<int>& date) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
@@ -72,53 +72,53 @@ void BBGame::CurrentDate(std::vector<int>& date) {
   for (size_t i = 0; i < date.size() && i < 7; ++i) date[i] = values[i];
 }
 
-int BBGame::SaveStateText(const String& /*text*/) {
+int Host::SaveStateText(const String& /*text*/) {
   return -1;
 }
-String BBGame::LoadStateText() {
+String Host::LoadStateText() {
   return String();
 }
 
-String BBGame::LoadTextFile(const String& path) {
+String Host::LoadTextFile(const String& path) {
   const std::optional<std::vector<unsigned char>> bytes = LoadFileData(path);
   if (!bytes) return String();
   return DecodeTextFileBytes(bytes->data(), bytes->size());
 }
 
-int BBGame::CountJoysticks(bool /*rescan*/) {
+int Host::CountJoysticks(bool /*rescan*/) {
   return 0;
 }
-bool BBGame::PollJoystick(int, float[2], float[2], float[2], bool[32]) {
+bool Host::PollJoystick(int, float[2], float[2], float[2], bool[32]) {
   return false;
 }
-void BBGame::OpenUrl(const String& /*url*/) {}
-void BBGame::SetMouseVisible(bool /*visible*/) {}
-int BBGame::WindowWidth() {
+void Host::OpenUrl(const String& /*url*/) {}
+void Host::SetMouseVisible(bool /*visible*/) {}
+int Host::WindowWidth() {
   return 0;
 }
-int BBGame::WindowHeight() {
+int Host::WindowHeight() {
   return 0;
 }
-void BBGame::OpenWindow(int, int, int) {}
-std::vector<BBDisplayMode> BBGame::DisplayModes() {
+void Host::OpenWindow(int, int, int) {}
+std::vector<DisplayMode> Host::DisplayModes() {
   return {};
 }
-std::optional<BBDisplayMode> BBGame::DesktopMode() {
+std::optional<DisplayMode> Host::DesktopMode() {
   return std::nullopt;
 }
-void BBGame::SetSwapInterval(int /*interval*/) {}
-String BBGame::MapRuntimePath(const String& path) {
+void Host::SetSwapInterval(int /*interval*/) {}
+String Host::MapRuntimePath(const String& path) {
   return path;
 }
 
-std::FILE* BBGame::OpenFile(const String& path, const String& mode) {
+std::FILE* Host::OpenFile(const String& path, const String& mode) {
   const String mapped = MapRuntimePath(path);
   if (mapped.empty()) return nullptr;
   // File names are UTF-8 on Linux; the mode is plain ASCII.
   return std::fopen(EncodeUtf8(mapped).c_str(), ToLatin1(mode).c_str());
 }
 
-std::optional<std::vector<unsigned char>> BBGame::LoadFileData(const String& path) {
+std::optional<std::vector<unsigned char>> Host::LoadFileData(const String& path) {
   std::FILE* file = OpenFile(path, u"rb");
   if (!file) return std::nullopt;
   std::vector<unsigned char> bytes;
@@ -131,20 +131,20 @@ std::optional<std::vector<unsigned char>> BBGame::LoadFileData(const String& pat
   return bytes;
 }
 
-std::optional<ImageFileData> BBGame::LoadImageFile(const String& /*path*/) {
+std::optional<ImageFileData> Host::LoadImageFile(const String& /*path*/) {
   return std::nullopt;
 }
-std::optional<AudioFileData> BBGame::LoadAudioFile(const String& /*path*/) {
+std::optional<AudioFileData> Host::LoadAudioFile(const String& /*path*/) {
   return std::nullopt;
 }
 
-void BBGame::Die(ThrowableObject* /*throwable*/) {
+void Host::Die(ThrowableObject* /*throwable*/) {
   ReportUncaughtThrowable();
 }
 
 // Objects are owned explicitly (the application and the framework pointers keep what is alive),
 // so there is nothing to reclaim after an event.
-void BBGame::CollectGarbage() {}
+void Host::CollectGarbage() {}
 
 // Every entry point runs the delegate inside a handler for throwables, then reclaims memory.
 #define VEXA_DISPATCH(call)                 \
@@ -157,62 +157,62 @@ void BBGame::CollectGarbage() {}
     CollectGarbage();                       \
   } while (0)
 
-void BBGame::StartGame() {
+void Host::StartGame() {
   if (started || !delegate) return;
   started = true;
   VEXA_DISPATCH(StartGame());
 }
 
-void BBGame::SuspendGame() {
+void Host::SuspendGame() {
   if (!started || suspended) return;
   suspended = true;
   VEXA_DISPATCH(SuspendGame());
 }
 
-void BBGame::ResumeGame() {
+void Host::ResumeGame() {
   if (!started || !suspended) return;
   suspended = false;
   VEXA_DISPATCH(ResumeGame());
 }
 
-void BBGame::UpdateGame() {
+void Host::UpdateGame() {
   if (!started || suspended) return;
   VEXA_DISPATCH(UpdateGame());
 }
 
-void BBGame::RenderGame() {
+void Host::RenderGame() {
   if (!started) return;
   VEXA_DISPATCH(RenderGame());
 }
 
-void BBGame::KeyEvent(int event, int data) {
+void Host::KeyEvent(int event, int data) {
   if (!started) return;
   VEXA_DISPATCH(KeyEvent(event, data));
 }
 
-void BBGame::MouseEvent(int event, int data, float x, float y, float z) {
+void Host::MouseEvent(int event, int data, float x, float y, float z) {
   if (!started) return;
   VEXA_DISPATCH(MouseEvent(event, data, x, y, z));
 }
 
-void BBGame::TouchEvent(int event, int data, float x, float y) {
+void Host::TouchEvent(int event, int data, float x, float y) {
   if (!started) return;
   VEXA_DISPATCH(TouchEvent(event, data, x, y));
 }
 
-void BBGame::MotionEvent(int event, int data, float x, float y, float z) {
+void Host::MotionEvent(int event, int data, float x, float y, float z) {
   if (!started) return;
   VEXA_DISPATCH(MotionEvent(event, data, x, y, z));
 }
 
-void BBGame::DiscardGraphics() {
+void Host::DiscardGraphics() {
   if (!started) return;
   VEXA_DISPATCH(DiscardGraphics());
 }
 
 #undef VEXA_DISPATCH
 
-BBTaliscorGame::~BBTaliscorGame() = default;
+TrackerHost::~TrackerHost() = default;
 
 String WindowTitle() {
   return u"Vexa Tracker " + FromLatin1(VEXA_VERSION) + u" - by " + FromLatin1(VEXA_AUTHOR);

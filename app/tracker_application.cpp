@@ -8,15 +8,9 @@ TrackerResources LoadTrackerResources() {
   resources.font = LoadCellFont(u"tracker_font.png", false);
   SetDrawFont(resources.font);
   resources.buttonImage = LoadImageResource(u"button1.png", defaultImageFlags);
-  static constexpr struct {
-    Waveform waveform;
-    const char16_t* file;
-  } kWaveformFiles[] = {{Waveform::RAMP, u"ramp_64.wav"},     {Waveform::RAMP_B, u"ramp_b_64.wav"},
-                        {Waveform::RAMP_C, u"ramp_c_64.wav"}, {Waveform::SAW, u"saw_64.wav"},
-                        {Waveform::FX2B, u"fx2b.wav"},        {Waveform::TRIANGLE, u"tri_64.wav"},
-                        {Waveform::NOISE, u"hnoise.wav"}};
-  for (const auto& waveform : kWaveformFiles) {
-    resources.samples[static_cast<size_t>(waveform.waveform)] = LoadSoundResource(waveform.file);
+  for (const WaveformFile& waveform : WAVEFORM_FILES) {
+    resources.samples[static_cast<size_t>(waveform.waveform)] =
+        LoadSoundResource(FromLatin1(waveform.file));
   }
   return resources;
 }

@@ -29,15 +29,6 @@ namespace {
 
 constexpr int kOutputChannels = 2;
 
-// The waveform files in the data folder, in the order the tracker loads them.
-constexpr struct {
-  Waveform waveform;
-  const char* file;
-} kWaveformFiles[] = {{Waveform::RAMP, "ramp_64.wav"},     {Waveform::RAMP_B, "ramp_b_64.wav"},
-                      {Waveform::RAMP_C, "ramp_c_64.wav"}, {Waveform::SAW, "saw_64.wav"},
-                      {Waveform::FX2B, "fx2b.wav"},        {Waveform::TRIANGLE, "tri_64.wav"},
-                      {Waveform::NOISE, "hnoise.wav"}};
-
 std::optional<AudioFileData> ReadWaveformFile(const std::string& path) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return std::nullopt;
@@ -137,7 +128,7 @@ RenderReport Renderer::Run(const std::string& songPath) {
 bool Renderer::LoadWaveforms() {
   const std::string folder =
       EncodeUtf8(settings.programFolder.empty() ? ProgramFolder() : settings.programFolder);
-  for (const auto& waveform : kWaveformFiles) {
+  for (const WaveformFile& waveform : WAVEFORM_FILES) {
     const std::string path = folder + "/data/" + waveform.file;
     const std::optional<AudioFileData> data = ReadWaveformFile(path);
     std::shared_ptr<Sound> sound = data ? MakeSound(*data) : nullptr;

@@ -15,6 +15,17 @@ enum class Waveform {
 };
 constexpr int WAVEFORM_COUNT = 8;
 
+// The file of each waveform in the data folder, in the order the programs load them.
+struct WaveformFile {
+  Waveform waveform;
+  const char* file;
+};
+constexpr WaveformFile WAVEFORM_FILES[] = {
+    {Waveform::RAMP, "ramp_64.wav"},     {Waveform::RAMP_B, "ramp_b_64.wav"},
+    {Waveform::RAMP_C, "ramp_c_64.wav"}, {Waveform::SAW, "saw_64.wav"},
+    {Waveform::FX2B, "fx2b.wav"},        {Waveform::TRIANGLE, "tri_64.wav"},
+    {Waveform::NOISE, "hnoise.wav"}};
+
 class Voices {
  public:
   virtual ~Voices() = default;

@@ -207,6 +207,18 @@ TEST(RenderProgram, ShowsProgressOnATerminal) {
   EXPECT_TRUE(Contains(result.out, "Wrote ")) << result.out;
 }
 
+TEST(RenderProgram, LoadsNoWindowSystem) {
+  // It plays the player alone: neither GLFW nor a GL or X library is loaded.
+  vexa_test::ProcessOptions options;
+  options.argv = {"ldd", RenderProgram()};
+  const vexa_test::ProcessResult result = vexa_test::RunProcess(options, 60);
+  ASSERT_TRUE(result.exited && result.exitStatus == 0) << result.err;
+  ASSERT_NE(result.out.find("libopenal"), std::string::npos) << result.out;
+  for (const char* library : {"libglfw", "libGL", "libX11"}) {
+    EXPECT_EQ(result.out.find(library), std::string::npos) << library << " in\n" << result.out;
+  }
+}
+
 TEST(RenderProgram, HelpPrintsTheUsage) {
   const ProgramRun run = RunRender({"--help"});
   EXPECT_TRUE(run.exited && run.status == 0);

@@ -15,12 +15,12 @@ Application::Application() {
   // Selecting no font selects the default font, which comes from the data folder.
   SetDefaultFontLoader(LoadDefaultFont);
   theDelegate = new AppDelegate();
-  if (Host* game = Host::Game()) game->SetDelegate(theDelegate);
+  if (Host* game = Host::Current()) game->SetDelegate(theDelegate);
 }
 
 Application::~Application() {
   if (theApp != this) return;
-  if (Host* game = Host::Game()) {
+  if (Host* game = Host::Current()) {
     if (game->Delegate() == theDelegate) game->SetDelegate(nullptr);
   }
   delete theDelegate;
@@ -37,5 +37,5 @@ AppDelegate* GameDelegate() {
 }
 
 void SetUpdateRate(int hz) {
-  Host::Game()->SetUpdateRate(hz);
+  Host::Current()->SetUpdateRate(hz);
 }

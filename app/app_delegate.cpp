@@ -20,12 +20,12 @@ std::vector<KnownDisplayMode> displayModes;
 KnownDisplayMode desktopMode;
 
 void RefreshCanvasSize() {
-  Host* game = Host::Game();
+  Host* game = Host::Current();
   SetCanvasSize(game->WindowWidth(), game->WindowHeight());
 }
 
 void BuildDisplayModes() {
-  Host* game = Host::Game();
+  Host* game = Host::Current();
   displayModes.clear();
   for (const DisplayMode& mode : game->DisplayModes()) {
     bool seen = false;
@@ -53,7 +53,7 @@ AppDelegate::~AppDelegate() {
 void AppDelegate::StartGame() {
   // The host has just opened the window, with a new GL context.
   StartGraphicsGeneration();
-  const WindowSize size = GlfwHost::GlfwGame()->CurrentWindowSize();
+  const WindowSize size = GlfwHost::Current()->CurrentWindowSize();
   graphics = std::make_unique<GlRenderer>(size.width, size.height);
   InstallGraphicsDevice(graphics.get());
   SetDrawFont(nullptr);
@@ -82,7 +82,7 @@ void AppDelegate::UpdateGame() {
 
 void AppDelegate::RenderGame() {
   RefreshCanvasSize();
-  const WindowSize size = GlfwHost::GlfwGame()->CurrentWindowSize();
+  const WindowSize size = GlfwHost::Current()->CurrentWindowSize();
   graphics->SetWindowSize(size.width, size.height, size.framebufferWidth, size.framebufferHeight);
   const int mode = graphics->BeginFrame();
   if (mode) {

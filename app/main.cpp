@@ -30,7 +30,7 @@ int main(int /*argc*/, char** /*argv*/) {
   TrackerHost* game = new TrackerHost();
   // The tracker's dialogs are the desktop's own, attached to the tracker's window.
   static DesktopRequester desktopRequester(ProgramFolder, []() -> GLFWwindow* {
-    GlfwHost* host = GlfwHost::GlfwGame();
+    GlfwHost* host = GlfwHost::Current();
     return host ? host->GetGLFWwindow() : nullptr;
   });
   SetRequester(&desktopRequester);

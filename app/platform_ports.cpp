@@ -38,12 +38,12 @@ bool PlatformSongDialogs::ConfirmDialog(const String& title, const String& messa
 }
 
 std::string PlatformSongDialogs::FileSystemPath(const String& path) {
-  Host* game = Host::Game();
+  Host* game = Host::Current();
   const String mapped = game ? game->MapRuntimePath(path) : String();
   return mapped.empty() ? std::string() : EncodeUtf8(mapped);
 }
 
 String PlatformSongDialogs::LoadTextFile(const String& path) {
-  Host* game = Host::Game();
+  Host* game = Host::Current();
   return game ? game->LoadTextFile(path) : String();
 }

@@ -8,7 +8,7 @@
 #include "platform/host.h"
 
 std::shared_ptr<Picture> LoadImageResource(const String& path, int flags) {
-  Host* game = Host::Game();
+  Host* game = Host::Current();
   if (!InstalledGraphicsDevice() || !game) return nullptr;
   std::optional<ImageFileData> picture = game->LoadImageFile(ResolveDataPath(path));
   if (!picture) return nullptr;
@@ -24,7 +24,7 @@ std::shared_ptr<Font> LoadDefaultFont() {
 }
 
 std::shared_ptr<Sound> LoadSoundResource(const String& path) {
-  Host* game = Host::Game();
+  Host* game = Host::Current();
   if (!AudioDevice() || !game) return nullptr;
   std::optional<AudioFileData> sound = game->LoadAudioFile(ResolveDataPath(path));
   if (!sound) return nullptr;

@@ -23,7 +23,7 @@ double cursorY = 0;
 void OnKey(GLFWwindow*, int key, int /*scancode*/, int action, int /*mods*/) {
   const int code = TranslateGlfwKey(key);
   if (code == 0) return;
-  Host* game = Host::Game();
+  Host* game = Host::Current();
   if (action == GLFW_RELEASE) {
     game->KeyEvent(EVENT_KEY_UP, code);
   } else if (action == GLFW_PRESS || action == GLFW_REPEAT) {
@@ -34,7 +34,7 @@ void OnKey(GLFWwindow*, int key, int /*scancode*/, int action, int /*mods*/) {
 }
 
 void OnChar(GLFWwindow*, unsigned int codePoint) {
-  Host::Game()->KeyEvent(EVENT_KEY_CHAR, static_cast<int>(codePoint));
+  Host::Current()->KeyEvent(EVENT_KEY_CHAR, static_cast<int>(codePoint));
 }
 
 void OnMouseButton(GLFWwindow* window, int button, int action, int /*mods*/) {
@@ -42,7 +42,7 @@ void OnMouseButton(GLFWwindow* window, int button, int action, int /*mods*/) {
   double x = cursorX;
   double y = cursorY;
   if (!cursorKnown) glfwGetCursorPos(window, &x, &y);
-  Host* game = Host::Game();
+  Host* game = Host::Current();
   const float fx = static_cast<float>(x);
   const float fy = static_cast<float>(y);
   if (action == GLFW_PRESS) {
@@ -56,18 +56,19 @@ void OnCursorPos(GLFWwindow*, double x, double y) {
   cursorKnown = true;
   cursorX = x;
   cursorY = y;
-  Host::Game()->MouseEvent(EVENT_MOUSE_MOVE, -1, static_cast<float>(x), static_cast<float>(y), 0);
+  Host::Current()->MouseEvent(EVENT_MOUSE_MOVE, -1, static_cast<float>(x), static_cast<float>(y),
+                              0);
 }
 
 void OnScroll(GLFWwindow*, double /*xoffset*/, double yoffset) {
-  Host::Game()->MouseEvent(EVENT_MOUSE_MOVE, -1, 0, 0, static_cast<float>(yoffset));
+  Host::Current()->MouseEvent(EVENT_MOUSE_MOVE, -1, 0, 0, static_cast<float>(yoffset));
 }
 
 // A close request becomes the close key, whose key-down ends the program.
 void OnClose(GLFWwindow* window) {
   glfwSetWindowShouldClose(window, GLFW_FALSE);
-  Host::Game()->KeyEvent(EVENT_KEY_DOWN, KEY_CLOSE);
-  Host::Game()->KeyEvent(EVENT_KEY_UP, KEY_CLOSE);
+  Host::Current()->KeyEvent(EVENT_KEY_DOWN, KEY_CLOSE);
+  Host::Current()->KeyEvent(EVENT_KEY_UP, KEY_CLOSE);
 }
 
 void OnWindowSize(GLFWwindow*, int width, int height);
@@ -113,7 +114,7 @@ GlfwHost::~GlfwHost() {
   if (theGlfwGame == this) theGlfwGame = nullptr;
 }
 
-GlfwHost* GlfwHost::GlfwGame() {
+GlfwHost* GlfwHost::Current() {
   return theGlfwGame;
 }
 
@@ -249,7 +250,7 @@ void GlfwHost::OpenWindow(int width, int height, int flags) {
 
 namespace {
 void OnWindowSize(GLFWwindow*, int width, int height) {
-  GlfwHost::GlfwGame()->WindowResized(width, height);
+  GlfwHost::Current()->WindowResized(width, height);
 }
 }  // namespace
 

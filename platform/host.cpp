@@ -26,7 +26,7 @@ Host::~Host() {
   if (theGame == this) theGame = nullptr;
 }
 
-Host* Host::Game() {
+Host* Host::Current() {
   return theGame;
 }
 

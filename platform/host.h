@@ -58,7 +58,7 @@ class Host {
   virtual ~Host();
 
   // The one game object of the process (set by the constructor).
-  static Host* Game();
+  static Host* Current();
 
   virtual void SetDelegate(HostDelegate* delegate);
   virtual HostDelegate* Delegate();
@@ -138,7 +138,7 @@ class GlfwHost : public Host {
   GlfwHost();
   ~GlfwHost() override;
 
-  static GlfwHost* GlfwGame();
+  static GlfwHost* Current();
 
   void SetUpdateRate(int hz) override;
   int Milliseconds() override;

@@ -6,7 +6,7 @@
 #include <array>
 
 #include "runtime/text.h"
-#include "tracker/song_model.h"
+#include "tracker/song_cells.h"
 
 // The eight parameters of an instrument, in the order of its table entries.
 enum class InstrumentParam {

@@ -1,7 +1,83 @@
+// The tracker's hooks: taking the resources and building the empty song, the update that runs
+// the player and the global controls before handing over to the editor, and the render.
 #include "tracker/tracker.h"
+
+#include "graphics/drawing.h"
+#include "runtime/key_codes.h"
+#include "tracker/clicks.h"
 
 // Field initialisers give the state before the create hook: empty texts, zero numbers, standby,
 // speed 4, one position, instrument 1, edit octave 2, layout "DE" and every channel audible.
 Tracker::Tracker(TrackerInput& input, SongDialogs& dialogs) : input(input), dialogs(dialogs) {}
 
 Tracker::~Tracker() = default;
+
+void Tracker::OnCreate(TrackerResources resources) {
+  screen.font = std::move(resources.font);
+  screen.buttonImage = std::move(resources.buttonImage);
+  sound.samples = std::move(resources.samples);
+
+  song.ClearPatterns();
+  // Half of the undo ring starts with the empty song.
+  undo.Fill(song, 16);
+
+  editor.cursorColumn = 1;
+  editor.cursorRow = 1;
+  status.text = u"Standby...";
+}
+
+int Tracker::OnUpdate() {
+  if (status.mode == MODE_PLAYING) {
+    status.text = u"Playing...";
+    player.Tick();
+  }
+  player.patternBase = song.PatternBaseAt(player.songPosition);
+
+  ApplyChannelMutes();
+
+  // Keyboard layout.
+  if (Clicked(input, layout::LAYOUT[0]) || Clicked(input, layout::LAYOUT[1])) {
+    editor.keyboardLayout = editor.keyboardLayout == u"DE" ? u"US" : u"DE";
+  }
+
+  // Edit toggle.
+  if (input.KeyHits(KEY_SPACE) > 0 || Clicked(input, layout::EDIT)) {
+    const ModeChange change = EditToggle(status.mode);
+    status.mode = change.to;
+    player.rowOffset = 0;
+    player.StopAllChannels();
+    if (change.status) status.text = change.status;
+  }
+
+  // Undo button.
+  if (Clicked(input, layout::UNDO)) undo.Restore(song);
+
+  // Play toggle: F1 plays from the start, F2 and the play button from the current position.
+  const bool fromStart = input.KeyHits(KEY_F1) > 0;
+  if (fromStart || input.KeyHits(KEY_F2) > 0 || Clicked(input, layout::PLAY)) {
+    player.StopAllChannels();
+    player.tickCounter = 0;
+    if (fromStart) player.songPosition = 0;
+    editor.cursorRow = 1;
+    player.rowOffset = 0;
+    const ModeChange change = PlayToggle(status.mode);
+    status.mode = change.to;
+    if (change.status) status.text = change.status;
+  }
+
+  if (status.mode == MODE_PLAYING) return 0;
+
+  player.tickCounter = 0;
+  editor.Update();
+  if (player.rowOffset >= song.lengthRows) player.rowOffset = 0;
+  if (player.rowOffset < 0) player.rowOffset = song.lengthRows - ROWS_PER_PATTERN;
+
+  ApplySpinners();
+  return 0;
+}
+
+int Tracker::OnRender() {
+  ClearScreen(0, 0, 0);
+  screen.Draw(song, player, editor, status);
+  return 0;
+}

@@ -4,5 +4,5 @@
 #include "platform/host.h"
 
 String LoadTextResource(const String& path) {
-  return Host::Game()->LoadTextFile(ResolveDataPath(path));
+  return Host::Current()->LoadTextFile(ResolveDataPath(path));
 }

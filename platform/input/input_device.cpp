@@ -81,7 +81,7 @@ void InputState::SetAccel(float x, float y, float z) {
 }
 
 void InputState::BeginUpdate() {
-  Host* game = Host::Game();
+  Host* game = Host::Current();
   if (!game) return;
   for (int port = 0; port < JOY_PORTS; ++port) {
     JoystickState& joy = joyStates[port];

@@ -1,8 +1,7 @@
-#include "tracker/song_model.h"
-
 #include <gtest/gtest.h>
 
 #include "tests/support/tracker_fixture.h"
+#include "tracker/song_cells.h"
 
 namespace {
 

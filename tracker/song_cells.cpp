@@ -1,4 +1,4 @@
-#include "tracker/song_model.h"
+#include "tracker/song_cells.h"
 
 String CellAt(const String& column, int index) {
   if (index < 0 || static_cast<size_t>(index) >= column.size()) return String();

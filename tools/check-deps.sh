@@ -73,17 +73,16 @@ done
 
 # Each path as written, normalised, and with symbolic links resolved; on this merged-/usr system
 # /lib and /bin are /usr/lib and /usr/bin, and a package may have shipped either.
-sort -u "$work/files" | while read -r file; do
-  plain=$(realpath -s -m "$file")
-  real=$(realpath -m "$file")
-  for candidate in "$plain" "$real"; do
-    echo "$file	$candidate"
-    case "$candidate" in
-      /usr/lib/* | /usr/bin/* | /usr/sbin/*) echo "$file	${candidate#/usr}" ;;
-      /lib/* | /bin/* | /sbin/*) echo "$file	/usr$candidate" ;;
-    esac
-  done
-done | sort -u >"$work/candidates"
+sort -u -o "$work/files" "$work/files"
+xargs -d '\n' realpath -s -m -- <"$work/files" >"$work/plain"
+xargs -d '\n' realpath -m -- <"$work/files" >"$work/real"
+paste "$work/files" "$work/plain" "$work/real" | awk -F'\t' '{
+    for (i = 2; i <= 3; i++) {
+      print $1 "\t" $i
+      if ($i ~ /^\/usr\/(lib|bin|sbin)\//) print $1 "\t" substr($i, 5)
+      else if ($i ~ /^\/(lib|bin|sbin)\//) print $1 "\t/usr" $i
+    }
+  }' | sort -u >"$work/candidates"
 
 # One dpkg query for every candidate path: "package[:arch][, package...]: path".
 cut -f2 "$work/candidates" | sort -u | xargs -d '\n' dpkg-query -S 2>/dev/null |

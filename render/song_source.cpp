@@ -7,8 +7,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "runtime/text_decoding.h"
-
 std::string ProbeSongFile(const std::string& path) {
   struct stat info;
   if (stat(path.c_str(), &info) != 0) {
@@ -24,22 +22,4 @@ std::string ProbeSongFile(const std::string& path) {
 
 bool HasSongMagic(const String& text) {
   return text.compare(0, 4, u"QNT1") == 0;
-}
-
-SongSource::SongSource(const std::string& path) {
-  std::string local = path;
-  // "./" keeps a relative name from reading as a scheme such as "taliscor:".
-  if (!local.empty() && local[0] != '/') local = "./" + local;
-  const String text =
-      DecodeTextFileBytes(reinterpret_cast<const unsigned char*>(local.data()), local.size());
-  if (EncodeUtf8(text) == local) {
-    hostPath = text;
-    return;
-  }
-  fd = open(path.c_str(), O_RDONLY);
-  hostPath = FromLatin1("/dev/fd/" + std::to_string(fd));
-}
-
-SongSource::~SongSource() {
-  if (fd >= 0) close(fd);
 }

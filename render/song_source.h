@@ -1,5 +1,4 @@
-// The song file a render reads: clear reasons for files that cannot be songs, and the file's
-// path as the tracker's host reads it.
+// The song file a render reads: clear reasons for files that cannot be songs.
 #pragma once
 
 #include <string>
@@ -13,21 +12,3 @@ std::string ProbeSongFile(const std::string& path);
 
 // Whether the text read from a song file begins with the song magic "QNT1".
 bool HasSongMagic(const String& text);
-
-// The song's file opened for the host's text reader: the path as host text, or a name of the
-// open file under /dev/fd when the path does not survive the host's UTF-8 text (a file name
-// with characters beyond U+FFFF or with bytes that are not UTF-8). A relative path is kept
-// relative to the working folder: it never reads as one of the host's "taliscor:" paths.
-class SongSource {
- public:
-  explicit SongSource(const std::string& path);
-  ~SongSource();
-  SongSource(const SongSource&) = delete;
-  SongSource& operator=(const SongSource&) = delete;
-
-  const String& HostPath() const { return hostPath; }
-
- private:
-  String hostPath;
-  int fd = -1;
-};

@@ -1,11 +1,11 @@
-// Rendering a song file offline: the tracker loads the song and plays it with its own player
-// on an OpenAL Soft loopback device, one tick after another, and every tick's frames go to a
-// sink. Each tick is exactly rate / 51 frames long, the fraction carried from tick to tick, so
-// a song always gives the same samples at the same places.
+// Rendering a song file offline: the song is read as the tracker reads it and played by the
+// tracker's own player on an OpenAL Soft loopback device, one tick after another, and every
+// tick's frames go to a sink. Each tick is exactly rate / 51 frames long, the fraction carried from
+// tick to tick, so a song always gives the same samples at the same places.
 //
 // Playback starts as F1 starts it (position 0, row 0, every voice stopped), except that the
-// first row is played on the first tick instead of after songSpeed ticks: row r of the song
-// starts exactly at frame TickStartFrame(r * songSpeed). The song plays until it has wrapped
+// first row is played on the first tick instead of after speed ticks: row r of the song starts
+// exactly at frame TickStartFrame(r * speed). The song plays until it has wrapped
 // back to position 0 the requested number of times; then the effects keep ticking without new
 // rows until the output falls silent, for at most two seconds (the release tail).
 #pragma once
@@ -83,8 +83,9 @@ struct RenderReport {
   int positions = 0;
 };
 
-// Renders the song file at songPath (a path in the file system) into the sink. Loading goes
-// through the tracker's own host and song reader; a file that is missing, unreadable, empty or
-// does not begin with the song magic "QNT1" fails with a message naming it.
+// Renders the song file at songPath (a path in the file system) into the sink. Loading decodes
+// the file as every text file and reads it with the tracker's song reader; a file that is
+// missing, unreadable, empty or does not begin with the song magic "QNT1" fails with a message
+// naming it.
 RenderReport RenderSong(const std::string& songPath, const RenderSettings& settings,
                         RenderSink& sink);

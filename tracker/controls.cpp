@@ -1,22 +1,9 @@
-// The mouse and key controls that the update applies in every mode or whenever the song is not
-// playing: buttons, spinners, channel mutes, and stopping every voice.
+// The controls the update applies in every mode or whenever the song is not playing: the
+// channel switches and the value spinners.
 #include "runtime/key_codes.h"
 #include "tracker/clicks.h"
 #include "tracker/tracker.h"
 #include "tracker/value_controls.h"
-
-bool Clicked(TrackerInput& input, const Area& area) {
-  return input.Clicks() > 0 && area.Contains(input.MouseX(), input.MouseY());
-}
-
-int SpinValue(TrackerInput& input, const Spinner& spinner, int value, int min, int max) {
-  int result = value;
-  if (Clicked(input, spinner.Minus()) && value > min) result = value - 1;
-  if (Clicked(input, spinner.Plus()) && value < max) result = value + 1;
-  if (result < min) result = min;
-  if (result > max) result = max;
-  return result;
-}
 
 void Tracker::ApplyChannelMutes() {
   for (int c = 1; c <= 4; ++c) {

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <string>
 
+#include "platform/files/file_contents.h"
 #include "platform/files/text_file.h"
 #include "runtime/file_stream.h"
 
@@ -122,11 +123,7 @@ std::optional<std::vector<unsigned char>> Host::LoadFileData(const String& path)
   std::FILE* file = OpenFile(path, u"rb");
   if (!file) return std::nullopt;
   std::vector<unsigned char> bytes;
-  unsigned char block[4096];
-  size_t n;
-  while ((n = std::fread(block, 1, sizeof block, file)) > 0) {
-    bytes.insert(bytes.end(), block, block + n);
-  }
+  ReadAll(file, bytes);
   std::fclose(file);
   return bytes;
 }

@@ -2,15 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "audio/sound.h"
 #include "platform/files/data_path.h"
-#include "platform/files/wav_reader.h"
+#include "platform/files/file_contents.h"
 #include "render/channel_solo_audio.h"
 #include "render/loopback_device.h"
 #include "render/pcm16.h"
@@ -29,21 +27,23 @@ namespace {
 
 constexpr int kOutputChannels = 2;
 
-std::optional<AudioFileData> ReadWaveformFile(const std::string& path) {
+// The file's bytes or its decoded sound; none when it cannot be opened or read.
+std::optional<std::vector<unsigned char>> ReadWholeFile(const std::string& path) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return std::nullopt;
-  std::optional<AudioFileData> data = ReadWavFile(file);
+  std::vector<unsigned char> bytes;
+  const bool read = ReadAll(file, bytes);
   std::fclose(file);
-  return data;
+  if (!read) return std::nullopt;
+  return bytes;
 }
 
-std::optional<std::vector<unsigned char>> ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                   std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
+std::optional<AudioFileData> ReadSoundFile(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return std::nullopt;
+  std::optional<AudioFileData> data = DecodeSoundFile(file, FromLatin1(path));
+  std::fclose(file);
+  return data;
 }
 
 class Renderer {
@@ -130,7 +130,7 @@ bool Renderer::LoadWaveforms() {
       EncodeUtf8(settings.programFolder.empty() ? ProgramFolder() : settings.programFolder);
   for (const WaveformFile& waveform : WAVEFORM_FILES) {
     const std::string path = folder + "/data/" + waveform.file;
-    const std::optional<AudioFileData> data = ReadWaveformFile(path);
+    const std::optional<AudioFileData> data = ReadSoundFile(path);
     std::shared_ptr<Sound> sound = data ? MakeSound(*data) : nullptr;
     if (!sound) return Fail("cannot load the waveform " + path);
     voices.samples[static_cast<size_t>(waveform.waveform)] = std::move(sound);

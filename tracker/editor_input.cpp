@@ -78,11 +78,11 @@ void Editor::MoveCursor() {
   // Positions: the pattern shown follows at once. Page Down stops at the last position.
   if (input.KeyHits(KEY_PAGEUP) && player.songPosition > 0) {
     player.songPosition -= 1;
-    player.patternBase = song.PatternBaseAt(player.songPosition);
+    player.FollowPosition();
   }
   if (input.KeyHits(KEY_PAGEDOWN)) {
     if (player.songPosition < ORDER_LIST_SIZE - 1) player.songPosition += 1;
-    player.patternBase = song.PatternBaseAt(player.songPosition);
+    player.FollowPosition();
   }
 
   // Rows: a press moves one row at once; holding repeats one row per update after the delay.

@@ -31,7 +31,7 @@ int Tracker::OnUpdate() {
     status.text = u"Playing...";
     player.Tick();
   }
-  player.patternBase = song.PatternBaseAt(player.songPosition);
+  player.FollowPosition();
 
   ApplyChannelMutes();
 

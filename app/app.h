@@ -18,6 +18,11 @@ class Application {
   virtual int OnCreate() { return 0; }
   virtual int OnUpdate() { return 0; }
   virtual int OnRender() { return 0; }
+  // The window's close request: true ends the program at once; false leaves it to the
+  // application's next update.
+  virtual bool OnClose() { return true; }
+  // A termination signal arrived; the process ends after this returns.
+  virtual void OnTerminate(int /*signal*/) {}
 
   // The application object of the process, or none.
   static Application* App();
@@ -39,6 +44,7 @@ class AppDelegate : public HostDelegate {
   void TouchEvent(int event, int data, float x, float y) override;
   void MotionEvent(int event, int data, float x, float y, float z) override;
   void DiscardGraphics() override;
+  void TerminateGame(int signal) override;
 
   std::unique_ptr<GlRenderer> graphics;
   std::unique_ptr<SoundDevice> audio;

@@ -97,8 +97,9 @@ void AppDelegate::KeyEvent(int event, int data) {
   switch (event) {
     case EVENT_KEY_DOWN:
       input->PutKeyHit(data);
-      // The back key and the window's close key end the program at once.
-      if ((data & ~16) == KEY_BACK) QuitProgram();
+      // The back key and the window's close key end the program, unless the application takes
+      // the request over (to ask about unsaved work in its next update).
+      if ((data & ~16) == KEY_BACK && Application::App()->OnClose()) QuitProgram();
       break;
     case EVENT_KEY_UP:
       input->PutKeyRelease(data);
@@ -149,6 +150,10 @@ void AppDelegate::TouchEvent(int event, int data, float x, float y) {
 
 void AppDelegate::MotionEvent(int event, int /*data*/, float x, float y, float z) {
   if (event == EVENT_MOTION_ACCEL) input->SetAccel(x, y, z);
+}
+
+void AppDelegate::TerminateGame(int signal) {
+  if (Application::App()) Application::App()->OnTerminate(signal);
 }
 
 void AppDelegate::DiscardGraphics() {

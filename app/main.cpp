@@ -11,6 +11,7 @@
 #include "platform/host.h"
 #include "runtime/print.h"
 #include "runtime/runtime_error.h"
+#include "runtime/termination_signals.h"
 
 namespace {
 
@@ -22,6 +23,9 @@ void OnGlfwError(int error, const char* description) {
 }  // namespace
 
 int main(int /*argc*/, char** /*argv*/) {
+  // First, before any thread starts: SIGTERM, SIGINT and SIGHUP reach the main loop, which keeps
+  // unsaved work before the program ends.
+  WatchTerminationSignals(glfwPostEmptyEvent);
   glfwSetErrorCallback(OnGlfwError);
   if (!glfwInit()) {
     PrintLine(u"glfwInit failed");
@@ -39,7 +43,8 @@ int main(int /*argc*/, char** /*argv*/) {
 
   try {
     // The application object lives until the process ends.
-    new TrackerApplication();
+    TrackerApplication* application = new TrackerApplication();
+    application->recovery = std::make_unique<RecoveryCopy>(RecoveryCopy::DefaultPath());
     if (game->Delegate()) game->Run();
   } catch (ThrowableObject& throwable) {
     glfwTerminate();

@@ -20,6 +20,11 @@ int PlatformInput::Clicks() {
   return MouseHitCount(0);
 }
 
+bool PlatformInput::Active() {
+  InputState* device = InputDevice();
+  return device && device->Active();
+}
+
 float PlatformInput::MouseX() {
   return ::MouseX();
 }
@@ -35,6 +40,20 @@ String PlatformSongDialogs::RequestFile(const String& title, const String& filte
 
 bool PlatformSongDialogs::ConfirmDialog(const String& title, const String& message, bool serious) {
   return ::ConfirmDialog(title, message, serious);
+}
+
+SongDialogs::SaveChoice PlatformSongDialogs::AskToSave(const String& title, const String& message) {
+  switch (::AskToSave(title, message)) {
+    case Requester::SaveAnswer::SAVE:
+      return SaveChoice::SAVE;
+    case Requester::SaveAnswer::DISCARD:
+      return SaveChoice::DISCARD;
+    case Requester::SaveAnswer::CANCEL:
+      return SaveChoice::CANCEL;
+    case Requester::SaveAnswer::UNAVAILABLE:
+      break;
+  }
+  return SaveChoice::NO_DIALOG;
 }
 
 std::string PlatformSongDialogs::FileSystemPath(const String& path) {

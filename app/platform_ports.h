@@ -11,6 +11,7 @@ class PlatformInput : public TrackerInput {
   bool KeyDown(int key) override;
   int NextChar() override;
   int Clicks() override;
+  bool Active() override;
   float MouseX() override;
   float MouseY() override;
 };
@@ -20,6 +21,7 @@ class PlatformSongDialogs : public SongDialogs {
   String RequestFile(const String& title, const String& filter, bool save,
                      const String& initialPath) override;
   bool ConfirmDialog(const String& title, const String& message, bool serious) override;
+  SaveChoice AskToSave(const String& title, const String& message) override;
   std::string FileSystemPath(const String& path) override;
   String LoadTextFile(const String& path) override;
 };

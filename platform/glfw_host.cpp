@@ -9,6 +9,7 @@
 #include "platform/host.h"
 #include "platform/input/key_translation.h"
 #include "runtime/key_codes.h"
+#include "runtime/termination_signals.h"
 
 namespace {
 
@@ -346,10 +347,15 @@ double GlfwHost::SleepTime() {
   return delay > 0 ? delay : 0.0;
 }
 
+void GlfwHost::SetWindowTitle(const String& title) {
+  if (window) glfwSetWindowTitle(window, EncodeUtf8(title).c_str());
+}
+
 void GlfwHost::Run() {
   OpenWindow(640, 475, 4);
   StartGame();
   while (!glfwWindowShouldClose(window)) {
+    if (const int signal = TerminationSignal()) TerminateGame(signal);
     RenderGame();
     glfwSwapBuffers(window);
     const int sleepMs = static_cast<int>(SleepTime() * 1000.0);

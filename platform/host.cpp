@@ -1,5 +1,6 @@
 #include "platform/host.h"
 
+#include <cstdlib>
 #include <ctime>
 #include <string>
 
@@ -205,6 +206,18 @@ void Host::MotionEvent(int event, int data, float x, float y, float z) {
 void Host::DiscardGraphics() {
   if (!started) return;
   VEXA_DISPATCH(DiscardGraphics());
+}
+
+void Host::TerminateGame(int signal) {
+  if (started) {
+    try {
+      if (delegate) delegate->TerminateGame(signal);
+    } catch (ThrowableObject&) {
+      // Ending anyway.
+    }
+  }
+  std::fflush(stdout);
+  std::exit(128 + signal);
 }
 
 #undef VEXA_DISPATCH

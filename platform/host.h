@@ -40,6 +40,9 @@ class HostDelegate {
   virtual void TouchEvent(int /*event*/, int /*data*/, float /*x*/, float /*y*/) {}
   virtual void MotionEvent(int /*event*/, int /*data*/, float /*x*/, float /*y*/, float /*z*/) {}
   virtual void DiscardGraphics() {}
+  // SIGTERM, SIGINT or SIGHUP arrived: the last chance to keep the user's work before the
+  // process ends.
+  virtual void TerminateGame(int /*signal*/) {}
 };
 
 struct DisplayMode {
@@ -112,6 +115,8 @@ class Host {
   virtual void TouchEvent(int event, int data, float x, float y);
   virtual void MotionEvent(int event, int data, float x, float y, float z);
   virtual void DiscardGraphics();
+  // Hands a termination signal to the delegate, then ends the process with status 128 + signal.
+  [[noreturn]] virtual void TerminateGame(int signal);
 
  protected:
   HostDelegate* delegate = nullptr;
@@ -156,8 +161,11 @@ class GlfwHost : public Host {
   std::optional<ImageFileData> LoadImageFile(const String& path) override;
   std::optional<AudioFileData> LoadAudioFile(const String& path) override;
 
-  // Opens the window, starts the game and runs the main loop until the window should close.
+  // Opens the window, starts the game and runs the main loop until the window should close or
+  // a termination signal arrives (see runtime/termination_signals.h).
   void Run();
+  // The window's title; nothing without a window.
+  void SetWindowTitle(const String& title);
 
   GLFWwindow* GetGLFWwindow() { return window; }
   // The sizes of the window as the window system reports them now; all 0 without a window.

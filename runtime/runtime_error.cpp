@@ -11,6 +11,9 @@
 
 namespace {
 
+// Runs before the report, e.g. to keep the user's work.
+void (*runtimeErrorHook)() = nullptr;
+
 // Commands of the debugger protocol are lines of at most this many characters, line end
 // included; a longer line counts as unreadable.
 constexpr int COMMAND_LINE_LIMIT = 255;
@@ -57,7 +60,16 @@ void RuntimeError(const String& message) {
   RuntimeErrorReport(message);
 }
 
+void SetRuntimeErrorHook(void (*hook)()) {
+  runtimeErrorHook = hook;
+}
+
 void RuntimeErrorReport(const String& message) {
+  // The hook runs once, first: a failure inside it must not run it again.
+  if (void (*hook)() = runtimeErrorHook) {
+    runtimeErrorHook = nullptr;
+    hook();
+  }
   // This program records no stack trace and no debug position: both print as empty text.
   const char* stackTrace = "";
   const char* debugPosition = "";

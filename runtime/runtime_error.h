@@ -22,6 +22,9 @@ class ThrowableObject {
 // on standard input. Ends the process (status -1, or 0 for the command "q").
 [[noreturn]] void RuntimeErrorReport(const String& message);
 
+// A function the report runs first, once (the program keeps its user's work there).
+void SetRuntimeErrorHook(void (*hook)());
+
 // The report for a throwable that escaped to an event entry point or to main:
 // "Taliscor Runtime Error : Uncaught Taliscor Exception", then exit status -1.
 [[noreturn]] void ReportUncaughtThrowable();

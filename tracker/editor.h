@@ -1,6 +1,8 @@
 // The editor: one pass per update while the song is not playing. It handles the text boxes and
-// commands, moves the cursor over the pattern and the positions, reads one typed character and
-// writes it as a note or a volume digit (editing mode) or only previews it (standby).
+// commands, moves the cursor over the pattern and the positions, and takes every character typed
+// since the last update, in order: into the text box being typed in, or as a note or a volume
+// digit written (editing mode) or only previewed (standby). Every change to the patterns or the
+// order list becomes a step of the undo history.
 #pragma once
 
 #include "runtime/text.h"
@@ -24,6 +26,11 @@ class Editor {
   String keyboardLayout = u"DE";
   bool nameEntry = false;
   bool descriptionEntry = false;
+  // While a text box is typed in: the mode to return to, the text to restore on Escape and the
+  // instrument whose description is typed.
+  EngineMode modeBeforeEntry = MODE_STANDBY;
+  String textBeforeEntry;
+  int entryInstrument = 0;
   int upHoldFrames = 0;
   int downHoldFrames = 0;
   String clipNotes, clipVolumes, clipInstruments, clipOctaves;
@@ -34,12 +41,19 @@ class Editor {
   // The index of the cell under the cursor.
   int CursorCell() const { return player.patternBase + player.rowOffset + cursorRow - 1; }
 
+  bool InTextEntry() const { return nameEntry || descriptionEntry; }
+
   void MoveCursor();
   void VolumeEntry(int character);
+  // Empties the cell of channel c at the cursor and moves one row on.
+  void ClearCell(int c);
   void NoteEntry(int character);
-  void SongNameEntry();
-  void DescriptionEntry();
-  void FileCommands();
+  // Clicks on the name and description boxes start typing in them.
+  void StartTextEntry();
+  // One character typed into the box being typed in: text, Backspace or Delete, Enter, Escape.
+  void TextEntryCharacter(int character);
+  // Ends the text entry, keeping the text or restoring it, back in the mode the user was in.
+  void EndTextEntry(bool keep);
   void PositionCommands();
   void TrackCommands();
 
@@ -52,5 +66,7 @@ class Editor {
   TrackerStatus& status;
 };
 
-// The characters the song name and description entries accept.
+// The characters a song name keeps (capitals are typed as small letters) and those a
+// description keeps: every character the tracker's font draws, and "ü", "ä" and "ö".
+bool IsNameCharacter(int character);
 bool IsDescriptionCharacter(int character);

@@ -14,9 +14,13 @@ bool IsCommandCharacter(int ch) {
   return ch == '-' || ch == '.' || ch == '#' || ch == '+';
 }
 
-// A note column accepts "#", "+", the characters "-" to "<" and "a" to code 127.
+// The character the Delete key delivers.
+constexpr int kDeleteCharacter = 127;
+
+// A note column accepts "#", "+", the characters "-" to "<" and "a" to "~" (Delete is not a
+// note: it clears the cell).
 bool IsNoteColumnCharacter(int ch) {
-  return ch == '#' || ch == '+' || (ch >= '-' && ch <= '<') || (ch >= 'a' && ch <= 127);
+  return ch == '#' || ch == '+' || (ch >= '-' && ch <= '<') || (ch >= 'a' && ch < 127);
 }
 
 char16_t HexDigit(int value) {
@@ -26,9 +30,7 @@ char16_t HexDigit(int value) {
 }  // namespace
 
 void Editor::Update() {
-  SongNameEntry();
-  DescriptionEntry();
-  FileCommands();
+  StartTextEntry();
 
   // The preview plays the current instrument's waveforms; other "WAV" values keep the last ones.
   WaveformsFor(song.Param(currentInstrument, InstrumentParam::WAVEFORM), &player.preview.primary,
@@ -36,22 +38,40 @@ void Editor::Update() {
   player.preview.detune =
       static_cast<float>(song.Param(currentInstrument, InstrumentParam::DETUNE));
 
-  if (!nameEntry && !descriptionEntry) PositionCommands();
+  if (!InTextEntry()) {
+    PositionCommands();
+    undo.Record(song);
+  }
 
   MoveCursor();
-
-  int ch = input.NextChar();
-  if (keyboardLayout == u"US") {
-    // Keyboards with Y and Z exchanged: the same physical keys give the same notes.
-    if ((ch & ~32) == 'Y') {
-      ch = 'z';
-    } else if ((ch & ~32) == 'Z') {
-      ch = 'y';
-    }
-  }
-  VolumeEntry(ch);
   TrackCommands();
-  NoteEntry(ch);
+  undo.Record(song);
+
+  // Every character typed since the last update, in order; each written one is an undo step.
+  for (int ch = input.NextChar(); ch != 0; ch = input.NextChar()) {
+    if (InTextEntry()) {
+      TextEntryCharacter(ch);
+      continue;
+    }
+    // A character after one written on the last row goes to the first row.
+    if (cursorRow > ROWS_PER_PATTERN) cursorRow = 1;
+    if (keyboardLayout == u"US") {
+      // Keyboards with Y and Z exchanged: the same physical keys give the same notes.
+      if ((ch & ~32) == 'Y') {
+        ch = 'z';
+      } else if ((ch & ~32) == 'Z') {
+        ch = 'y';
+      }
+    }
+    VolumeEntry(ch);
+    NoteEntry(ch);
+    undo.Record(song);
+  }
+  // Typing a name or a description never writes notes and never sounds.
+  if (InTextEntry()) {
+    status.mode = MODE_STANDBY;
+    player.StopAllChannels();
+  }
   player.PreviewTick(currentInstrument, editOctave, lastPreviewKey);
 }
 
@@ -107,10 +127,23 @@ void Editor::MoveCursor() {
   }
 }
 
+void Editor::ClearCell(int c) {
+  const int i = CursorCell();
+  WriteCell(song.notes[c], i, u'.');
+  WriteCell(song.volumes[c], i, u'0');
+  WriteCell(song.instruments[c], i, u'0');
+  WriteCell(song.octaves[c], i, u'0');
+  cursorRow += 1;
+}
+
 void Editor::VolumeEntry(int ch) {
   if (status.mode != MODE_EDITING || nameEntry || descriptionEntry) return;
   if (cursorColumn % 2 != 0) return;
   const int c = cursorColumn / 2;
+  if (ch == kDeleteCharacter) {
+    ClearCell(c);
+    return;
+  }
   if (ch >= 'a' && ch <= 'f') {
     WriteCell(song.volumes[c], CursorCell(), static_cast<char16_t>(ch - 'a' + 'A'));
   } else if (ch >= '0' && ch <= '9') {
@@ -123,11 +156,18 @@ void Editor::VolumeEntry(int ch) {
 
 void Editor::NoteEntry(int ch) {
   if (cursorColumn % 2 != 1) return;
-  // While a name or description is typed the tracker stays silent: a second character typed in
-  // the same update must not sound as a note.
+  // While a name or description is typed the tracker stays silent.
   if (nameEntry || descriptionEntry) return;
-  if (!IsNoteColumnCharacter(ch)) return;
   const int c = (cursorColumn + 1) / 2;
+  if (ch == kDeleteCharacter) {
+    // Delete clears the whole cell and moves on, like "." does with the note; in standby it
+    // does nothing.
+    if (status.mode == MODE_EDITING) ClearCell(c);
+    return;
+  }
+  if (!IsNoteColumnCharacter(ch)) return;
+  // In standby the commands write nothing and sound nothing.
+  if (status.mode != MODE_EDITING && IsCommandCharacter(ch)) return;
   const char16_t key = static_cast<char16_t>(ch);
   if (!IsCommandCharacter(ch)) lastPreviewKey = String(1, key);
 
@@ -142,7 +182,6 @@ void Editor::NoteEntry(int ch) {
     } else {
       if (CellAt(song.volumes[c], i) == u"0") WriteCell(song.volumes[c], i, u'8');
       player.preview.Restart();
-      undo.Push(song);
     }
     cursorRow += 1;
   } else if (status.mode == MODE_STANDBY) {

@@ -43,7 +43,9 @@ void StepArpeggio(int& step, float& offset, int spd, int arp1, int arp2, int amt
 void StepSweep(int& counter, int& direction, int swp) {
   CountUp(counter);
   const int n = counter;
-  if (swp > n) direction = 1;
+  // +1 on counts 1 to SWP, -1 on the next SWP counts. (Count SWP itself is +1: for SWP 1 the
+  // direction would otherwise never turn back up.)
+  if (n <= swp) direction = 1;
   if (swp < n) direction = -1;
   if (n == 2LL * swp) counter = 0;
   if (swp == 0) direction = 1;

@@ -1,4 +1,5 @@
-// What the tracker's song files need of the desktop: the file chooser and the confirmation box,
+// What the tracker's song files need of the desktop: the file chooser, the confirmation box and
+// the question about unsaved changes,
 // where a runtime path ("taliscor://data/songs/…") is in the file system, and reading a text
 // file.
 #pragma once
@@ -15,6 +16,10 @@ class SongDialogs {
                              const String& initialPath) = 0;
   // True exactly when the user pressed OK.
   virtual bool ConfirmDialog(const String& title, const String& message, bool serious) = 0;
+  // The user's answer to the question whether to save the song's changes first; NO_DIALOG
+  // when the desktop cannot show the question.
+  enum class SaveChoice { SAVE, DISCARD, CANCEL, NO_DIALOG };
+  virtual SaveChoice AskToSave(const String& title, const String& message) = 0;
   // The file system path of a runtime path; empty when it has none.
   virtual std::string FileSystemPath(const String& path) = 0;
   // A whole text file, decoded; empty text when it cannot be read.

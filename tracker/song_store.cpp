@@ -36,9 +36,10 @@ bool WriteSongFile(const std::string& path, const String& text) {
 
 }  // namespace
 
-String SongStore::Save(const String& name) {
+String SongStore::Save(const String& name, bool confirm) {
   if (name.empty()) return u"Enter a Name...";
-  if (!dialogs.ConfirmDialog(u"File Operation",
+  if (confirm &&
+      !dialogs.ConfirmDialog(u"File Operation",
                              u"There might be an existing File ! Do you really want to continue ?",
                              false)) {
     return u"Save Failed...";
@@ -51,6 +52,7 @@ String SongStore::Save(const String& name) {
 String SongStore::Load() {
   const String path = dialogs.RequestFile(u"Select a File from DATA/SONGS/ to Load!",
                                           u"SongData:dat", false, u"data/songs/");
+  if (path.empty()) return String();
   song.name = SongNameFromPath(path);
   const String text = dialogs.LoadTextFile(kSongsFolder + song.name);
   if (text.empty()) return u"Loading Failed!";

@@ -10,9 +10,10 @@ class SongStore {
  public:
   SongStore(Song& song, SongDialogs& dialogs) : song(song), dialogs(dialogs) {}
 
-  // Saves the song under the name after the user confirmed it.
-  String Save(const String& name);
-  // Asks for a song file and loads it; the song's name becomes the chosen file's.
+  // Saves the song under the name, after the user confirmed it when confirm is set.
+  String Save(const String& name, bool confirm = true);
+  // Asks for a song file and loads it; the song's name becomes the chosen file's. Empty text
+  // when the user cancelled the chooser: then nothing changed.
   String Load();
 
  private:

@@ -18,8 +18,8 @@ void Tracker::OnCreate(TrackerResources resources) {
   sound.samples = std::move(resources.samples);
 
   song.ClearPatterns();
-  // Half of the undo ring starts with the empty song.
-  undo.Fill(song, 16);
+  undo.Reset(song);
+  changes.MarkSaved(song);
 
   editor.cursorColumn = 1;
   editor.cursorRow = 1;
@@ -40,8 +40,8 @@ int Tracker::OnUpdate() {
     editor.keyboardLayout = editor.keyboardLayout == u"DE" ? u"US" : u"DE";
   }
 
-  // Edit toggle.
-  if (input.KeyHits(KEY_SPACE) > 0 || Clicked(input, layout::EDIT)) {
+  // Edit toggle (a space typed into a text box is a letter).
+  if ((input.KeyHits(KEY_SPACE) > 0 && !editor.InTextEntry()) || Clicked(input, layout::EDIT)) {
     const ModeChange change = EditToggle(status.mode);
     status.mode = change.to;
     player.rowOffset = 0;
@@ -49,8 +49,7 @@ int Tracker::OnUpdate() {
     if (change.status) status.text = change.status;
   }
 
-  // Undo button.
-  if (Clicked(input, layout::UNDO)) undo.Restore(song);
+  HistoryCommands();
 
   // Play toggle: F1 plays from the start, F2 and the play button from the current position.
   const bool fromStart = input.KeyHits(KEY_F1) > 0;
@@ -65,14 +64,21 @@ int Tracker::OnUpdate() {
     if (change.status) status.text = change.status;
   }
 
-  if (status.mode == MODE_PLAYING) return 0;
+  if (status.mode != MODE_PLAYING) {
+    player.tickCounter = 0;
+    FileCommands();
+    editor.Update();
+    if (player.rowOffset >= song.lengthRows) player.rowOffset = 0;
+    if (player.rowOffset < 0) player.rowOffset = song.lengthRows - ROWS_PER_PATTERN;
+    ApplySpinners();
+  }
 
-  player.tickCounter = 0;
-  editor.Update();
-  if (player.rowOffset >= song.lengthRows) player.rowOffset = 0;
-  if (player.rowOffset < 0) player.rowOffset = song.lengthRows - ROWS_PER_PATTERN;
-
-  ApplySpinners();
+  // Without input nothing of the song changed: the comparisons are left out.
+  if (input.Active()) {
+    undo.Record(song);
+    if (changes.Notice(song)) armed = Pending::NONE;
+  }
+  CloseCommand();
   return 0;
 }
 

@@ -16,6 +16,7 @@
 #include "tracker/player.h"
 #include "tracker/screen.h"
 #include "tracker/song.h"
+#include "tracker/song_changes.h"
 #include "tracker/song_dialogs.h"
 #include "tracker/song_store.h"
 #include "tracker/tracker_input.h"
@@ -48,6 +49,8 @@ class Tracker {
 
   Song song;
   UndoHistory undo;
+  // Unsaved work: what changed since the last save or load.
+  SongChanges changes;
   // The waveform samples and the player that plays them.
   DeviceVoices sound;
   Player player{song, sound};
@@ -56,6 +59,27 @@ class Tracker {
   Editor editor{song, undo, player, store, input, status};
   Screen screen;
 
+  // Set when the user chose to end the program (a close request whose unsaved work was saved
+  // or discarded); the program ends after the update.
+  bool quitRequested = false;
+
   void ApplyChannelMutes();  // F5-F8 and clicks on the channel labels
   void ApplySpinners();      // the value spinners of the instrument panel and the song values
+  // Undo and redo: the button, Ctrl+Z; Ctrl+Y and Ctrl+Shift+Z.
+  void HistoryCommands();
+  // Home, F11 and the save button, F12 and the load button.
+  void FileCommands();
+  // The window's close request.
+  void CloseCommand();
+  // The song after a load, or a recovered one: a new undo history; unsaved is whether it differs
+  // from its file.
+  void TakeNewSong(bool unsaved);
+
+ private:
+  enum class Pending { NONE, LOAD, CLOSE };
+  // Whether the unsaved work may go before a load or a close: true when there is none or the
+  // user saved or discarded it. Without the desktop's question the status line asks and the same
+  // command again discards.
+  bool ChangesMayGo(Pending action);
+  Pending armed = Pending::NONE;
 };

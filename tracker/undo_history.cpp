@@ -2,31 +2,68 @@
 
 namespace {
 
-void Take(UndoHistory::Snapshot& slot, const Song& song) {
-  slot.notes = song.notes;
-  slot.volumes = song.volumes;
-  slot.instruments = song.instruments;
-  slot.octaves = song.octaves;
+void Take(UndoHistory::Snapshot& state, const Song& song) {
+  state.notes = song.notes;
+  state.volumes = song.volumes;
+  state.instruments = song.instruments;
+  state.octaves = song.octaves;
+  state.orderList = song.orderList;
+  state.lengthRows = song.lengthRows;
+}
+
+void Give(const UndoHistory::Snapshot& state, Song& song) {
+  song.notes = state.notes;
+  song.volumes = state.volumes;
+  song.instruments = state.instruments;
+  song.octaves = state.octaves;
+  song.orderList = state.orderList;
+  song.lengthRows = state.lengthRows;
+}
+
+bool Same(const UndoHistory::Snapshot& state, const Song& song) {
+  return state.orderList == song.orderList && state.lengthRows == song.lengthRows &&
+         state.notes == song.notes && state.volumes == song.volumes &&
+         state.instruments == song.instruments && state.octaves == song.octaves;
 }
 
 }  // namespace
 
-void UndoHistory::Fill(const Song& song, int count) {
-  for (int slot = 0; slot < count && slot < UNDO_SLOTS; ++slot) Take(slots[slot], song);
+void UndoHistory::Reset(const Song& song) {
+  states.resize(1);
+  Take(states[0], song);
+  current = 0;
 }
 
-void UndoHistory::Push(const Song& song) {
-  index += 1;
-  if (index > UNDO_SLOTS - 1 || index < 0) index = 0;
-  Take(slots[static_cast<size_t>(index)], song);
+bool UndoHistory::Record(const Song& song) {
+  if (states.empty()) {
+    Reset(song);
+    return false;
+  }
+  if (Same(states[current], song)) return false;
+  states.resize(current + 1);
+  if (states.size() > static_cast<size_t>(UNDO_SLOTS)) {
+    // The oldest state goes; moving the others is cheap (their columns are moved, not copied).
+    states.erase(states.begin());
+    current -= 1;
+  }
+  states.emplace_back();
+  current += 1;
+  Take(states[current], song);
+  return true;
 }
 
-void UndoHistory::Restore(Song& song) {
-  if (index > 0) index -= 1;
-  if (index > UNDO_SLOTS - 1 || index < 0) index = 0;
-  const Snapshot& slot = slots[static_cast<size_t>(index)];
-  song.notes = slot.notes;
-  song.volumes = slot.volumes;
-  song.instruments = slot.instruments;
-  song.octaves = slot.octaves;
+bool UndoHistory::Undo(Song& song) {
+  // A change not recorded yet is the edit undone first.
+  Record(song);
+  if (!CanUndo()) return false;
+  current -= 1;
+  Give(states[current], song);
+  return true;
+}
+
+bool UndoHistory::Redo(Song& song) {
+  if (!CanRedo()) return false;
+  current += 1;
+  Give(states[current], song);
+  return true;
 }

@@ -98,3 +98,15 @@ bool DesktopRequester::ConfirmDialog(const String& title, const String& message,
                    QuestionArguments(program->program, title, message, serious, owner.NativeId()))
       .has_value();
 }
+
+Requester::SaveAnswer DesktopRequester::AskToSave(const String& title, const String& message) {
+  const std::optional<DialogProgramPath> program = FindDialogProgram(SearchPath());
+  if (!program) return SaveAnswer::UNAVAILABLE;
+  OwnerWindow owner(ownerWindow ? ownerWindow() : nullptr);
+  const ChildResult result = RunChild(
+      program->path, SaveQuestionArguments(program->program, title, message, owner.NativeId()),
+      DialogEnvironment());
+  if (!result.started) return SaveAnswer::UNAVAILABLE;
+  if (!result.exited) return SaveAnswer::CANCEL;
+  return ReadSaveAnswer(program->program, result.exitStatus, result.output);
+}

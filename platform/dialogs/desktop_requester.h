@@ -24,6 +24,7 @@ class DesktopRequester : public Requester {
   String RequestFile(const String& title, const String& filter, bool save,
                      const String& initialPath) override;
   bool ConfirmDialog(const String& title, const String& message, bool serious) override;
+  SaveAnswer AskToSave(const String& title, const String& message) override;
 
  private:
   std::string SearchPath() const;

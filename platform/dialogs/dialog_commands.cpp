@@ -129,6 +129,38 @@ std::vector<std::string> QuestionArguments(DialogProgram program, const String& 
   return arguments;
 }
 
+std::vector<std::string> SaveQuestionArguments(DialogProgram program, const String& title,
+                                               const String& message, unsigned long owner) {
+  if (program == DialogProgram::kZenity) {
+    std::vector<std::string> arguments = {"zenity",
+                                          "--question",
+                                          "--title=" + ToUtf8Argument(title),
+                                          "--text=" + ToUtf8Argument(message),
+                                          "--no-markup",
+                                          "--icon-name=dialog-warning",
+                                          "--ok-label=Save",
+                                          "--cancel-label=Cancel",
+                                          "--extra-button=Discard"};
+    AddZenityOwner(arguments, owner);
+    return arguments;
+  }
+  std::vector<std::string> arguments = {"kdialog", "--title", ToUtf8Argument(title)};
+  AddKdialogOwner(arguments, owner);
+  arguments.insert(arguments.end(), {"--warningyesnocancel", ToUtf8Argument(message), "--yes-label",
+                                     "Save", "--no-label", "Discard", "--cancel-label", "Cancel"});
+  return arguments;
+}
+
+Requester::SaveAnswer ReadSaveAnswer(DialogProgram program, int exitStatus,
+                                     const std::string& output) {
+  using Answer = Requester::SaveAnswer;
+  if (exitStatus == 0) return Answer::SAVE;
+  if (program == DialogProgram::kZenity) {
+    return exitStatus == 1 && output.rfind("Discard", 0) == 0 ? Answer::DISCARD : Answer::CANCEL;
+  }
+  return exitStatus == 1 ? Answer::DISCARD : Answer::CANCEL;
+}
+
 std::vector<std::string> WarningArguments(DialogProgram program, const String& title,
                                           const String& message, unsigned long owner) {
   if (program == DialogProgram::kZenity) {

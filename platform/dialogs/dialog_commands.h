@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/dialogs/file_filter.h"
+#include "platform/dialogs/requester.h"
 #include "runtime/text.h"
 
 enum class DialogProgram { kZenity, kKdialog };
@@ -35,6 +36,13 @@ std::vector<std::string> QuestionArguments(DialogProgram program, const String& 
                                            const String& message, bool serious,
                                            unsigned long owner);
 // A warning with an OK button only.
+// The Save/Discard/Cancel question about unsaved work, and how its exit status and output
+// answer it: zenity's extra button prints its label and exits 1, like Cancel without output;
+// kdialog exits 0, 1 or 2.
+std::vector<std::string> SaveQuestionArguments(DialogProgram program, const String& title,
+                                               const String& message, unsigned long owner);
+Requester::SaveAnswer ReadSaveAnswer(DialogProgram program, int exitStatus,
+                                     const std::string& output);
 std::vector<std::string> WarningArguments(DialogProgram program, const String& title,
                                           const String& message, unsigned long owner);
 

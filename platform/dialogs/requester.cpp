@@ -21,3 +21,8 @@ bool ConfirmDialog(const String& title, const String& message, bool serious) {
   if (!currentRequester) return false;
   return currentRequester->ConfirmDialog(title, message, serious);
 }
+
+Requester::SaveAnswer AskToSave(const String& title, const String& message) {
+  if (!currentRequester) return Requester::SaveAnswer::UNAVAILABLE;
+  return currentRequester->AskToSave(title, message);
+}

@@ -1,5 +1,6 @@
-// Modal system dialogs: a file chooser and an OK/Cancel confirmation box. Both block the main
-// loop until the user answers; a dialog that cannot be shown behaves as cancelled.
+// Modal system dialogs: a file chooser, an OK/Cancel confirmation box and the Save/Discard/Cancel
+// question about unsaved work. All block the main loop until the user answers; a dialog that
+// cannot be shown behaves as cancelled, except the save question, which says so.
 #pragma once
 
 #include "runtime/text.h"
@@ -12,6 +13,13 @@ class Requester {
                              const String& initialPath) = 0;
   // True exactly when the user pressed OK.
   virtual bool ConfirmDialog(const String& title, const String& message, bool serious) = 0;
+  // The answer to "save the changes first?"; UNAVAILABLE when no dialog can be shown.
+  enum class SaveAnswer { SAVE, DISCARD, CANCEL, UNAVAILABLE };
+  virtual SaveAnswer AskToSave(const String& title, const String& message) {
+    (void)title;
+    (void)message;
+    return SaveAnswer::UNAVAILABLE;
+  }
 };
 
 // The requester the application's dialogs go to; the host installs the desktop's one.
@@ -21,3 +29,4 @@ Requester* CurrentRequester();
 // The application's calls; with no requester installed they behave as cancelled.
 String RequestFile(const String& title, const String& filter, bool save, const String& initialPath);
 bool ConfirmDialog(const String& title, const String& message, bool serious);
+Requester::SaveAnswer AskToSave(const String& title, const String& message);

@@ -119,6 +119,14 @@ int InputState::GetChar() {
   return charQueue[charGet++];
 }
 
+bool InputState::Active() const {
+  if (keyHitQueueCount > 0 || charPut > 0) return true;
+  for (bool held : keyDown) {
+    if (held) return true;
+  }
+  return false;
+}
+
 float InputState::TouchX(int finger) const {
   return ValidFinger(finger) ? touchX[finger] : 0;
 }

@@ -14,7 +14,7 @@ class InputState {
  public:
   static constexpr int KEY_COUNT = 512;
   static constexpr int HIT_QUEUE_SIZE = 33;
-  static constexpr int CHAR_QUEUE_SIZE = 32;
+  static constexpr int CHAR_QUEUE_SIZE = 256;
   static constexpr int JOY_PORTS = 4;
   static constexpr int TOUCH_FINGERS = 32;
 
@@ -36,6 +36,8 @@ class InputState {
   bool KeyDown(int key) const;
   int KeyHit(int key) const;
   int GetChar();
+  // Whether anything was pressed or typed since the last update, or a key or button is held.
+  bool Active() const;
   float MouseX() const { return mouseX; }
   float MouseY() const { return mouseY; }
   float MouseZ() const { return mouseZ; }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "tests/editor/editor_test_util.h"
 #include "tests/support/scripted_requester.h"
@@ -110,39 +111,112 @@ TEST_F(EditorCommands, InsertAndDeleteAtPosition3) {
   EXPECT_EQ(e.song.orderList[255], 0);
 }
 
-TEST_F(EditorCommands, ThreeNotesAreUndoneByThreeUndosAndAFourthRestoresSlot0Again) {
-  const Columns empty = Song();
+TEST_F(EditorCommands, EveryEditIsUndoneByUndoAndRedoneByRedo) {
+  // What an edit can change: the columns and the order list.
+  struct Edited {
+    Columns columns;
+    std::array<int, ORDER_LIST_SIZE> orderList;
+    bool operator==(const Edited& o) const {
+      return columns == o.columns && orderList == o.orderList;
+    }
+  };
+  const auto state = [this] { return Edited{Song(), e.song.orderList}; };
+  const auto undoClick = [this] { t.ClickAndUpdate(590, 346); };  // the "undo" caption
+  const auto control = [this](int key, bool shift) {
+    t.PressKey(KEY_CONTROL);
+    if (shift) t.PressKey(KEY_SHIFT);
+    t.TapKey(key);
+    if (shift) t.ReleaseKey(KEY_SHIFT);
+    t.ReleaseKey(KEY_CONTROL);
+  };
+  struct Case {
+    const char* edit;
+    std::function<void()> make;
+  };
+  const std::vector<Case> cases = {
+      {"note", [&] { Type('q'); }},
+      {"volume digit",
+       [&] {
+         e.editor.cursorColumn = 2;
+         Type('7');
+       }},
+      {"clear", [&] { Type('.'); }},
+      {"note-off", [&] { Type('-'); }},
+      {"Delete", [&] { t.TapKey(KEY_DELETE); }},
+      {"track paste",
+       [&] {
+         e.editor.cursorColumn = 3;
+         t.TapKey(KEY_F10);
+       }},
+      {"inserted position", [&] { t.TapKey(KEY_INSERT); }},
+      {"deleted position", [&] { t.TapKey(KEY_BACKSPACE); }},
+      {"pattern number", [&] { t.ClickAndUpdate(409, 20); }},  // the pattern spinner's "+"
+  };
+  FillChannel1(t);
+  e.song.orderList[0] = 0;
+  e.song.orderList[1] = 3;
+  e.editor.cursorColumn = 1;
+  t.TapKey(KEY_F9);  // channel 1 is on the clipboard
   EnterEditing();
-  Type('q');
-  const Columns one = Song();
+  for (const Case& c : cases) {
+    e.editor.cursorColumn = 1;
+    e.editor.cursorRow = 3;
+    t.Update();
+    const Edited before = state();
+    c.make();
+    const Edited after = state();
+    ASSERT_FALSE(after == before) << c.edit << " changed nothing";
+    undoClick();
+    EXPECT_TRUE(state() == before) << c.edit << ": undo";
+    control('Y', false);
+    EXPECT_TRUE(state() == after) << c.edit << ": Ctrl+Y";
+    control('Z', false);
+    EXPECT_TRUE(state() == before) << c.edit << ": Ctrl+Z";
+    control('Z', true);
+    EXPECT_TRUE(state() == after) << c.edit << ": Ctrl+Shift+Z";
+  }
+}
+
+TEST_F(EditorCommands, FortyNotesThirtyTwoUndosThenThirtyTwoRedos) {
+  EnterEditing();
+  std::vector<Columns> states = {Song()};
+  for (int n = 0; n < 40; ++n) {
+    e.editor.cursorRow = n % 32 + 1;
+    e.editor.cursorColumn = n < 32 ? 1 : 3;
+    Type('q');
+    states.push_back(Song());
+  }
+  const auto undoClick = [this] { t.ClickAndUpdate(590, 346); };
+  for (int n = 39; n >= 8; --n) {
+    undoClick();
+    ASSERT_EQ(Song(), states[static_cast<size_t>(n)]) << "undo back to " << n << " notes";
+  }
+  undoClick();  // the oldest edits are gone: the first 8 notes stay
+  EXPECT_EQ(Song(), states[8]);
+  t.PressKey(KEY_CONTROL);
+  for (int n = 9; n <= 40; ++n) {
+    t.TapKey('Y');
+    ASSERT_EQ(Song(), states[static_cast<size_t>(n)]) << "redo to " << n << " notes";
+  }
+  t.TapKey('Y');
+  EXPECT_EQ(Song(), states[40]) << "nothing more to redo";
+
+  // A new edit after undos drops what could have been redone.
+  t.TapKey('Z');
+  t.ReleaseKey(KEY_CONTROL);
   Type('w');
-  const Columns two = Song();
-  Type('e');
-  EXPECT_EQ(e.undo.index, 3);
-
-  const auto undo = [this] { t.ClickAndUpdate(590, 346); };  // the "undo" caption
-  undo();
-  EXPECT_EQ(Song(), two);
-  undo();
-  EXPECT_EQ(Song(), one);
-  undo();
-  EXPECT_EQ(Song(), empty);
-  EXPECT_EQ(e.undo.index, 0);
-
-  // A fourth undo restores slot 0 again, also over a change no snapshot holds.
-  e.editor.cursorColumn = 2;
-  Type('7');
-  ASSERT_FALSE(Song() == empty);
-  undo();
-  EXPECT_EQ(Song(), empty);
-  EXPECT_EQ(e.undo.index, 0);
+  const Columns edited = Song();
+  t.PressKey(KEY_CONTROL);
+  t.TapKey('Y');
+  t.ReleaseKey(KEY_CONTROL);
+  EXPECT_EQ(Song(), edited);
 }
 
 TEST_F(EditorCommands, SongNameEntry) {
   e.song.orderList[0] = 5;
   e.song.orderList[1] = 6;
+  e.song.name = u"old";
   EnterEditing();
-  e.status.text = u"Editing...";
   t.audio.Clear();
   t.ClickAndUpdate(100, 450);
   EXPECT_TRUE(e.editor.nameEntry);
@@ -150,39 +224,56 @@ TEST_F(EditorCommands, SongNameEntry) {
   EXPECT_EQ(e.status.text, u"Editing...") << "the status line is not changed";
   EXPECT_EQ(t.audio.Only(AudioOp::Stop), StopAll());
 
-  TypeEach("my Song_1.dat!");
-  EXPECT_EQ(e.song.name, u"my ong_1.dat!") << "capital letters are not accepted";
-  Type(0xFC);  // "ü"
-  EXPECT_EQ(e.song.name, u"my ong_1.dat!\u00fc");
-  TypeEach("*:\\?~");
-  EXPECT_EQ(e.song.name.size(), 14u) << "characters outside the set add nothing";
+  // Typing continues the name; capitals become small letters; what a name cannot hold is
+  // refused and said.
+  struct Step {
+    std::string typed;
+    const char16_t* name;
+    const char16_t* status;  // nullptr: unchanged
+  };
+  const std::vector<Step> steps = {
+      {" My Song_2.dat!", u"old my song_2.dat!", nullptr},
+      {"\xfc", u"old my song_2.dat!\u00fc", nullptr},
+      {"*", u"old my song_2.dat!\u00fc", u"Not Allowed: *"},
+      {"/", u"old my song_2.dat!\u00fc", u"Not Allowed: /"},
+      {std::string(20, 'x'), u"old my song_2.dat!\u00fcxxxxxxxxxxxxx", u"Max 32 Letters!"},
+  };
+  for (const Step& step : steps) {
+    const String before = e.status.text;
+    for (char ch : step.typed) Type(static_cast<unsigned char>(ch));
+    EXPECT_EQ(e.song.name, step.name) << step.typed;
+    EXPECT_EQ(e.status.text, step.status ? String(step.status) : before) << step.typed;
+  }
 
+  // Backspace and Delete remove the last character only, and delete no position.
   t.TapKey(KEY_BACKSPACE);
-  EXPECT_EQ(e.song.name, u"my ong_1.dat!");
   t.TapKey(KEY_DELETE);
-  EXPECT_EQ(e.song.name, u"my ong_1.dat");
-  EXPECT_EQ(e.song.orderList[0], 5) << "Backspace deleted no position";
-
-  TypeEach(std::string(40, 'x'));
-  EXPECT_EQ(e.song.name.size(), 32u) << "a 33rd character adds nothing";
-
-  // Insert inserts no position during the entry.
-  t.TapKey(KEY_INSERT);
+  EXPECT_EQ(e.song.name, u"old my song_2.dat!\u00fcxxxxxxxxxxx");
   EXPECT_EQ(e.song.orderList[0], 5);
+  t.TapKey(KEY_INSERT);
+  EXPECT_EQ(e.song.orderList[0], 5) << "Insert inserts no position during the entry";
 
+  // Enter keeps the name and returns to editing: characters are notes again.
   t.TapKey(KEY_ENTER);
   EXPECT_FALSE(e.editor.nameEntry);
+  EXPECT_EQ(e.status.mode, MODE_EDITING);
+  EXPECT_EQ(e.status.text, u"Editing...");
   const String name = e.song.name;
   Type('q');
-  EXPECT_EQ(e.song.name, name) << "after Enter characters are notes again";
+  EXPECT_EQ(e.song.name, name);
+  EXPECT_EQ(Row(1, 5 * 32), "q812");
 
-  // Emptying the name, and more.
+  // Escape puts the name back as it was, and the mode.
   t.ClickAndUpdate(2, 444);
   ASSERT_TRUE(e.editor.nameEntry);
   for (int k = 0; k < 40; ++k) t.TapKey(KEY_BACKSPACE);
-  EXPECT_TRUE(e.song.name.empty());
+  TypeEach("new");
+  EXPECT_EQ(e.song.name, u"new");
+  t.TapKey(KEY_ESCAPE);
+  EXPECT_EQ(e.song.name, name);
+  EXPECT_EQ(e.status.mode, MODE_EDITING);
+
   // Outside the box: 0 < x < 380 and 443 < y < 457.
-  t.TapKey(KEY_ENTER);
   for (auto [x, y] :
        {std::pair{0.0f, 450.0f}, {380.0f, 450.0f}, {100.0f, 443.0f}, {100.0f, 457.0f}}) {
     t.ClickAndUpdate(x, y);
@@ -193,35 +284,38 @@ TEST_F(EditorCommands, SongNameEntry) {
 TEST_F(EditorCommands, DescriptionEntry) {
   e.editor.currentInstrument = 3;
   e.song.descriptions[3] = u"old description      ";
-  t.ClickAt(400, 130);
-  t.Update();
+  t.ClickAndUpdate(400, 130);
   EXPECT_TRUE(e.editor.descriptionEntry);
-  EXPECT_TRUE(e.song.descriptions[3].empty()) << "the click clears it at once";
+  EXPECT_EQ(e.song.descriptions[3], u"old description") << "typing continues after the text";
+  EXPECT_EQ(e.status.mode, MODE_STANDBY);
 
-  TypeEach("abcd");
+  // Capitals, digits and signs the font draws are kept; Backspace removes one character.
+  TypeEach(" #1");
+  t.TapKey(KEY_BACKSPACE);
+  EXPECT_EQ(e.song.descriptions[3], u"old description #");
   t.TapKey(KEY_ENTER);
   EXPECT_FALSE(e.editor.descriptionEntry);
-  EXPECT_EQ(e.song.descriptions[3], u"abcd" + String(17, u' '));
+  EXPECT_EQ(e.song.descriptions[3], u"old description #    ");
 
-  // Backspace and Delete clear the whole description.
-  for (int key : {KEY_BACKSPACE, KEY_DELETE}) {
-    t.ClickAndUpdate(700, 124);  // the click area reaches past the window's edge
-    ASSERT_TRUE(e.editor.descriptionEntry);
-    TypeEach("xy");
-    EXPECT_EQ(e.song.descriptions[3], u"xy");
-    t.TapKey(key);
-    EXPECT_TRUE(e.song.descriptions[3].empty()) << key;
-    t.TapKey(KEY_ENTER);
-    EXPECT_EQ(e.song.descriptions[3], String(21, u' '));
-  }
+  // Escape restores the description as it was.
+  t.ClickAndUpdate(700, 124);  // the click area reaches past the window's edge
+  ASSERT_TRUE(e.editor.descriptionEntry);
+  for (int k = 0; k < 30; ++k) t.TapKey(KEY_DELETE);
+  EXPECT_TRUE(e.song.descriptions[3].empty());
+  t.TapKey(KEY_ESCAPE);
+  EXPECT_EQ(e.song.descriptions[3], u"old description #    ");
 
   t.ClickAndUpdate(500, 130);
-  TypeEach("a very long description");
-  EXPECT_EQ(e.song.descriptions[3], u"a very long descripti");
-  TypeEach("Q");
+  for (int k = 0; k < 30; ++k) t.TapKey(KEY_BACKSPACE);
+  TypeEach("Lead Synth #1 and more");
+  EXPECT_EQ(e.song.descriptions[3], u"Lead Synth #1 and mor");
+  EXPECT_EQ(e.status.text, u"Max 21 Letters!");
+  Type(0x263A);
+  EXPECT_EQ(e.status.text, u"Not Allowed!");
   t.TapKey(KEY_ENTER);
-  EXPECT_EQ(e.song.descriptions[3], u"a very long descripti");
+  EXPECT_EQ(e.song.descriptions[3], u"Lead Synth #1 and mor");
   EXPECT_EQ(e.song.descriptions[1], u"") << "only the current instrument's";
+  EXPECT_EQ(e.status.text, u"Standby...");
 
   // The box's edges.
   for (auto [x, y] : {std::pair{396.0f, 130.0f}, {500.0f, 122.0f}, {500.0f, 136.0f}}) {
@@ -230,36 +324,39 @@ TEST_F(EditorCommands, DescriptionEntry) {
   }
 }
 
-TEST_F(EditorCommands, TextEntriesKeepStandbyAndSilenceOnEveryPass) {
+TEST_F(EditorCommands, TextEntriesKeepStandbyAndSilenceAndTakeEveryCharacter) {
   EnterEditing();
-  t.ClickAt(100, 450);
-  t.Update();
-  t.ClickAt(400, 130);
-  t.Update();
-  ASSERT_TRUE(e.editor.nameEntry && e.editor.descriptionEntry);
+  t.ClickAndUpdate(100, 450);
+  t.ClickAndUpdate(400, 130);  // the name is kept, the description is typed now
+  ASSERT_FALSE(e.editor.nameEntry);
+  ASSERT_TRUE(e.editor.descriptionEntry);
 
-  // Both on: the name takes the first character of a pass, the description the next.
+  // Every character of a pass goes into the box, in order; nothing sounds.
   t.TypeChar('a');
   t.TypeChar('b');
   t.TypeChar('c');
   t.audio.Clear();
   t.Update();
-  EXPECT_EQ(e.song.name, u"a");
-  EXPECT_EQ(e.song.descriptions[1], u"b");
-  std::vector<AudioCall> stops = StopAll();
-  stops.insert(stops.end(), StopAll().begin(), StopAll().end());
-  EXPECT_EQ(t.audio.Only(AudioOp::Stop), stops);
+  EXPECT_EQ(e.song.descriptions[1], u"abc");
+  EXPECT_EQ(t.audio.Only(AudioOp::Stop), StopAll());
   EXPECT_TRUE(t.audio.Only(AudioOp::Play).empty());
 
-  // Space toggles the edit mode in the update, and the entry sets standby again; the space
-  // character goes into the name.
+  // Space is a letter here, not the edit toggle.
   t.PressKey(KEY_SPACE);
   t.TypeChar(' ');
   t.Update();
   t.ReleaseKey(KEY_SPACE);
   EXPECT_EQ(e.status.mode, MODE_STANDBY);
-  EXPECT_EQ(e.song.name, u"a ");
+  EXPECT_EQ(e.song.descriptions[1], u"abc ");
   EXPECT_EQ(Row(1, 0), ".000");
+
+  // Enter and a note in one pass: the mode the user was in before the first box, then the note.
+  t.TypeChar(13);
+  t.TypeChar('q');
+  t.Update();
+  EXPECT_EQ(e.status.mode, MODE_EDITING);
+  EXPECT_EQ(e.status.text, u"Editing...");
+  EXPECT_EQ(Row(1, 0), "q812");
 }
 
 TEST_F(EditorCommands, HomeReturnsToTheStartExceptWhilePlaying) {
@@ -276,6 +373,11 @@ TEST_F(EditorCommands, HomeReturnsToTheStartExceptWhilePlaying) {
   ASSERT_EQ(e.status.mode, MODE_PLAYING);
   t.ClickAndUpdate(600, 328);
   EXPECT_EQ(e.player.songPosition, 2);
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 class EditorFiles : public ::testing::Test {
@@ -321,15 +423,15 @@ TEST_F(EditorFiles, SaveWithF11OrTheSaveCaption) {
   EXPECT_EQ(e.status.text, u"File Saved...");
 }
 
-TEST_F(EditorFiles, LoadWithF12OrTheLoadCaptionReturnsToTheStart) {
+TEST_F(EditorFiles, LoadWithF12OrTheLoadCaptionReturnsToTheStartWithANewHistory) {
   t.Update();
   t.WriteRow(1, 0, "q812");
   e.song.name = u"tune.dat";
   requester.AnswerConfirm(true);
   t.TapKey(KEY_F11);
   ASSERT_EQ(e.status.text, u"File Saved...");
+  EXPECT_FALSE(e.changes.Unsaved());
 
-  t.WriteRow(1, 0, ".000");
   e.song.name = u"other";
   t.TapKey(KEY_PAGEDOWN);
   requester.AnswerFile(FromLatin1(SongPath("tune.dat")));
@@ -340,13 +442,64 @@ TEST_F(EditorFiles, LoadWithF12OrTheLoadCaptionReturnsToTheStart) {
   EXPECT_EQ(e.player.rowOffset, 0);
   EXPECT_EQ(CellAt(e.song.notes[1], 0), u"q");
 
+  // Undo right after the load: nothing from before it comes back.
+  t.ClickAndUpdate(590, 346);
+  EXPECT_EQ(CellAt(e.song.notes[1], 0), u"q");
+  EXPECT_FALSE(e.changes.Unsaved());
+
+  // A cancelled chooser changes nothing: name, position and status stay.
   t.TapKey(KEY_PAGEDOWN);
   t.ClickAndUpdate(400, 450);  // "load", cancelled: no answer left
-  EXPECT_EQ(e.status.text, u"Loading Failed!");
-  EXPECT_EQ(e.song.name, u"");
-  EXPECT_EQ(e.player.songPosition, 0);
+  EXPECT_EQ(e.status.text, u"File Loaded...");
+  EXPECT_EQ(e.song.name, u"tune.dat");
+  EXPECT_EQ(e.player.songPosition, 1);
   ASSERT_FALSE(requester.calls.empty());
   EXPECT_EQ(requester.calls.back().title, u"Select a File from DATA/SONGS/ to Load!");
+}
+
+TEST_F(EditorFiles, LoadingOverUnsavedWorkAsksFirst) {
+  using Answer = Requester::SaveAnswer;
+  struct Case {
+    Answer answer;
+    bool loads;
+    bool saved;  // the changed song was written to its file first
+  };
+  const std::vector<Case> cases = {
+      {Answer::CANCEL, false, false}, {Answer::DISCARD, true, false}, {Answer::SAVE, true, true}};
+  t.Update();
+  for (const char16_t* name : {u"empty.dat", u"tune.dat"}) {
+    e.song.name = name;
+    requester.AnswerConfirm(true);
+    t.TapKey(KEY_F11);
+    ASSERT_EQ(e.status.text, u"File Saved...");
+  }
+  const std::string emptyFile = ReadFile(SongPath("tune.dat"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.answer));
+    e.song.name = u"tune.dat";
+    t.TapKey(KEY_SPACE);
+    e.editor.cursorRow = 1;
+    t.TypeChar('q');  // an unsaved edit
+    t.Update();
+    t.TapKey(KEY_SPACE);
+    ASSERT_TRUE(e.changes.Unsaved());
+    const size_t before = requester.calls.size();
+    requester.AnswerSaveQuestion(c.answer);
+    if (c.loads) requester.AnswerFile(FromLatin1(SongPath("empty.dat")));
+    t.TapKey(KEY_F12);
+    ASSERT_GT(requester.calls.size(), before);
+    EXPECT_EQ(requester.calls[before].kind, ScriptedRequester::Call::kAskToSave);
+    EXPECT_EQ(e.song.name, c.loads ? u"empty.dat" : u"tune.dat");
+    EXPECT_EQ(CellAt(e.song.notes[1], 0), c.loads ? u"." : u"q");
+    EXPECT_EQ(e.changes.Unsaved(), !c.loads);
+    EXPECT_EQ(ReadFile(SongPath("tune.dat")) != emptyFile, c.saved);
+    // Back to the empty song, saved, for the next case.
+    t.WriteRow(1, 0, ".000");
+    e.song.name = u"tune.dat";
+    requester.AnswerConfirm(true);
+    t.TapKey(KEY_F11);
+    ASSERT_FALSE(e.changes.Unsaved());
+  }
 }
 
 }  // namespace

@@ -113,22 +113,23 @@ TEST_F(EditorInput, NotesAreWrittenWithInstrumentOctaveAndVolume) {
   t.SetInstrument(12, {1, 0, 0, 0, 1, 0, 0, 0});
   e.editor.editOctave = 1;
   WriteCell(e.song.volumes[1], 1, u'5');
+  e.undo.Reset(e.song);
   Type('q');
   EXPECT_EQ(Row(1, 0), "q8C1") << "volume 0 becomes 8, the instrument is one hex digit";
   Type('w');
   EXPECT_EQ(Row(1, 1), "w5C1") << "a volume digit stays";
   EXPECT_EQ(e.editor.cursorRow, 3);
-  EXPECT_EQ(e.undo.index, 2);
+  EXPECT_EQ(e.undo.UndoSteps(), 2u);
   EXPECT_EQ(e.editor.lastPreviewKey, u"w");
 
-  // "." empties the note and the instrument and octave digits, keeps the volume, moves down and
-  // takes no snapshot.
+  // "." empties the note and the instrument and octave digits, keeps the volume and moves down;
+  // like every edit it can be undone.
   t.TapKey(KEY_UP);
   t.TapKey(KEY_UP);
   Type('.');
   EXPECT_EQ(Row(1, 0), ".800");
   EXPECT_EQ(e.editor.cursorRow, 2);
-  EXPECT_EQ(e.undo.index, 2);
+  EXPECT_EQ(e.undo.UndoSteps(), 3u);
   EXPECT_EQ(e.editor.lastPreviewKey, u"w") << "commands are not previewed keys";
 }
 
@@ -136,59 +137,51 @@ TEST_F(EditorInput, NoteColumnsAcceptTheirCharactersOnly) {
   struct Case {
     int ch;
     std::string row;  // the cell afterwards; ".000" when the character was refused
-    bool snapshot;
   };
   const std::vector<Case> cases = {
-      {'y', "y812", true},
-      {'p', "p812", true},
-      {'a', "a812", true},
-      {'~', "~812", true},
-      {127,
-       "\x7f"
-       "812",
-       true},
-      {'<', "<812", true},
-      {'0', "0812", true},
-      {';', ";812", true},
-      {'-', "-000", false},
-      {'.', ".000", false},
-      {'+', "+000", false},
-      {'#', "#000", false},
-      {'A', ".000", false},
-      {'Z', ".000", false},
-      {' ', ".000", false},
-      {',', ".000", false},
-      {'=', ".000", false},
-      {'`', ".000", false},
-      {128, ".000", false},
-      {0xFC, ".000", false},
-      {0x263A, ".000", false},
-      {65536 + 'q', ".000", false},
+      {'y', "y812"},    {'p', "p812"},         {'a', "a812"}, {'~', "~812"}, {'<', "<812"},
+      {'0', "0812"},    {';', ";812"},         {'-', "-000"}, {'.', ".000"}, {'+', "+000"},
+      {'#', "#000"},    {127, ".000"},         {'A', ".000"}, {'Z', ".000"}, {' ', ".000"},
+      {',', ".000"},    {'=', ".000"},         {'`', ".000"}, {128, ".000"}, {0xFC, ".000"},
+      {0x263A, ".000"}, {65536 + 'q', ".000"},
   };
   EnterEditing();
   for (const Case& c : cases) {
-    const int undo = e.undo.index;
+    e.undo.Reset(e.song);
     e.editor.cursorRow = 5;
     Type(c.ch);
     EXPECT_EQ(Row(1, 4), c.row) << "character " << c.ch;
-    const bool written = c.row != ".000" || c.ch == '.';
+    const bool written = c.row != ".000" || c.ch == '.' || c.ch == 127;
     EXPECT_EQ(e.editor.cursorRow, written ? 6 : 5) << "character " << c.ch;
-    EXPECT_EQ(e.undo.index, c.snapshot ? undo + 1 : undo) << "character " << c.ch;
-    for (String* column :
+    // Every change is one undo step, which gives the empty cell back.
+    ASSERT_EQ(e.undo.UndoSteps(), c.row != ".000" ? 1u : 0u) << "character " << c.ch;
+    e.undo.Undo(e.song);
+    EXPECT_EQ(Row(1, 4), ".000") << "character " << c.ch;
+    for (const String* column :
          {&e.song.notes[1], &e.song.volumes[1], &e.song.instruments[1], &e.song.octaves[1]}) {
       EXPECT_EQ(column->size(), static_cast<size_t>(COLUMN_CELLS));
-      WriteCell(*column, 4, column == &e.song.notes[1] ? u'.' : u'0');
     }
   }
 }
 
-TEST_F(EditorInput, DeleteKeyEntersCharacter127) {
+TEST_F(EditorInput, DeleteClearsTheCellInEditingModeAndDoesNothingInStandby) {
+  t.WriteRow(1, 0, "q512");
+  t.WriteRow(1, 1, "w612");
+  // Standby: nothing is written, nothing sounds, the cursor stays.
+  t.audio.Clear();
+  t.TapKey(KEY_DELETE);
+  EXPECT_EQ(Row(1, 0), "q512");
+  EXPECT_EQ(e.editor.cursorRow, 1);
+  EXPECT_TRUE(t.audio.Only(AudioOp::Play).empty());
+  // Editing: the note column and the volume column clear the whole cell and move on.
   EnterEditing();
   t.TapKey(KEY_DELETE);
-  EXPECT_EQ(Row(1, 0),
-            "\x7f"
-            "812");
-  EXPECT_EQ(e.editor.lastPreviewKey, String(1, u'\x7f'));
+  EXPECT_EQ(Row(1, 0), ".000");
+  e.editor.cursorColumn = 2;
+  t.TapKey(KEY_DELETE);
+  EXPECT_EQ(Row(1, 1), ".000");
+  EXPECT_EQ(e.editor.cursorRow, 3);
+  EXPECT_EQ(e.editor.lastPreviewKey, u"") << "Delete is not a previewed key";
 }
 
 TEST_F(EditorInput, VolumeColumnsTakeHexDigitsInEditingModeOnly) {
@@ -211,7 +204,7 @@ TEST_F(EditorInput, VolumeColumnsTakeHexDigitsInEditingModeOnly) {
     EXPECT_TRUE(t.audio.Only(AudioOp::Play).empty()) << "nothing is previewed";
     WriteCell(e.song.volumes[2], 8, u'0');
   }
-  EXPECT_EQ(e.undo.index, 0);
+  EXPECT_TRUE(e.undo.CanUndo()) << "volume digits are undo steps";
 
   // Standby ignores every character in a volume column.
   t.TapKey(KEY_SPACE);
@@ -242,17 +235,37 @@ TEST_F(EditorInput, TheUsLayoutSwapsYAndZ) {
   }
 }
 
-TEST_F(EditorInput, OnlyOneCharacterIsUsedPerUpdate) {
-  EnterEditing();
-  t.TypeChar('q');
-  t.TypeChar('w');
-  t.TypeChar('e');
-  t.Update();
-  EXPECT_EQ(Row(1, 0), "q812");
-  EXPECT_EQ(e.editor.cursorRow, 2);
-  t.Update();
-  EXPECT_EQ(Row(1, 1), ".000") << "the other characters are gone with the update";
-  EXPECT_EQ(e.editor.cursorRow, 2);
+TEST(EditorCharacters, EveryCharacterOfAnUpdateIsUsedInOrder) {
+  struct Case {
+    const char* keys;               // typed between two updates, in editing mode from row 31
+    std::vector<std::string> rows;  // rows 30, 31, 0 and 1 afterwards
+    int undoSteps;
+  };
+  const std::vector<Case> cases = {
+      {"qwe", {"q812", "w812", "e812", ".000"}, 3},
+      {"q.r", {"q812", ".000", "r812", ".000"}, 2},  // "." on an empty cell changes nothing
+      {"q\x7fw", {"q812", ".000", "w812", ".000"}, 2},
+  };
+  for (const Case& c : cases) {
+    TrackerFixture f;
+    f.Update();
+    f.TapKey(KEY_SPACE);
+    Tracker& t2 = *f.engine;
+    t2.editor.cursorRow = 31;  // the last characters wrap to the top of the pattern
+    for (const char* k = c.keys; *k; ++k) f.TypeChar(static_cast<unsigned char>(*k));
+    f.Update();
+    std::vector<std::string> rows;
+    for (int index : {30, 31, 0, 1}) {
+      std::string row;
+      for (const String* column :
+           {&t2.song.notes[1], &t2.song.volumes[1], &t2.song.instruments[1], &t2.song.octaves[1]}) {
+        row += static_cast<char>(CellAt(*column, index)[0]);
+      }
+      rows.push_back(row);
+    }
+    EXPECT_EQ(rows, c.rows) << c.keys;
+    EXPECT_EQ(t2.undo.UndoSteps(), static_cast<size_t>(c.undoSteps)) << c.keys;
+  }
 }
 
 TEST_F(EditorInput, APreviewStartsTheCurrentInstrumentOnTheCursorsChannel) {
@@ -364,10 +377,10 @@ TEST_F(EditorInput, TextEntryKeepsTheTrackerSilentEvenForASecondCharacter) {
   t.SetInstrument(1, {3, 0, 0, 0, 2, 0, 0, 0});
   t.ClickAt(100, 450);  // the name box
   t.TypeChar('a');
-  t.TypeChar('q');  // a second character in the same update
+  t.TypeChar('q');  // a second character in the same update goes into the name too
   t.audio.Clear();
   t.Update();
-  EXPECT_EQ(e.song.name, u"a");
+  EXPECT_EQ(e.song.name, u"aq");
   EXPECT_TRUE(e.editor.nameEntry);
   EXPECT_TRUE(t.audio.Only(AudioOp::Play).empty());
   EXPECT_TRUE(e.editor.lastPreviewKey.empty());

@@ -142,8 +142,7 @@ void CheckConsistent(TrackerFixture& t, const std::array<std::array<size_t, 4>, 
   ASSERT_TRUE(e.status.mode == MODE_EDITING || e.status.mode == MODE_PLAYING ||
               e.status.mode == MODE_STANDBY)
       << event;
-  ASSERT_GE(e.undo.index, 0);
-  ASSERT_LE(e.undo.index, 31);
+  ASSERT_LE(e.undo.UndoSteps(), static_cast<size_t>(UNDO_SLOTS)) << event;
   ASSERT_LE(e.song.name.size(), 32u) << event;
   for (const String& description : e.song.descriptions) {
     ASSERT_LE(description.size(), 21u) << event;

@@ -48,10 +48,11 @@ TEST_F(InputDeviceTest, HitQueueHoldsThirtyThreePresses) {
   EXPECT_EQ(KeyHitCount(200), 1);  // the queue is empty again
 }
 
-TEST_F(InputDeviceTest, CharacterQueueHoldsThirtyTwoCharacters) {
-  for (int i = 0; i < 33; ++i) input.PutChar('a' + i);
-  for (int i = 0; i < 32; ++i) EXPECT_EQ(NextChar(), 'a' + i);
-  EXPECT_EQ(NextChar(), 0);  // the 33rd was dropped
+TEST_F(InputDeviceTest, CharacterQueueHoldsAnUpdatesTyping) {
+  const int size = InputState::CHAR_QUEUE_SIZE;
+  for (int i = 0; i <= size; ++i) input.PutChar('a' + i);
+  for (int i = 0; i < size; ++i) EXPECT_EQ(NextChar(), 'a' + i);
+  EXPECT_EQ(NextChar(), 0);  // one more than the queue holds was dropped
   input.EndUpdate();
   input.PutChar('x');
   input.PutChar(65536 + KEY_LEFT);

@@ -135,7 +135,9 @@ std::string Inconsistency(SoakTracker& t, size_t longestName) {
       e.status.mode != MODE_STANDBY) {
     return "mode " + std::to_string(e.status.mode);
   }
-  if (e.undo.index < 0 || e.undo.index > 31) return "undo index " + std::to_string(e.undo.index);
+  if (e.undo.UndoSteps() > static_cast<size_t>(UNDO_SLOTS)) {
+    return "undo steps " + std::to_string(e.undo.UndoSteps());
+  }
   if (e.editor.editOctave < 0 || e.editor.editOctave > 3)
     return "edit octave " + std::to_string(e.editor.editOctave);
   if (e.song.speed < 1 || e.song.speed > 16) return "speed " + std::to_string(e.song.speed);

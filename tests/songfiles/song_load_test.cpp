@@ -114,8 +114,6 @@ TEST(SongLoading, ASavedSongComesBackAndNothingElseChanges) {
 
   // Change everything a load replaces, and the state a load must keep.
   FillWithOldValues(e);
-  e.undo.index = 5;
-  e.undo.slots[5].notes[1] = u"undo marker";
   e.editor.currentInstrument = 4;
   e.editor.editOctave = 1;
   e.player.voices[1].note = 12;
@@ -146,8 +144,6 @@ TEST(SongLoading, ASavedSongComesBackAndNothingElseChanges) {
   }
   EXPECT_EQ(e.song.descriptions[0], u"old");
 
-  EXPECT_EQ(e.undo.index, 5);
-  EXPECT_EQ(e.undo.slots[5].notes[1], u"undo marker");
   EXPECT_EQ(e.editor.currentInstrument, 4);
   EXPECT_EQ(e.editor.editOctave, 1);
   EXPECT_EQ(e.player.voices[1].note, 12);
@@ -177,11 +173,12 @@ TEST(SongLoading, TheEditorsKeysSaveAndLoad) {
   EXPECT_EQ(e.status.text, u"File Saved...");
   EXPECT_EQ(s.ReadSong("song.dat").size(), 1163u + 512u * 3u);
 
-  // Another song in the editor, looked at further on.
+  // Another song in the editor, looked at further on; its changes are let go.
   FillWithOldValues(e);
   e.song.lengthRows = 4 * 32;
   e.player.songPosition = 2;
   e.player.rowOffset = 5;
+  s.requester.AnswerSaveQuestion(Requester::SaveAnswer::DISCARD);
   s.requester.calls.clear();
   s.requester.AnswerFile(FromLatin1(s.SongPath("song.dat")));
   s.t.TapKey(KEY_F12);
@@ -191,21 +188,22 @@ TEST(SongLoading, TheEditorsKeysSaveAndLoad) {
   EXPECT_EQ(e.song.lengthRows, 3 * 32);
   EXPECT_EQ(DecodeNoteCell(e.song.notes[1], 2 * 32), 12);
 
-  ASSERT_EQ(s.requester.calls.size(), 1u);
-  const ScriptedRequester::Call& call = s.requester.calls[0];
+  ASSERT_EQ(s.requester.calls.size(), 2u);
+  EXPECT_EQ(s.requester.calls[0].kind, ScriptedRequester::Call::kAskToSave);
+  const ScriptedRequester::Call& call = s.requester.calls[1];
   EXPECT_EQ(call.kind, ScriptedRequester::Call::kRequestFile);
   EXPECT_EQ(call.title, u"Select a File from DATA/SONGS/ to Load!");
   EXPECT_EQ(call.filter, u"SongData:dat");
   EXPECT_FALSE(call.save);
   EXPECT_EQ(call.initialPath, u"data/songs/");
 
-  // A cancelled chooser shows the start too, and the song stays.
+  // A cancelled chooser changes nothing: the song, its name, the position and the status stay.
   e.player.songPosition = 1;
   const SongData before = SongData::Of(e);
   s.t.TapKey(KEY_F12);
-  EXPECT_EQ(e.status.text, u"Loading Failed!");
-  EXPECT_EQ(e.song.name, u"");
-  EXPECT_EQ(e.player.songPosition, 0);
+  EXPECT_EQ(e.status.text, u"File Loaded...");
+  EXPECT_EQ(e.song.name, u"song.dat");
+  EXPECT_EQ(e.player.songPosition, 1);
   EXPECT_TRUE(SongData::Of(e) == before);
 }
 
@@ -420,7 +418,8 @@ TEST(SongLoading, NothingToLoadLeavesTheSong) {
          s.requester.AnswerFile(FromLatin1(s.SongPath("sub")));
          return std::string("sub");
        }},
-      {"a cancelled chooser", [](SongFolder&) { return std::string(); }},
+      // Cancelling changes nothing at all, the name included.
+      {"a cancelled chooser", [](SongFolder&) { return std::string("before"); }},
       {"a song outside the songs folder",
        [](SongFolder& s) {
          s.folder.Write("elsewhere/tune.dat", Utf8Bytes(Header(1, 4, 0) + Repeat(1200, 1)));
@@ -437,7 +436,7 @@ TEST(SongLoading, NothingToLoadLeavesTheSong) {
     e.song.name = u"before";
     const SongData before = SongData::Of(e);
     const std::string name = c.choose(s);
-    EXPECT_EQ(e.store.Load(), u"Loading Failed!");
+    EXPECT_EQ(e.store.Load(), name == "before" ? String() : String(u"Loading Failed!"));
     EXPECT_EQ(e.song.name, FromLatin1(name));
     EXPECT_TRUE(SongData::Of(e) == before);
   }

@@ -25,3 +25,11 @@ bool ScriptedRequester::ConfirmDialog(const String& title, const String& message
   confirmAnswers.pop_front();
   return answer;
 }
+
+Requester::SaveAnswer ScriptedRequester::AskToSave(const String& title, const String& message) {
+  calls.push_back(Call{Call::kAskToSave, title, String(), false, String(), message, false});
+  if (saveAnswers.empty()) return SaveAnswer::CANCEL;
+  const SaveAnswer answer = saveAnswers.front();
+  saveAnswers.pop_front();
+  return answer;
+}

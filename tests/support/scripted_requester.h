@@ -10,12 +10,12 @@
 class ScriptedRequester : public Requester {
  public:
   struct Call {
-    enum Kind { kRequestFile, kConfirmDialog } kind;
+    enum Kind { kRequestFile, kConfirmDialog, kAskToSave } kind;
     String title;
     String filter;         // RequestFile only
     bool save = false;     // RequestFile only
     String initialPath;    // RequestFile only
-    String message;        // ConfirmDialog only
+    String message;        // ConfirmDialog and AskToSave only
     bool serious = false;  // ConfirmDialog only
   };
 
@@ -26,13 +26,16 @@ class ScriptedRequester : public Requester {
   ScriptedRequester& operator=(const ScriptedRequester&) = delete;
 
   // Answers for the coming calls, used in order. A call with no answer left is cancelled
-  // (empty text, false).
+  // (empty text, false, SaveAnswer::CANCEL).
   void AnswerFile(const String& path) { fileAnswers.push_back(path); }
   void AnswerConfirm(bool ok) { confirmAnswers.push_back(ok); }
+  void AnswerSaveQuestion(SaveAnswer answer) { saveAnswers.push_back(answer); }
 
   String RequestFile(const String& title, const String& filter, bool save,
                      const String& initialPath) override;
   bool ConfirmDialog(const String& title, const String& message, bool serious) override;
+  // With no answer left the question is cancelled.
+  SaveAnswer AskToSave(const String& title, const String& message) override;
 
   std::vector<Call> calls;
 
@@ -40,4 +43,5 @@ class ScriptedRequester : public Requester {
   Requester* previous;
   std::deque<String> fileAnswers;
   std::deque<bool> confirmAnswers;
+  std::deque<SaveAnswer> saveAnswers;
 };

@@ -158,9 +158,8 @@ TEST(EffectsSweep, DirectionOfVoiceBsDetune) {
       {"SWP 3", 3, {1, 1, 1, -1, -1, -1, 1, 1, 1, -1}},
       {"SWP 2", 2, {1, 1, -1, -1, 1, 1, -1}},
       {"SWP 0 keeps +1", 0, {1, 1, 1, 1, 1}},
-      // With SWP 1 the count equals SWP on the first tick and then 2 x SWP on every second
-      // tick, so the direction keeps its first value (0 on a fresh channel) and then stays -1.
-      {"SWP 1", 1, {0, -1, -1, -1, -1}},
+      // SWP 1 sweeps too: up one tick, down the next.
+      {"SWP 1", 1, {1, -1, 1, -1, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -58,16 +58,10 @@ TEST(Lifecycle, CreateLoadsTheResourcesInOrderAndBuildsTheEmptySong) {
     EXPECT_EQ(e.song.instruments[c], String(COLUMN_CELLS, u'0'));
     EXPECT_EQ(e.song.octaves[c], String(COLUMN_CELLS, u'0'));
   }
-  for (int slot = 0; slot < UNDO_SLOTS; ++slot) {
-    const bool filled = slot < 16;
-    for (int c = 1; c <= 4; ++c) {
-      EXPECT_EQ(e.undo.slots[slot].notes[c] == e.song.notes[c], filled) << slot;
-      EXPECT_EQ(e.undo.slots[slot].octaves[c] == e.song.octaves[c], filled) << slot;
-      if (!filled) {
-        EXPECT_TRUE(e.undo.slots[slot].volumes[c].empty());
-      }
-    }
-  }
+  // A fresh start has nothing to undo or redo, and nothing unsaved.
+  EXPECT_FALSE(e.undo.CanUndo());
+  EXPECT_FALSE(e.undo.CanRedo());
+  EXPECT_FALSE(e.changes.Unsaved());
   EXPECT_EQ(t.game.UpdateRate(), 51);
   EXPECT_EQ(e.editor.cursorRow, 1);
   EXPECT_EQ(e.editor.cursorColumn, 1);
@@ -286,22 +280,23 @@ TEST(Lifecycle, LayoutToggle) {
   }
 }
 
-TEST(Lifecycle, UndoButtonRestoresTheSnapshotInEveryMode) {
+TEST(Lifecycle, UndoButtonStepsBackOneEditInEveryMode) {
   for (int mode : {MODE_STANDBY, MODE_EDITING, MODE_PLAYING}) {
     SCOPED_TRACE(mode);
     TrackerFixture t;
     Reach(t, mode);
     Tracker& e = *t.engine;
     t.WriteRow(2, 40, "q812");
-    e.undo.Push(e.song);
+    e.undo.Record(e.song);
     t.WriteRow(2, 41, "w812");
-    t.ClickAndUpdate(600, 346);
-    EXPECT_EQ(e.undo.index, 0);
-    EXPECT_EQ(e.song.notes[2][40], u'.');
+    t.ClickAndUpdate(600, 346);  // the change not recorded yet goes first
+    EXPECT_EQ(e.song.notes[2][40], u'q');
     EXPECT_EQ(e.song.notes[2][41], u'.');
-    t.ClickAndUpdate(600, 346);  // again at slot 0: slot 0 once more
-    EXPECT_EQ(e.undo.index, 0);
+    t.ClickAndUpdate(600, 346);
     EXPECT_EQ(e.song.notes[2][40], u'.');
+    t.ClickAndUpdate(600, 346);  // nothing more to undo
+    EXPECT_EQ(e.song.notes[2][40], u'.');
+    EXPECT_FALSE(e.undo.CanUndo());
   }
 }
 

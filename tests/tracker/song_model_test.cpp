@@ -91,7 +91,7 @@ TEST(SongModel, StateBeforeTheCreateHook) {
   EXPECT_EQ(e.editor.keyboardLayout, u"DE");
   EXPECT_EQ(e.editor.cursorRow, 0);
   EXPECT_EQ(e.editor.cursorColumn, 0);
-  EXPECT_EQ(e.undo.index, 0);
+  EXPECT_FALSE(e.undo.CanUndo());
   EXPECT_EQ(e.player.tickCounter, 0);
   EXPECT_TRUE(e.status.text.empty());
   EXPECT_TRUE(e.song.name.empty());

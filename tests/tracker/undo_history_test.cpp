@@ -1,75 +1,100 @@
-#include <gtest/gtest.h>
+// The undo history on its own: steps in order, redo until the next edit, the last 32 edits kept,
+// and what a step holds.
+#include "tracker/undo_history.h"
 
-#include "tests/support/tracker_fixture.h"
+#include <gtest/gtest.h>
 
 namespace {
 
-class UndoHistory : public ::testing::Test {
+class UndoHistoryTest : public ::testing::Test {
  protected:
-  TrackerFixture t;
-  Tracker& e = *t.engine;
+  Song song;
+  UndoHistory undo;
 
-  // Writes a note the way note entry leaves it in the song, then records it.
-  void EnterNote(int index, char note) {
-    t.WriteRow(1, index, std::string(1, note) + "812");
-    e.undo.Push(e.song);
+  void SetUp() override {
+    song.ClearPatterns();
+    undo.Reset(song);
   }
-  String Notes() const { return e.song.notes[1].substr(0, 4); }
+  // Writes a note into channel 1 and records the edit.
+  void Edit(int index, char16_t note) {
+    WriteCell(song.notes[1], index, note);
+    ASSERT_TRUE(undo.Record(song));
+  }
+  String Notes() const { return song.notes[1].substr(0, 4); }
 };
 
-TEST_F(UndoHistory, ThreeNotesThreeUndosGiveTheEmptySongAndAFourthStaysAtSlotZero) {
-  EnterNote(0, 'q');
-  EnterNote(1, 'w');
-  EnterNote(2, 'e');
-  EXPECT_EQ(e.undo.index, 3);
-  EXPECT_EQ(Notes(), u"qwe.");
-
-  const String expected[] = {u"qw..", u"q...", u"....", u"...."};
-  for (const String& notes : expected) {
-    e.undo.Restore(e.song);
+TEST_F(UndoHistoryTest, UndoAndRedoStepThroughTheEditsInOrder) {
+  EXPECT_FALSE(undo.Record(song)) << "no change, no step";
+  Edit(0, u'q');
+  Edit(1, u'w');
+  Edit(2, u'e');
+  for (const char16_t* notes : {u"qw..", u"q...", u"...."}) {
+    ASSERT_TRUE(undo.Undo(song));
     EXPECT_EQ(Notes(), notes);
   }
-  EXPECT_EQ(e.undo.index, 0);
-  EXPECT_EQ(e.song.volumes[1][0], u'0');
-  EXPECT_EQ(e.song.octaves[1][0], u'0');
+  EXPECT_FALSE(undo.Undo(song));
+  for (const char16_t* notes : {u"q...", u"qw..", u"qwe."}) {
+    ASSERT_TRUE(undo.Redo(song));
+    EXPECT_EQ(Notes(), notes);
+  }
+  EXPECT_FALSE(undo.Redo(song));
+
+  // A new edit after an undo drops the edit that could have been redone.
+  undo.Undo(song);
+  Edit(3, u'r');
+  EXPECT_FALSE(undo.CanRedo());
+  undo.Undo(song);
+  EXPECT_EQ(Notes(), u"qw..");
 }
 
-TEST_F(UndoHistory, UnrecordedChangesAfterTheLastNoteAreUndoneWithIt) {
-  EnterNote(0, 'q');
-  WriteCell(e.song.volumes[2], 5, u'F');  // a volume digit takes no snapshot
-  e.undo.Restore(e.song);
-  EXPECT_EQ(e.song.volumes[2][5], u'0');
-  EXPECT_EQ(Notes(), u"....");
+TEST_F(UndoHistoryTest, TheLast32EditsStayUndoable) {
+  for (int n = 0; n < 40; ++n) Edit(n, u'q');
+  EXPECT_EQ(undo.UndoSteps(), 32u);
+  while (undo.Undo(song)) {
+  }
+  EXPECT_EQ(song.notes[1].substr(0, 9), u"qqqqqqqq.") << "the first 8 edits cannot be undone";
+  EXPECT_EQ(undo.RedoSteps(), 32u);
 }
 
-TEST_F(UndoHistory, RingWrapsFromSlot31ToSlot0) {
-  for (int i = 0; i < 31; ++i) e.undo.Push(e.song);
-  EXPECT_EQ(e.undo.index, 31);
-  EnterNote(0, 'p');  // the 32nd push overwrites slot 0
-  EXPECT_EQ(e.undo.index, 0);
-  EXPECT_EQ(e.undo.slots[0].notes[1][0], u'p');
-
-  t.WriteRow(1, 0, ".000");
-  e.undo.Restore(e.song);  // never below 0: slot 0 again, now holding the "p"
-  EXPECT_EQ(e.undo.index, 0);
-  EXPECT_EQ(Notes(), u"p...");
+TEST_F(UndoHistoryTest, AChangeNotRecordedYetIsUndoneFirst) {
+  Edit(0, u'q');
+  WriteCell(song.volumes[2], 5, u'F');
+  ASSERT_TRUE(undo.Undo(song));
+  EXPECT_EQ(song.volumes[2][5], u'0');
+  EXPECT_EQ(Notes(), u"q...");
+  ASSERT_TRUE(undo.Redo(song));
+  EXPECT_EQ(song.volumes[2][5], u'F');
 }
 
-TEST_F(UndoHistory, SnapshotsHoldOnlyTheColumns) {
-  e.song.orderList[1] = 5;
-  e.song.instrumentTable[8] = 3;
-  e.undo.Restore(e.song);
-  EXPECT_EQ(e.song.orderList[1], 5);
-  EXPECT_EQ(e.song.instrumentTable[8], 3);
+TEST_F(UndoHistoryTest, StepsHoldTheColumnsTheOrderListAndTheLengthOnly) {
+  song.orderList[1] = 5;
+  song.lengthRows = 64;
+  ASSERT_TRUE(undo.Record(song));
+  song.instrumentTable[8] = 3;
+  song.speed = 9;
+  EXPECT_FALSE(undo.Record(song)) << "instrument values and speed are not edits of the history";
+  undo.Undo(song);
+  EXPECT_EQ(song.orderList[1], 0);
+  EXPECT_EQ(song.lengthRows, 32);
+  EXPECT_EQ(song.instrumentTable[8], 3);
+  EXPECT_EQ(song.speed, 9);
 }
 
-TEST_F(UndoHistory, ShortColumnsComeBackAsShortAsTheyWere) {
-  e.song.notes[3].resize(40);
-  e.undo.Push(e.song);
-  e.song.notes[3].assign(COLUMN_CELLS, u'.');
-  e.undo.Push(e.song);
-  e.undo.Restore(e.song);
-  EXPECT_EQ(e.song.notes[3].size(), 40u);
+TEST_F(UndoHistoryTest, ShortColumnsComeBackAsShortAsTheyWere) {
+  song.notes[3].resize(40);
+  undo.Reset(song);
+  song.notes[3].assign(COLUMN_CELLS, u'.');
+  undo.Record(song);
+  undo.Undo(song);
+  EXPECT_EQ(song.notes[3].size(), 40u);
+}
+
+TEST_F(UndoHistoryTest, ResetStartsANewHistory) {
+  Edit(0, u'q');
+  song.notes[1][1] = u'w';
+  undo.Reset(song);
+  EXPECT_FALSE(undo.Undo(song));
+  EXPECT_EQ(Notes(), u"qw..");
 }
 
 }  // namespace

@@ -1,0 +1,85 @@
+// The tracker's file and history commands: home, save, load (asking first about unsaved work),
+// the window's close request, and undo and redo.
+#include "runtime/key_codes.h"
+#include "tracker/clicks.h"
+#include "tracker/tracker.h"
+
+namespace {
+
+const char16_t* const kSaved = u"File Saved...";
+const char16_t* const kLoaded = u"File Loaded...";
+
+}  // namespace
+
+void Tracker::HistoryCommands() {
+  const bool control = input.KeyDown(KEY_CONTROL);
+  const bool shift = input.KeyDown(KEY_SHIFT);
+  const bool undoHit = Clicked(input, layout::UNDO) || (control && !shift && input.KeyHits('Z'));
+  const bool redoHit = control && (input.KeyHits('Y') || (shift && input.KeyHits('Z')));
+  if (undoHit) undo.Undo(song);
+  if (redoHit) undo.Redo(song);
+}
+
+void Tracker::FileCommands() {
+  if (Clicked(input, layout::HOME)) {
+    player.rowOffset = 0;
+    player.songPosition = 0;
+  }
+  if (input.KeyHits(KEY_F11) || Clicked(input, layout::SAVE)) {
+    status.text = store.Save(song.name);
+    if (status.text == kSaved) changes.MarkSaved(song);
+  }
+  if (input.KeyHits(KEY_F12) || Clicked(input, layout::LOAD)) {
+    if (!ChangesMayGo(Pending::LOAD)) return;
+    const String result = store.Load();
+    if (result.empty()) return;  // cancelled: nothing changed
+    status.text = result;
+    player.rowOffset = 0;
+    player.songPosition = 0;
+    if (result == kLoaded) TakeNewSong(false);
+  }
+}
+
+void Tracker::CloseCommand() {
+  if (input.KeyHits(KEY_CLOSE) == 0 && input.KeyHits(KEY_BACK) == 0) return;
+  if (ChangesMayGo(Pending::CLOSE)) quitRequested = true;
+}
+
+void Tracker::TakeNewSong(bool unsaved) {
+  undo.Reset(song);
+  if (unsaved) {
+    Song empty;
+    empty.ClearPatterns();
+    changes.MarkSaved(empty);
+    changes.Notice(song);
+  } else {
+    changes.MarkSaved(song);
+  }
+}
+
+bool Tracker::ChangesMayGo(Pending action) {
+  const Pending wasArmed = armed;
+  armed = Pending::NONE;
+  // An edit of this very update counts too.
+  changes.Notice(song);
+  if (!changes.Unsaved()) return true;
+  switch (dialogs.AskToSave(u"Unsaved Changes",
+                            u"The song has changed since it was last saved. Save it first?")) {
+    case SongDialogs::SaveChoice::SAVE:
+      status.text = store.Save(song.name, false);
+      if (status.text != kSaved) return false;
+      changes.MarkSaved(song);
+      return true;
+    case SongDialogs::SaveChoice::DISCARD:
+      return true;
+    case SongDialogs::SaveChoice::CANCEL:
+      return false;
+    case SongDialogs::SaveChoice::NO_DIALOG:
+      break;
+  }
+  // No desktop question: the same command again discards the changes.
+  if (wasArmed == action) return true;
+  armed = action;
+  status.text = action == Pending::CLOSE ? u"Unsaved! Close?" : u"Unsaved! Load?";
+  return false;
+}

@@ -1,0 +1,27 @@
+// What the tracker knows of the song's changes: whether it differs from what was last saved or
+// loaded (unsaved work), and a count of the updates that changed it, for the recovery copy.
+#pragma once
+
+#include "tracker/song.h"
+
+class SongChanges {
+ public:
+  // The song as it is now is what its file holds (after a save, a load or a fresh start).
+  void MarkSaved(const Song& song);
+  // After an update that may have changed the song: notes a change since the last call.
+  // Returns whether there was one.
+  bool Notice(const Song& song);
+
+  bool Unsaved() const { return unsaved; }
+  // Raised by every noticed change.
+  unsigned edits = 0;
+
+ private:
+  Song saved;
+  Song seen;
+  bool unsaved = false;
+};
+
+// Whether two songs hold the same music: patterns, order list, length, speed, instruments and
+// descriptions (the name is where it is stored, not what it holds).
+bool SameMusic(const Song& a, const Song& b);

@@ -138,9 +138,9 @@ std::vector<std::string> SaveQuestionArguments(DialogProgram program, const Stri
                                           "--text=" + ToUtf8Argument(message),
                                           "--no-markup",
                                           "--icon-name=dialog-warning",
-                                          "--ok-label=Save",
-                                          "--cancel-label=Cancel",
-                                          "--extra-button=Discard"};
+                                          "--ok-label=_Save",
+                                          "--cancel-label=_Cancel",
+                                          "--extra-button=_Discard"};
     AddZenityOwner(arguments, owner);
     return arguments;
   }
@@ -156,7 +156,8 @@ Requester::SaveAnswer ReadSaveAnswer(DialogProgram program, int exitStatus,
   using Answer = Requester::SaveAnswer;
   if (exitStatus == 0) return Answer::SAVE;
   if (program == DialogProgram::kZenity) {
-    return exitStatus == 1 && output.rfind("Discard", 0) == 0 ? Answer::DISCARD : Answer::CANCEL;
+    // The extra button's label, mnemonic mark included.
+    return exitStatus == 1 && output.rfind("_Discard", 0) == 0 ? Answer::DISCARD : Answer::CANCEL;
   }
   return exitStatus == 1 ? Answer::DISCARD : Answer::CANCEL;
 }

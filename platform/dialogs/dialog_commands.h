@@ -37,8 +37,8 @@ std::vector<std::string> QuestionArguments(DialogProgram program, const String& 
                                            unsigned long owner);
 // A warning with an OK button only.
 // The Save/Discard/Cancel question about unsaved work, and how its exit status and output
-// answer it: zenity's extra button prints its label and exits 1, like Cancel without output;
-// kdialog exits 0, 1 or 2.
+// answer it: zenity's extra button prints its label and exits 1, like Cancel without output
+// (Alt+S, Alt+D and Alt+C choose the buttons); kdialog exits 0, 1 or 2.
 std::vector<std::string> SaveQuestionArguments(DialogProgram program, const String& title,
                                                const String& message, unsigned long owner);
 Requester::SaveAnswer ReadSaveAnswer(DialogProgram program, int exitStatus,

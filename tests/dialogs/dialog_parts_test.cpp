@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -169,6 +170,36 @@ TEST(DialogCommands, Questions) {
                      "--no-markup"}));
   EXPECT_EQ(WarningArguments(DialogProgram::kKdialog, u"T", u"gone", 0),
             (Strings{"kdialog", "--title", "T", "--sorry", "gone"}));
+}
+
+TEST(DialogCommands, SaveQuestionAndItsAnswers) {
+  using Answer = Requester::SaveAnswer;
+  const std::vector<std::string> zenity =
+      SaveQuestionArguments(DialogProgram::kZenity, u"Unsaved Changes", u"Save?", 0);
+  EXPECT_NE(std::find(zenity.begin(), zenity.end(), "--extra-button=_Discard"), zenity.end());
+  const std::vector<std::string> kdialog =
+      SaveQuestionArguments(DialogProgram::kKdialog, u"Unsaved Changes", u"Save?", 0);
+  EXPECT_NE(std::find(kdialog.begin(), kdialog.end(), "--warningyesnocancel"), kdialog.end());
+
+  struct Case {
+    DialogProgram program;
+    int status;
+    std::string output;
+    Answer answer;
+  };
+  const std::vector<Case> cases = {
+      {DialogProgram::kZenity, 0, "", Answer::SAVE},
+      {DialogProgram::kZenity, 1, "_Discard\n", Answer::DISCARD},
+      {DialogProgram::kZenity, 1, "", Answer::CANCEL},
+      {DialogProgram::kZenity, 5, "", Answer::CANCEL},
+      {DialogProgram::kKdialog, 0, "", Answer::SAVE},
+      {DialogProgram::kKdialog, 1, "", Answer::DISCARD},
+      {DialogProgram::kKdialog, 2, "", Answer::CANCEL},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReadSaveAnswer(c.program, c.status, c.output), c.answer)
+        << static_cast<int>(c.program) << " " << c.status;
+  }
 }
 
 TEST(DialogCommands, QuietEnvironmentOnlyWithoutASessionBus) {

@@ -373,4 +373,20 @@ TEST_F(ZenityDialogs, QuestionIsTrueForOkAndFalseForCancel) {
   }
 }
 
+TEST_F(ZenityDialogs, SaveQuestionAnswersSaveDiscardOrCancel) {
+  using Answer = Requester::SaveAnswer;
+  const std::vector<std::pair<std::string, Answer>> cases = {
+      {"alt+s", Answer::SAVE}, {"alt+d", Answer::DISCARD}, {"Escape", Answer::CANCEL}};
+  for (const auto& [key, expected] : cases) {
+    DesktopRequester requester = Requester();
+    Answer answer = Answer::UNAVAILABLE;
+    const std::string error = Answered(
+        [&] { answer = requester.AskToSave(Text(title), u"The song has changed. Save it first?"); },
+        [&](Driver& user) { return !user.WaitForDialog(title).empty() && user.Close(key); });
+    EXPECT_EQ(error, "") << key;
+    EXPECT_EQ(answer, expected) << key;
+    ExpectFocusBack();
+  }
+}
+
 }  // namespace

@@ -47,7 +47,7 @@ std::string WaveAudioConfig(const std::string& wavPath) {
 
 std::vector<std::string> DesktopFoldersIn(const std::string& folder) {
   std::vector<std::string> env;
-  for (const char* name : {"data", "config", "cache"}) {
+  for (const char* name : {"data", "config", "cache", "state"}) {
     const std::string path = folder + "/" + name;
     std::error_code ignored;
     fs::create_directories(path, ignored);
@@ -138,6 +138,10 @@ bool TrackerSession::Start(std::string* error) {
   ProcessOptions run;
   run.argv = {program};
   run.env = options.env;
+  // The recovery copy of unsaved work goes to the session's folder unless a test chose one.
+  bool stateChosen = false;
+  for (const std::string& entry : run.env) stateChosen |= entry.rfind("XDG_STATE_HOME=", 0) == 0;
+  if (!stateChosen) run.env.push_back("XDG_STATE_HOME=" + Folder() + "/state");
   run.env.push_back("ALSOFT_CONF=" + config);
   run.workDir = WorkFolder();
   run.stdinText = options.stdinText;

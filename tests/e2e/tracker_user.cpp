@@ -248,6 +248,32 @@ bool DialogUser::Confirm(std::string* error) {
   return true;
 }
 
+bool DialogUser::AnswerSaveQuestion(const std::string& key, std::string* error) {
+  const std::string question = WaitForDialog(UNSAVED_TITLE);
+  if (question.empty()) {
+    *error = "no question about unsaved work";
+    return false;
+  }
+  if (!CloseWith(question, key)) {
+    *error = "the question about unsaved work did not close with " + key;
+    return false;
+  }
+  return true;
+}
+
+bool DialogUser::ConfirmTitled(const std::string& title, std::string* error) {
+  const std::string question = WaitForDialog(title);
+  if (question.empty()) {
+    *error = "no dialog titled " + title;
+    return false;
+  }
+  if (!CloseWith(question, "Return")) {
+    *error = "the dialog titled " + title + " did not close";
+    return false;
+  }
+  return true;
+}
+
 bool DialogUser::ChooseFile(const std::string& path, std::string* error) {
   const std::string chooser = WaitForDialog(LOAD_TITLE);
   if (chooser.empty()) {

@@ -106,6 +106,8 @@ class DialogUser {
  public:
   static constexpr const char* CONFIRM_TITLE = "File Operation";
   static constexpr const char* LOAD_TITLE = "Select a File from DATA/SONGS/ to Load!";
+  static constexpr const char* UNSAVED_TITLE = "Unsaved Changes";
+  static constexpr const char* RESTORE_TITLE = "Restore Song";
 
   bool Xdotool(std::vector<std::string> arguments, std::string* output = nullptr);
   std::string FocusedWindow();
@@ -120,6 +122,11 @@ class DialogUser {
   // The whole answers: the confirmation box answered OK, a file chosen in the load chooser.
   // False with the reason in error.
   bool Confirm(std::string* error);
+  // Answers the question about unsaved work with its button's key: "alt+s" (Save), "alt+d"
+  // (Discard) or "Escape" (Cancel).
+  bool AnswerSaveQuestion(const std::string& key, std::string* error);
+  // Answers a confirmation box with the given title with OK.
+  bool ConfirmTitled(const std::string& title, std::string* error);
   bool ChooseFile(const std::string& path, std::string* error);
 
  private:

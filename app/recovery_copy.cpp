@@ -78,8 +78,14 @@ void RecoveryCopy::Remove() {
     std::lock_guard<std::mutex> lock(mutex);
     pending.reset();
   }
+  idle.notify_all();
   std::lock_guard<std::mutex> lock(fileMutex);
   if (!path.empty()) unlink(path.c_str());
+}
+
+void RecoveryCopy::Wait() {
+  std::unique_lock<std::mutex> lock(mutex);
+  idle.wait(lock, [this] { return !pending && !writing; });
 }
 
 void RecoveryCopy::Work() {
@@ -89,9 +95,12 @@ void RecoveryCopy::Work() {
     if (!pending) return;  // stopping with nothing left to write
     Song song = std::move(*pending);
     pending.reset();
+    writing = true;
     lock.unlock();
     Write(song);
     lock.lock();
+    writing = false;
+    idle.notify_all();
   }
 }
 

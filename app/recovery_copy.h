@@ -32,6 +32,8 @@ class RecoveryCopy {
   void KeepNow(const Song& song);
   // Removes the copy, and any copy not yet written.
   void Remove();
+  // Returns when the copy handed to Keep is written.
+  void Wait();
 
   struct Recovered {
     String name;
@@ -51,7 +53,9 @@ class RecoveryCopy {
   std::mutex mutex;
   std::condition_variable wake;
   std::optional<Song> pending;
+  bool writing = false;
   bool stopping = false;
+  std::condition_variable idle;
   // Held while a copy is written or removed, so the two never cross.
   std::mutex fileMutex;
   std::thread worker;

@@ -122,8 +122,7 @@ void TrackerApplication::KeepRecovery() {
     notKept = false;
     return;
   }
-  if (notKept &&
-      (now - lastEditMs >= KEEP_AFTER_QUIET_MS || now - firstEditMs >= KEEP_AT_LATEST_MS)) {
+  if (notKept && (now - lastEditMs >= keepAfterQuietMs || now - firstEditMs >= keepAtLatestMs)) {
     recovery->Keep(tracker.song);
     kept = true;
     notKept = false;

@@ -35,8 +35,8 @@ class TrackerApplication : public Application {
 
   // Copies are written this long after the last edit, and at the latest this long after the
   // first edit not yet kept, in milliseconds.
-  static constexpr int KEEP_AFTER_QUIET_MS = 2000;
-  static constexpr int KEEP_AT_LATEST_MS = 25000;
+  int keepAfterQuietMs = 2000;
+  int keepAtLatestMs = 25000;
 
  private:
   void OfferRecovery();

@@ -15,6 +15,15 @@ void Tracker::ApplyChannelMutes() {
 }
 
 void Tracker::ApplySpinners() {
+  // Without a click every value is only kept to its range. A song whose values lay outside
+  // holds them within once they are shown; that is not an edit of the user, so the song does
+  // not count as changed for it.
+  const SongValues before = SongValues::Of(song);
+  int octave = editor.editOctave;
+  int instrument = editor.currentInstrument;
+  ApplyValueControls(song, octave, instrument, player.songPosition, KeepInRange);
+  changes.KeptInRange(before, song);
+
   // The spinner on the screen that changes each value.
   static constexpr Spinner kSpinners[] = {
       layout::OCTAVE,    layout::SPEED,      layout::LENGTH,         layout::INSTRUMENT,

@@ -21,3 +21,26 @@ bool SongChanges::Notice(const Song& song) {
   edits += 1;
   return true;
 }
+
+namespace {
+
+// The element became now from was; where the saved and the seen song held was, they take now.
+void Follow(int was, int now, int& saved, int& seen) {
+  if (was == now) return;
+  if (saved == was) saved = now;
+  if (seen == was) seen = now;
+}
+
+}  // namespace
+
+void SongChanges::KeptInRange(const SongValues& before, const Song& song) {
+  Follow(before.speed, song.speed, saved.speed, seen.speed);
+  Follow(before.lengthRows, song.lengthRows, saved.lengthRows, seen.lengthRows);
+  for (size_t k = 0; k < before.orderList.size(); ++k) {
+    Follow(before.orderList[k], song.orderList[k], saved.orderList[k], seen.orderList[k]);
+  }
+  for (size_t k = 0; k < before.instrumentTable.size(); ++k) {
+    Follow(before.instrumentTable[k], song.instrumentTable[k], saved.instrumentTable[k],
+           seen.instrumentTable[k]);
+  }
+}

@@ -40,8 +40,9 @@ int Tracker::OnUpdate() {
     editor.keyboardLayout = editor.keyboardLayout == u"DE" ? u"US" : u"DE";
   }
 
-  // Edit toggle (a space typed into a text box is a letter).
-  if ((input.KeyHits(KEY_SPACE) > 0 && !editor.InTextEntry()) || Clicked(input, layout::EDIT)) {
+  // Edit toggle (a space typed into a text box is a letter; while playing, the box takes none).
+  const bool typing = editor.InTextEntry() && status.mode != MODE_PLAYING;
+  if ((input.KeyHits(KEY_SPACE) > 0 && !typing) || Clicked(input, layout::EDIT)) {
     const ModeChange change = EditToggle(status.mode);
     status.mode = change.to;
     player.rowOffset = 0;

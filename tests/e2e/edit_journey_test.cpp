@@ -1,7 +1,8 @@
 // A user edits and watches the screen: notes typed and undone with the undo button, a volume
 // digit, a track copied with F9 and pasted with the "pastetrck" caption into another channel and
-// with F10 into another pattern, an undo that also takes back those unrecorded changes, the
-// instrument description typed into its box, the song name typed into the name box. Each step is
+// with F10 into another pattern, that paste undone and redone, the instrument description typed
+// into its box, the song name typed into the name box, and the close that asks about the
+// unsaved song. Each step is
 // read back off the screen through the font's glyph shapes; at the end the whole window must
 // equal, pixel for pixel, the frame the tracker draws for the state the user expects, rendered by
 // the test itself.
@@ -145,30 +146,28 @@ TEST_F(EditJourney, UndoCopyPasteDescriptionAndNameAppearOnScreen) {
   ASSERT_TRUE(tracker.Keys({"Prior"}));
   ASSERT_TRUE(SeeRows({"00: C-3C1 ---00 C-3C1 ---00"}, "back-to-0"));
 
-  // The undo before the first note: the volume digit and both pastes go with the note.
-  ASSERT_TRUE(tracker.Click(597, 346));
-  ASSERT_TRUE(SeeRows({"00:" + std::string(EMPTY_ROW_CELLS), "01:" + std::string(EMPTY_ROW_CELLS)},
-                      "undo-all"));
+  // Undo takes back the last edit alone, the paste into pattern 1; Ctrl+Y brings it back.
   ASSERT_TRUE(tracker.Keys({"Next"}));
-  ASSERT_TRUE(SeeRows({"00:" + std::string(EMPTY_ROW_CELLS)}, "undo-all-pattern-1"));
+  ASSERT_TRUE(tracker.Click(597, 346));
+  ASSERT_TRUE(SeeRows({"00:" + std::string(EMPTY_ROW_CELLS)}, "undo-paste"));
+  ASSERT_TRUE(tracker.Keys({"ctrl+y"}));
+  ASSERT_TRUE(SeeRows({"00: ---00 ---00 C-3C1 ---00"}, "redo-paste"));
   ASSERT_TRUE(tracker.Keys({"Prior"}));
-  // The clipboard is not part of the undo history: F10 pastes the track again.
-  ASSERT_TRUE(tracker.Keys({"F10"}));
-  ASSERT_TRUE(SeeRows({"00: ---00 ---00 C-3C1 ---00"}, "paste-again"));
+  ASSERT_TRUE(SeeRows({"00: C-3C1 ---00 C-3C1 ---00"}, "pattern-0-kept"));
 
-  // The description: the box empties at the click, takes lower-case letters, digits and a few
-  // signs but no capitals, and is padded when Enter ends it. Typing stops editing.
+  // The description: typing continues the box's text, capitals and signs included, and Enter
+  // pads it and returns to editing.
   ASSERT_TRUE(tracker.Click(450, 130));
-  ASSERT_TRUE(tracker.TypeText("lead-1 (soXft)", 150));
+  ASSERT_TRUE(tracker.TypeText("Lead-1 (soft)", 150));
   ASSERT_TRUE(
-      See([&](const Image& s) { return reader.Description(s) == "lead-1 (soft)"; }, "description"))
+      See([&](const Image& s) { return reader.Description(s) == "Lead-1 (soft)"; }, "description"))
       << "the description is not in its box";
   ASSERT_TRUE(tracker.Keys({"Return"}));
   ASSERT_TRUE(SetSpinner(tracker, reader, spinners::INSTRUMENT, 2, &error)) << error;
   ASSERT_TRUE(See([&](const Image& s) { return reader.Description(s).empty(); }, "description-2"))
       << "instrument 2 shows a description";
   ASSERT_TRUE(SetSpinner(tracker, reader, spinners::INSTRUMENT, 1, &error)) << error;
-  ASSERT_TRUE(See([&](const Image& s) { return reader.Description(s) == "lead-1 (soft)"; },
+  ASSERT_TRUE(See([&](const Image& s) { return reader.Description(s) == "Lead-1 (soft)"; },
                   "description-back"));
 
   // The song name.
@@ -180,28 +179,37 @@ TEST_F(EditJourney, UndoCopyPasteDescriptionAndNameAppearOnScreen) {
   PauseMs(300);
   const std::optional<Image> final = tracker.CaptureWindow();
   ASSERT_TRUE(final);
+  // The song was never saved: closing asks first; Discard ends the program.
   ASSERT_TRUE(tracker.RequestClose());
+  DialogUser dialogs;
+  ASSERT_TRUE(dialogs.AnswerSaveQuestion("alt+d", &error)) << error;
   ASSERT_TRUE(tracker.WaitForExit(20));
   EXPECT_EQ(tracker.ExitStatus(), 0);
 
-  // The frame of the state the user expects: channel 3's pasted cell in pattern 0, pattern 1
-  // at position 1, instruments 1 and 2 clamped to WAV 1 and ENV 1 when they were shown, the
-  // description and the name; the text entries leave the tracker in standby with the status
-  // line as it was, the cursor on channel 3's volume column.
+  // The frame of the state the user expects: channel 1's note and its copy in channel 3 of
+  // pattern 0 and of pattern 1 at position 1, instruments 1 and 2 clamped to WAV 1 and ENV 1
+  // when they were shown, the description and the name; the text entries return to editing,
+  // the cursor on channel 3's volume column.
   const int cursorRow = cursor.row;
   const std::optional<Image> expected = RenderReferenceFrame([&](Tracker& e) {
-    WriteCell(e.song.notes[3], 0, u'q');
-    WriteCell(e.song.volumes[3], 0, u'C');
-    WriteCell(e.song.instruments[3], 0, u'1');
-    WriteCell(e.song.octaves[3], 0, u'2');
+    for (int c : {1, 3}) {
+      WriteCell(e.song.notes[c], 0, u'q');
+      WriteCell(e.song.volumes[c], 0, u'C');
+      WriteCell(e.song.instruments[c], 0, u'1');
+      WriteCell(e.song.octaves[c], 0, u'2');
+    }
+    WriteCell(e.song.notes[3], 32, u'q');
+    WriteCell(e.song.volumes[3], 32, u'C');
+    WriteCell(e.song.instruments[3], 32, u'1');
+    WriteCell(e.song.octaves[3], 32, u'2');
     e.song.orderList[1] = 1;
     for (int i : {1, 2}) {
       e.song.instrumentTable[static_cast<size_t>(8 * i)] = 1;
       e.song.instrumentTable[static_cast<size_t>(8 * i + 4)] = 1;
     }
-    e.song.descriptions[1] = u"lead-1 (soft)        ";
+    e.song.descriptions[1] = u"Lead-1 (soft)        ";
     e.song.name = u"tune.dat";
-    e.status.mode = MODE_STANDBY;
+    e.status.mode = MODE_EDITING;
     e.status.text = u"Editing...";
     e.editor.cursorRow = cursorRow;
     e.editor.cursorColumn = 6;

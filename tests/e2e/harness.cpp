@@ -1,5 +1,6 @@
 #include "tests/e2e/harness.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -255,6 +256,10 @@ std::optional<Image> TrackerSession::WaitForWindowImage(
       timeoutSeconds, 0.1);
   if (!seen) return std::nullopt;
   return last;
+}
+
+bool TrackerSession::Signal(int signal) {
+  return process.Running() && kill(process.Pid(), signal) == 0;
 }
 
 bool TrackerSession::RequestClose() {

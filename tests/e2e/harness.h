@@ -107,6 +107,8 @@ class TrackerSession {
   bool WaitForExit(double timeoutSeconds);
   bool Running() { return process.Running(); }
   void Kill() { process.Kill(); }
+  // Sends the signal to the program alone; false when it is not running.
+  bool Signal(int signal);
 
   bool Exited() const { return process.Exited(); }
   int ExitStatus() const { return process.ExitStatus(); }

@@ -388,3 +388,25 @@ TEST_F(EditorInput, TextEntryKeepsTheTrackerSilentEvenForASecondCharacter) {
 }
 
 }  // namespace
+
+namespace {
+
+// In standby the note commands write nothing and start nothing: the last previewed note fades
+// on instead of sounding again.
+TEST_F(EditorInput, StandbyCommandsStartNothing) {
+  t.SetInstrument(1, {3, 0, 0, 0, 20, 0, 0, 0});  // ENV 20: a slow decay
+  Type('q');
+  t.Update(5);
+  const float envelope = e.player.preview.envelope;
+  ASSERT_GT(envelope, 0.0f);
+  for (int ch : {int('.'), int('-'), int('+'), int('#'), 127}) {
+    t.audio.Clear();
+    Type(ch);
+    EXPECT_TRUE(t.audio.Only(AudioOp::Play).empty()) << char(ch);
+    EXPECT_GT(e.player.preview.envelope, envelope) << char(ch) << " restarted the envelope";
+    EXPECT_EQ(Row(1, 0), ".000") << char(ch);
+    EXPECT_EQ(e.editor.cursorRow, 1) << char(ch);
+  }
+}
+
+}  // namespace

@@ -3,7 +3,8 @@
 #include "graphics/drawing.h"
 #include "platform/input/key_translation.h"
 
-TrackerFixture::TrackerFixture(const String& folder, const std::set<std::string>& failingSamples)
+TrackerFixture::TrackerFixture(const String& folder, const std::set<std::string>& failingSamples,
+                               const std::string& recoveryPath)
     : game(folder) {
   game.manualClock = true;
   game.standInSamples = true;
@@ -13,6 +14,7 @@ TrackerFixture::TrackerFixture(const String& folder, const std::set<std::string>
   SetInputDevice(&input);
   app = std::make_unique<TrackerApplication>();
   engine = &app->tracker;
+  if (!recoveryPath.empty()) app->recovery = std::make_unique<RecoveryCopy>(recoveryPath);
   app->OnCreate();
   createCalls = audio.calls;
   audio.Clear();

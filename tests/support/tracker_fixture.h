@@ -21,8 +21,11 @@ class TrackerFixture {
  public:
   // Builds everything and runs the create hook; the sound calls made by it are moved to
   // createCalls. Waveforms named in failingSamples fail to load.
+  // With a recovery path the application keeps unsaved work there (and offers a copy found
+  // there in its create hook).
   explicit TrackerFixture(const String& folder = RepoFolder(),
-                          const std::set<std::string>& failingSamples = {});
+                          const std::set<std::string>& failingSamples = {},
+                          const std::string& recoveryPath = std::string());
   ~TrackerFixture();
 
   TestGame game;

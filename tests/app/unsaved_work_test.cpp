@@ -1,0 +1,202 @@
+// Unsaved work: the close request asks before anything is lost, and the recovery copy keeps the
+// song until it is saved, and is offered at the next start.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <utime.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/recovery_copy.h"
+#include "runtime/key_codes.h"
+#include "tests/support/scripted_requester.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/tracker_fixture.h"
+#include "tracker/song_text.h"
+
+namespace {
+
+using Answer = Requester::SaveAnswer;
+
+class UnsavedWork : public ::testing::Test {
+ protected:
+  UnsavedWork() { folder.MakeFolder("data/songs"); }
+
+  std::string SongPath(const std::string& name) const {
+    return folder.Path() + "/data/songs/" + name;
+  }
+  std::string RecoveryPath() const { return folder.Path() + "/state/vexa-tracker/recovery.dat"; }
+  // One note typed in editing mode: an unsaved edit.
+  static void TypeNote(TrackerFixture& t, int ch = 'q') {
+    t.TapKey(KEY_SPACE);
+    t.TypeChar(ch);
+    t.Update();
+    t.TapKey(KEY_SPACE);
+  }
+  // The application's own update (the recovery copy and the title follow the tracker's).
+  static void AppUpdate(TrackerFixture& t) {
+    t.app->OnUpdate();
+    t.input.EndUpdate();
+  }
+
+  TempFolder folder;
+  ScriptedRequester requester;
+};
+
+TEST_F(UnsavedWork, CloseEndsAtOnceOnlyWithoutUnsavedWork) {
+  TrackerFixture t(folder.PathText());
+  t.Update();
+  EXPECT_TRUE(t.app->OnClose());
+  TypeNote(t);
+  EXPECT_TRUE(t.engine->changes.Unsaved());
+  EXPECT_FALSE(t.app->OnClose()) << "the tracker asks in its next update";
+  // Undoing back to the saved song leaves nothing to lose.
+  t.ClickAndUpdate(590, 346);
+  EXPECT_FALSE(t.engine->changes.Unsaved());
+  EXPECT_TRUE(t.app->OnClose());
+}
+
+TEST_F(UnsavedWork, CloseRequestAsksSaveDiscardOrCancel) {
+  struct Case {
+    const char* what;
+    std::vector<Answer> answers;  // for the close requests made one after the other
+    const char16_t* name;
+    bool quits;
+    bool saved;
+    const char16_t* status;
+  };
+  const std::vector<Case> cases = {
+      {"cancel", {Answer::CANCEL}, u"tune", false, false, u"Standby..."},
+      {"discard", {Answer::DISCARD}, u"tune", true, false, u"Standby..."},
+      {"save", {Answer::SAVE}, u"tune", true, true, u"File Saved..."},
+      {"save without a name", {Answer::SAVE}, u"", false, false, u"Enter a Name..."},
+      // Without the desktop's dialogs the status line asks and a second close discards.
+      {"no dialog", {Answer::UNAVAILABLE}, u"tune", false, false, u"Unsaved! Close?"},
+      {"no dialog twice",
+       {Answer::UNAVAILABLE, Answer::UNAVAILABLE},
+       u"tune",
+       true,
+       false,
+       u"Unsaved! Close?"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(SongPath("tune"));
+    TrackerFixture t(folder.PathText());
+    Tracker& e = *t.engine;
+    t.Update();
+    TypeNote(t);
+    e.song.name = c.name;
+    for (Answer answer : c.answers) {
+      requester.AnswerSaveQuestion(answer);
+      t.TapKey(KEY_CLOSE);
+    }
+    EXPECT_EQ(e.quitRequested, c.quits);
+    EXPECT_EQ(std::filesystem::exists(SongPath("tune")), c.saved);
+    EXPECT_EQ(e.status.text, c.status);
+    ASSERT_EQ(requester.calls.back().kind, ScriptedRequester::Call::kAskToSave);
+    EXPECT_EQ(CellAt(e.song.notes[1], 0), u"q") << "the song is as it was";
+    requester.calls.clear();
+  }
+}
+
+TEST(RecoveryCopyFile, KeepsTheSongWithItsNameAndRemovesIt) {
+  TempFolder folder;
+  Song song;
+  song.ClearPatterns();
+  song.name = u"m\u00fcsic";
+  WriteCell(song.notes[2], 40, u'q');
+  song.descriptions[1] = u"Lead Synth #1";
+  for (bool background : {true, false}) {
+    SCOPED_TRACE(background);
+    RecoveryCopy copy(folder.Path() + "/a/b/recovery.dat");  // the folders are made
+    if (background) {
+      copy.Keep(song);
+      copy.Wait();
+    } else {
+      copy.KeepNow(song);
+    }
+    const std::optional<RecoveryCopy::Recovered> read = copy.Read();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->name, song.name);
+    EXPECT_EQ(read->songText, BuildSongText(song));
+    copy.Remove();
+    EXPECT_FALSE(copy.Read());
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/a/b/recovery.dat"));
+  }
+  // A file that is not a recovery copy is none.
+  folder.Write("other.dat", {'Q', 'N', 'T', '1'});
+  EXPECT_FALSE(RecoveryCopy(folder.Path() + "/other.dat").Read());
+}
+
+TEST_F(UnsavedWork, TheCopyFollowsTheEditsAndGoesWithTheSave) {
+  TrackerFixture t(folder.PathText(), {}, RecoveryPath());
+  t.app->keepAfterQuietMs = 0;
+  RecoveryCopy reader(RecoveryPath());
+  AppUpdate(t);
+  EXPECT_FALSE(reader.Read()) << "nothing unsaved, no copy";
+
+  t.engine->song.name = u"tune";
+  t.PressKey(KEY_SPACE);
+  AppUpdate(t);
+  t.ReleaseKey(KEY_SPACE);
+  t.TypeChar('q');
+  AppUpdate(t);
+  t.app->recovery->Wait();
+  std::optional<RecoveryCopy::Recovered> copy = reader.Read();
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->name, u"tune");
+  EXPECT_EQ(copy->songText, BuildSongText(t.engine->song));
+
+  requester.AnswerConfirm(true);
+  t.PressKey(KEY_F11);
+  AppUpdate(t);
+  t.ReleaseKey(KEY_F11);
+  ASSERT_EQ(t.engine->status.text, u"File Saved...");
+  AppUpdate(t);
+  EXPECT_FALSE(reader.Read()) << "the saved song needs no copy";
+}
+
+TEST_F(UnsavedWork, ACopyLeftBehindIsOfferedAtTheStart) {
+  struct Case {
+    const char* what;
+    bool accept;
+    bool savedSince;  // the song's file is newer than the copy
+    bool asked;
+    bool restored;
+  };
+  const std::vector<Case> cases = {
+      {"accepted", true, false, true, true},
+      {"declined", false, false, true, false},
+      {"saved since", true, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Song song;
+    song.ClearPatterns();
+    song.name = u"tune";
+    WriteCell(song.notes[1], 0, u'w');
+    RecoveryCopy(RecoveryPath()).KeepNow(song);
+    std::filesystem::remove(SongPath("tune"));
+    if (c.savedSince) {
+      std::ofstream(SongPath("tune")) << "QNT1";
+      const std::time_t later = std::time(nullptr) + 60;
+      const utimbuf times{later, later};
+      utime(SongPath("tune").c_str(), &times);
+    }
+    requester.calls.clear();
+    requester.AnswerConfirm(c.accept);
+    TrackerFixture t(folder.PathText(), {}, RecoveryPath());
+    EXPECT_EQ(!requester.calls.empty(), c.asked);
+    if (c.asked) {
+      EXPECT_EQ(requester.calls[0].title, u"Restore Song");
+    }
+    EXPECT_EQ(CellAt(t.engine->song.notes[1], 0), c.restored ? u"w" : u".");
+    EXPECT_EQ(t.engine->song.name, c.restored ? u"tune" : u"");
+    EXPECT_EQ(t.engine->changes.Unsaved(), c.restored);
+    EXPECT_FALSE(t.engine->undo.CanUndo());
+    EXPECT_FALSE(std::filesystem::exists(RecoveryPath())) << "restoring or declining removes it";
+  }
+}
+
+}  // namespace

@@ -98,7 +98,7 @@ void TrackerApplication::OfferRecovery() {
     ApplySongText(tracker.song, copy->songText);
     tracker.song.name = copy->name;
     tracker.TakeNewSong(true);
-    tracker.status.text = u"Song Restored...";
+    tracker.status.text = u"Song Restored!";
     // The restored song is unsaved: a new copy follows shortly.
     notKept = true;
     lastEditMs = firstEditMs = NowMs();

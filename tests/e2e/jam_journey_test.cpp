@@ -97,7 +97,10 @@ TEST(JamJourney, StandbyKeysPreviewTheirNotesInBothLayoutsAndWriteNothing) {
     ASSERT_TRUE(SetSpinner(tracker, reader, spinners::OCTAVE, 3, &error)) << error;
     unchanged("us-octave-3", usOctave3);
 
+    // The instrument's values changed and were never saved: Discard in the close question.
     ASSERT_TRUE(tracker.RequestClose());
+    DialogUser dialogs;
+    ASSERT_TRUE(dialogs.AnswerSaveQuestion("alt+d", &error)) << error;
     ASSERT_TRUE(tracker.WaitForExit(20));
     EXPECT_EQ(tracker.ExitStatus(), 0);
   }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "tests/e2e/harness.h"
+#include "tests/e2e/tracker_user.h"
 #include "tests/support/audio_analysis.h"
 #include "tests/support/onset_timing.h"
 
@@ -170,7 +171,11 @@ TEST(Tempo, RowsOfASpeedOneSongKeepTheTickRate) {
         << "the mixer's update is still 1024 frames: is alsoft.conf beside the program?";
   }
 
+  // The typed song was never saved: Discard in the close question.
   ASSERT_TRUE(tracker.RequestClose());
+  DialogUser dialogs;
+  std::string answerError;
+  ASSERT_TRUE(dialogs.AnswerSaveQuestion("alt+d", &answerError)) << answerError;
   ASSERT_TRUE(tracker.WaitForExit(20)) << "still running after the close request";
   EXPECT_TRUE(tracker.Exited()) << "signal " << tracker.TermSignal();
   EXPECT_EQ(tracker.ExitStatus(), 0);

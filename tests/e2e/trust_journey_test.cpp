@@ -35,12 +35,16 @@ class TrustJourney : public ::testing::Test {
   std::string RecoveryPath() const {
     return scratch.Path() + "/home/state/vexa-tracker/recovery.dat";
   }
+  // The screen rows named by their first two digits read as given.
   bool SeeRows(TrackerSession& tracker, const std::vector<std::string>& rows,
                const std::string& what) {
+    const auto rowOf = [](const std::string& text) {
+      return std::stoi(text.substr(0, 2), nullptr, 16);
+    };
     const auto seen = tracker.WaitForWindowImage(
         [&](const Image& s) {
-          for (size_t i = 0; i < rows.size(); ++i) {
-            if (reader.Row(s, static_cast<int>(i)) != rows[i]) return false;
+          for (const std::string& row : rows) {
+            if (reader.Row(s, rowOf(row)) != row) return false;
           }
           return true;
         },
@@ -48,18 +52,22 @@ class TrustJourney : public ::testing::Test {
     if (!seen) {
       if (const auto last = tracker.CaptureWindow()) {
         KeepImage(*last, "trust_" + what + ".png");
-        for (size_t i = 0; i < rows.size(); ++i) {
-          ADD_FAILURE() << what << ": row " << i << " reads \""
-                        << reader.Row(*last, static_cast<int>(i)) << "\"";
+        for (const std::string& row : rows) {
+          ADD_FAILURE() << what << ": row " << rowOf(row) << " reads \""
+                        << reader.Row(*last, rowOf(row)) << "\", expected \"" << row << "\"";
         }
       }
     }
     return seen.has_value();
   }
   bool SeeStatus(TrackerSession& tracker, const std::string& status) {
-    return tracker
-        .WaitForWindowImage([&](const Image& s) { return reader.Status(s) == status; }, 10)
-        .has_value();
+    if (tracker.WaitForWindowImage([&](const Image& s) { return reader.Status(s) == status; }, 10))
+      return true;
+    if (const auto last = tracker.CaptureWindow()) {
+      ADD_FAILURE() << "the status reads \"" << reader.Status(*last) << "\", expected \"" << status
+                    << "\"";
+    }
+    return false;
   }
   // A started session that offers no recovery copy.
   void Start(TrackerSession& tracker) {
@@ -80,7 +88,7 @@ class TrustJourney : public ::testing::Test {
     ASSERT_TRUE(dialogs.ConfirmTitled(DialogUser::RESTORE_TITLE, &error)) << error;
     ASSERT_TRUE(tracker.Focus());
     ASSERT_TRUE(SeeRows(tracker, rows, what));
-    ASSERT_TRUE(SeeStatus(tracker, "Song Restored..."));
+    ASSERT_TRUE(SeeStatus(tracker, "Song Restored!"));
     EXPECT_EQ(tracker.Title().rfind("*Vexa Tracker", 0), 0u) << "the restored song is unsaved";
     // Discarding it on the way out leaves no copy behind.
     ASSERT_TRUE(tracker.RequestClose());

@@ -4,7 +4,10 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
+#include "app/command_line.h"
 #include "app/tracker_application.h"
 #include "platform/dialogs/desktop_requester.h"
 #include "platform/files/data_path.h"
@@ -21,7 +24,24 @@ void OnGlfwError(int error, const char* description) {
 
 }  // namespace
 
-int main(int /*argc*/, char** /*argv*/) {
+int main(int argc, char** argv) {
+  // --help and --version answer on the terminal without opening a window.
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  TrackerCommandLine command;
+  std::string error;
+  if (!ParseTrackerCommandLine(arguments, &command, &error)) {
+    std::fprintf(stderr, "vexa-tracker: %s\n\n%s", error.c_str(), TrackerUsageText().c_str());
+    return 1;
+  }
+  if (command.help) {
+    std::fputs(TrackerUsageText().c_str(), stdout);
+    return 0;
+  }
+  if (command.version) {
+    std::fputs(TrackerVersionText().c_str(), stdout);
+    return 0;
+  }
+
   glfwSetErrorCallback(OnGlfwError);
   if (!glfwInit()) {
     PrintLine(u"glfwInit failed");

@@ -36,6 +36,10 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, CommandLine* co
       result.help = true;
       continue;
     }
+    if (argument == "--version") {
+      result.version = true;
+      continue;
+    }
     if (argument == "--stems") {
       result.stems = true;
       continue;
@@ -50,7 +54,7 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, CommandLine* co
       value = argument.substr(equals + 1);
       hasValue = true;
     }
-    if (name == "--stems" || name == "--help") {
+    if (name == "--stems" || name == "--help" || name == "--version") {
       *error = name + " takes no value";
       return false;
     }
@@ -76,7 +80,7 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, CommandLine* co
       return false;
     }
   }
-  if (result.help) {
+  if (result.help || result.version) {
     *commandLine = result;
     return true;
   }
@@ -105,5 +109,10 @@ std::string UsageText() {
          "  --loops N   play the song N times (default 1)\n"
          "  --stems     also write OUT-1.wav ... OUT-4.wav, one per channel\n"
          "  --rate HZ   sample rate of the output, 8000 to 192000 (default 44100)\n"
-         "  --help      show this text\n";
+         "  --help      show this text\n"
+         "  --version   show the version\n";
+}
+
+std::string VersionText() {
+  return std::string("vexa-render ") + VEXA_VERSION + "\n";
 }

@@ -15,7 +15,8 @@ struct CommandLine {
   int loops = 1;
   bool stems = false;
   int rate = DEFAULT_RATE;
-  bool help = false;  // --help or -h: print the usage and do nothing else
+  bool help = false;     // --help or -h: print the usage and do nothing else
+  bool version = false;  // --version: print the version and do nothing else
 };
 
 // Parses the arguments after the program name. Options may come before, between or after the
@@ -26,3 +27,5 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, CommandLine* co
 
 // The usage text, several lines ending in a newline.
 std::string UsageText();
+// "vexa-render VERSION" and a newline.
+std::string VersionText();

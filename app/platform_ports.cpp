@@ -1,8 +1,11 @@
 #include "app/platform_ports.h"
 
+#include <sys/stat.h>
+
 #include "platform/dialogs/requester.h"
 #include "platform/host.h"
 #include "platform/input/input_device.h"
+#include "runtime/text_decoding.h"
 
 int PlatformInput::KeyHits(int key) {
   return KeyHitCount(key);
@@ -30,7 +33,21 @@ float PlatformInput::MouseY() {
 
 String PlatformSongDialogs::RequestFile(const String& title, const String& filter, bool save,
                                         const String& initialPath) {
-  return ::RequestFile(title, filter, save, initialPath);
+  String start = initialPath;
+  struct stat info {};
+  if (!chooserFolder.empty() && stat(chooserFolder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    // The proposed file name stays; the folder becomes the remembered one.
+    const size_t slash = initialPath.rfind(u'/');
+    const String fileName = slash == String::npos ? initialPath : initialPath.substr(slash + 1);
+    const std::string& folder = chooserFolder;
+    start =
+        DecodeTextFileBytes(reinterpret_cast<const unsigned char*>(folder.data()), folder.size()) +
+        u"/" + fileName;
+  }
+  const String chosen = ::RequestFile(title, filter, save, start);
+  const size_t slash = chosen.rfind(u'/');
+  if (slash != String::npos && slash > 0) chooserFolder = EncodeUtf8(chosen.substr(0, slash));
+  return chosen;
 }
 
 bool PlatformSongDialogs::ConfirmDialog(const String& title, const String& message, bool serious) {

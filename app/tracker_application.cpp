@@ -1,5 +1,7 @@
 #include "app/tracker_application.h"
 
+#include <cstdio>
+
 #include "app/resources.h"
 #include "graphics/drawing.h"
 
@@ -17,6 +19,34 @@ TrackerResources LoadTrackerResources() {
 
 int TrackerApplication::OnCreate() {
   tracker.OnCreate(LoadTrackerResources());
+  std::string warning;
+  settings = LoadSettings(settingsPath, &warning);
+  if (!warning.empty()) std::fprintf(stderr, "vexa-tracker: %s\n", warning.c_str());
+  tracker.editor.keyboardLayout = FromLatin1(settings.keyboardLayout);
+  tracker.editor.editOctave = settings.editOctave;
+  dialogs.chooserFolder = settings.chooserFolder;
   SetUpdateRate(51);
   return 0;
+}
+
+int TrackerApplication::OnUpdate() {
+  const int result = tracker.OnUpdate();
+  const Settings now = CurrentSettings();
+  if (now != settings) {
+    // Written once per change; a failure is reported once and not retried until the next one.
+    settings = now;
+    std::string error;
+    if (!SaveSettings(settingsPath, settings, &error)) {
+      std::fprintf(stderr, "vexa-tracker: settings not kept: %s\n", error.c_str());
+    }
+  }
+  return result;
+}
+
+Settings TrackerApplication::CurrentSettings() const {
+  Settings now = settings;
+  now.keyboardLayout = ToLatin1(tracker.editor.keyboardLayout);
+  now.editOctave = tracker.editor.editOctave;
+  now.chooserFolder = dialogs.chooserFolder;
+  return now;
 }

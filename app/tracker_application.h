@@ -4,18 +4,29 @@
 
 #include "app/app.h"
 #include "app/platform_ports.h"
+#include "app/settings.h"
 #include "tracker/tracker.h"
 
 class TrackerApplication : public Application {
  public:
-  // Loads the resources, starts the tracker on them and sets 51 updates a second.
+  // Loads the resources, starts the tracker on them with the remembered settings and sets 51
+  // updates a second.
   int OnCreate() override;
-  int OnUpdate() override { return tracker.OnUpdate(); }
+  // The tracker's update; then the settings are written when the user changed one.
+  int OnUpdate() override;
   int OnRender() override { return tracker.OnRender(); }
 
   PlatformInput input;
   PlatformSongDialogs dialogs;
   Tracker tracker{input, dialogs};
+
+  // The settings file's path (empty: settings are not kept) and what it holds now.
+  std::string settingsPath = SettingsPath();
+  Settings settings;
+
+ private:
+  // The settings as the tracker has them now.
+  Settings CurrentSettings() const;
 };
 
 // The tracker's resources from the data folder, in the order they are loaded; the font becomes

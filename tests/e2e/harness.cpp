@@ -139,6 +139,19 @@ bool TrackerSession::Start(std::string* error) {
   run.argv = {program};
   run.env = options.env;
   run.env.push_back("ALSOFT_CONF=" + config);
+  // The program's settings and songs of a system install stay in the session's folder unless
+  // the test names folders of its own.
+  for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
+    const std::string prefix = std::string(variable) + "=";
+    bool named = false;
+    for (const std::string& entry : options.env) named |= entry.rfind(prefix, 0) == 0;
+    if (!named) {
+      const std::string path = Folder() + "/" + (variable[4] == 'C' ? "config" : "data-home");
+      std::error_code ignored;
+      fs::create_directories(path, ignored);
+      run.env.push_back(prefix + path);
+    }
+  }
   run.workDir = WorkFolder();
   run.stdinText = options.stdinText;
   if (!process.Start(run, error)) return false;

@@ -58,8 +58,13 @@ int main(int argc, char** argv) {
   if (!std::setlocale(LC_CTYPE, "en_US.UTF-8")) std::setlocale(LC_CTYPE, "");
 
   try {
-    // The application object lives until the process ends.
-    new TrackerApplication();
+    // The application object lives until the process ends. It keeps its settings in the
+    // user's configuration folder.
+    TrackerApplication* application = new TrackerApplication();
+    application->settingsPath = SettingsPath();
+    if (application->settingsPath.empty()) {
+      std::fputs("vexa-tracker: no home folder for the settings; using the defaults\n", stderr);
+    }
     if (game->Delegate()) game->Run();
   } catch (ThrowableObject& throwable) {
     glfwTerminate();

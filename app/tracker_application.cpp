@@ -19,9 +19,11 @@ TrackerResources LoadTrackerResources() {
 
 int TrackerApplication::OnCreate() {
   tracker.OnCreate(LoadTrackerResources());
-  std::string warning;
-  settings = LoadSettings(settingsPath, &warning);
-  if (!warning.empty()) std::fprintf(stderr, "vexa-tracker: %s\n", warning.c_str());
+  if (!settingsPath.empty()) {
+    std::string warning;
+    settings = LoadSettings(settingsPath, &warning);
+    if (!warning.empty()) std::fprintf(stderr, "vexa-tracker: %s\n", warning.c_str());
+  }
   tracker.editor.keyboardLayout = FromLatin1(settings.keyboardLayout);
   tracker.editor.editOctave = settings.editOctave;
   dialogs.chooserFolder = settings.chooserFolder;
@@ -32,7 +34,7 @@ int TrackerApplication::OnCreate() {
 int TrackerApplication::OnUpdate() {
   const int result = tracker.OnUpdate();
   const Settings now = CurrentSettings();
-  if (now != settings) {
+  if (!settingsPath.empty() && now != settings) {
     // Written once per change; a failure is reported once and not retried until the next one.
     settings = now;
     std::string error;

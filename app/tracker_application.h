@@ -20,8 +20,9 @@ class TrackerApplication : public Application {
   PlatformSongDialogs dialogs;
   Tracker tracker{input, dialogs};
 
-  // The settings file's path (empty: settings are not kept) and what it holds now.
-  std::string settingsPath = SettingsPath();
+  // The settings file's path and what it holds now. Empty (as in tests): the settings are
+  // neither read nor written; the program sets it before the create hook.
+  std::string settingsPath;
   Settings settings;
 
  private:

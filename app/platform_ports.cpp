@@ -31,6 +31,21 @@ float PlatformInput::MouseY() {
   return ::MouseY();
 }
 
+int PlatformInput::WheelSteps() {
+  const InputState* device = InputDevice();
+  return device ? device->WheelSteps() : 0;
+}
+
+float PlatformInput::WheelX() {
+  const InputState* device = InputDevice();
+  return device ? device->WheelX() : 0;
+}
+
+float PlatformInput::WheelY() {
+  const InputState* device = InputDevice();
+  return device ? device->WheelY() : 0;
+}
+
 String PlatformSongDialogs::RequestFile(const String& title, const String& filter, bool save,
                                         const String& initialPath) {
   String start = initialPath;

@@ -15,6 +15,9 @@ class PlatformInput : public TrackerInput {
   int Clicks() override;
   float MouseX() override;
   float MouseY() override;
+  int WheelSteps() override;
+  float WheelX() override;
+  float WheelY() override;
 };
 
 class PlatformSongDialogs : public SongDialogs {

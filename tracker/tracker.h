@@ -10,6 +10,7 @@
 #include "graphics/font.h"
 #include "graphics/image.h"
 #include "runtime/text.h"
+#include "tracker/clicks.h"
 #include "tracker/device_voices.h"
 #include "tracker/editor.h"
 #include "tracker/modes.h"
@@ -58,4 +59,5 @@ class Tracker {
 
   void ApplyChannelMutes();  // F5-F8 and clicks on the channel labels
   void ApplySpinners();      // the value spinners of the instrument panel and the song values
+  SpinnerHold spinnerHold;   // a spinner box held down repeats
 };

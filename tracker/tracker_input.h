@@ -1,6 +1,6 @@
 // What the tracker reads of the keyboard and the mouse during an update: keys pressed since the
-// last update, keys held, typed characters and the left button's clicks at the pointer. Key
-// codes are those of runtime/key_codes.h.
+// last update, keys held, typed characters, the left button's clicks at the pointer and the
+// mouse wheel. Key codes are those of runtime/key_codes.h.
 #pragma once
 
 class TrackerInput {
@@ -16,4 +16,9 @@ class TrackerInput {
   virtual int Clicks() = 0;
   virtual float MouseX() = 0;
   virtual float MouseY() = 0;
+  // Whole steps the mouse wheel turned since the last update (up positive), and the pointer's
+  // position then.
+  virtual int WheelSteps() = 0;
+  virtual float WheelX() = 0;
+  virtual float WheelY() = 0;
 };

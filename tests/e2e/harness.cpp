@@ -233,6 +233,15 @@ bool TrackerSession::Click(int x, int y, int button) {
   return clicked;
 }
 
+bool TrackerSession::HoldMouse(int x, int y, int holdMs) {
+  if (!MoveMouse(x, y)) return false;
+  const bool down = Xdotool({"mousedown", "1"});
+  PauseMs(holdMs);
+  const bool up = Xdotool({"mouseup", "1"});
+  PauseMs(80);
+  return down && up;
+}
+
 bool TrackerSession::ClickRepeat(int x, int y, int count, int delayMs) {
   if (count <= 0) return true;
   if (!MoveMouse(x, y)) return false;

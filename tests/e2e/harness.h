@@ -89,6 +89,8 @@ class TrackerSession {
   // Pointer actions at window coordinates, each followed by a short pause.
   bool MoveMouse(int x, int y);
   bool Click(int x, int y, int button = 1);
+  // Moves the pointer there and holds the left button down for holdMs.
+  bool HoldMouse(int x, int y, int holdMs);
   // Moves the pointer there and clicks the left button count times, delayMs apart.
   bool ClickRepeat(int x, int y, int count, int delayMs = 70);
 

@@ -1,21 +1,52 @@
 #include "app/platform_ports.h"
 
+#include <GLFW/glfw3.h>
 #include <sys/stat.h>
 
 #include "platform/dialogs/requester.h"
 #include "platform/host.h"
 #include "platform/input/input_device.h"
+#include "runtime/key_codes.h"
 #include "runtime/text_decoding.h"
 
+namespace {
+
+// The Alt keys have no key code of their own; the window is asked.
+bool AltHeld() {
+  GlfwHost* host = GlfwHost::Current();
+  GLFWwindow* window = host ? host->GetGLFWwindow() : nullptr;
+  return window && (glfwGetKey(window, GLFW_KEY_LEFT_ALT) == GLFW_PRESS ||
+                    glfwGetKey(window, GLFW_KEY_RIGHT_ALT) == GLFW_PRESS);
+}
+
+bool ModifierHeld() {
+  return IsKeyDown(KEY_CONTROL) || AltHeld();
+}
+
+// Mouse buttons and the modifiers themselves are never taken for shortcuts.
+bool KeyboardKey(int key) {
+  return key > KEY_MMB && key != KEY_SHIFT && key != KEY_CONTROL;
+}
+
+}  // namespace
+
 int PlatformInput::KeyHits(int key) {
+  if (KeyboardKey(key) && ModifierHeld()) return 0;
   return KeyHitCount(key);
 }
 
 bool PlatformInput::KeyDown(int key) {
+  if (KeyboardKey(key) && ModifierHeld()) return false;
   return IsKeyDown(key);
 }
 
+int PlatformInput::ShortcutHits(int key) {
+  if (!IsKeyDown(KEY_CONTROL) || AltHeld()) return 0;
+  return KeyHitCount(key);
+}
+
 int PlatformInput::NextChar() {
+  if (ModifierHeld()) return 0;
   return ::NextChar();
 }
 

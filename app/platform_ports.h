@@ -11,6 +11,7 @@ class PlatformInput : public TrackerInput {
  public:
   int KeyHits(int key) override;
   bool KeyDown(int key) override;
+  int ShortcutHits(int key) override;
   int NextChar() override;
   int Clicks() override;
   float MouseX() override;

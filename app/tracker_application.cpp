@@ -19,6 +19,7 @@ TrackerResources LoadTrackerResources() {
 
 int TrackerApplication::OnCreate() {
   tracker.OnCreate(LoadTrackerResources());
+  tracker.exporter = &exporter;
   if (!settingsPath.empty()) {
     std::string warning;
     settings = LoadSettings(settingsPath, &warning);

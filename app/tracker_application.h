@@ -4,6 +4,7 @@
 
 #include "app/app.h"
 #include "app/platform_ports.h"
+#include "app/render_process_export.h"
 #include "app/settings.h"
 #include "tracker/tracker.h"
 
@@ -18,6 +19,8 @@ class TrackerApplication : public Application {
 
   PlatformInput input;
   PlatformSongDialogs dialogs;
+  // Ctrl+E renders with vexa-render beside the program.
+  RenderProcessExport exporter{RenderProgramBesideTracker()};
   Tracker tracker{input, dialogs};
 
   // The settings file's path and what it holds now. Empty (as in tests): the settings are

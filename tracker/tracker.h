@@ -18,6 +18,7 @@
 #include "tracker/screen.h"
 #include "tracker/song.h"
 #include "tracker/song_dialogs.h"
+#include "tracker/song_export.h"
 #include "tracker/song_store.h"
 #include "tracker/tracker_input.h"
 #include "tracker/undo_history.h"
@@ -60,4 +61,10 @@ class Tracker {
   void ApplyChannelMutes();  // F5-F8 and clicks on the channel labels
   void ApplySpinners();      // the value spinners of the instrument panel and the song values
   SpinnerHold spinnerHold;   // a spinner box held down repeats
+
+  // Exports the song when given an exporter (the program gives one; tests may).
+  SongExport* exporter = nullptr;
+  void ApplyExport();  // Ctrl+E asks for a file and starts; Escape stops; progress in the status
+  bool exporting = false;
+  String exportName;  // the file name of the running export
 };

@@ -6,11 +6,14 @@
 class TrackerInput {
  public:
   virtual ~TrackerInput() = default;
-  // Presses of the key since the last update.
+  // Presses of the key since the last update. Keys pressed with Ctrl or Alt held never count
+  // here (they are shortcuts, never notes or commands), nor do such keys read as held below.
   virtual int KeyHits(int key) = 0;
   // Whether the key is held now.
   virtual bool KeyDown(int key) = 0;
-  // The next typed character, 0 when there is none.
+  // Presses of the key with Ctrl held (and not Alt) since the last update: Ctrl+key.
+  virtual int ShortcutHits(int key) = 0;
+  // The next typed character, 0 when there is none (none while Ctrl or Alt is held).
   virtual int NextChar() = 0;
   // Presses of the left mouse button since the last update.
   virtual int Clicks() = 0;

@@ -101,6 +101,11 @@ bool TrackerSession::PrepareProgram(std::string* error) {
     *error = "cannot copy " + built + ": " + ec.message();
     return false;
   }
+  // vexa-render, which the tracker's export runs, sits beside the program as installed.
+  const fs::path renderer = fs::path(built).parent_path() / "vexa-render";
+  if (fs::exists(renderer, ec)) {
+    fs::copy_file(renderer, app / "vexa-render", fs::copy_options::overwrite_existing, ec);
+  }
   // The OpenAL Soft settings the program ships beside itself go with the copy.
   const fs::path soundSettings = fs::path(built).parent_path() / "alsoft.conf";
   if (fs::exists(soundSettings, ec)) {

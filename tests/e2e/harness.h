@@ -41,7 +41,8 @@ struct TrackerOptions {
   std::string audioConfig;
   // Run a copy of the program beside a data folder of its own: the repository's data files
   // linked in, an empty songs folder, so songs a test saves never reach the repository. The
-  // OpenAL Soft settings the program ships beside itself (alsoft.conf) are copied too.
+  // OpenAL Soft settings the program ships beside itself (alsoft.conf) and vexa-render, which
+  // the export runs, are copied too.
   bool privateDataFolder = true;
   // Where that copy lives; empty: inside the session's own folder (removed with it). A test
   // that starts the program again names a folder of its own here, so the second run finds the

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -244,6 +245,25 @@ TEST(RenderProgram, HelpAndVersionPrintAndRenderNothing) {
   const ProgramRun bad = RunRender({"--version=2"});
   EXPECT_TRUE(bad.exited && bad.status == 1);
   EXPECT_TRUE(Contains(bad.err, "--version takes no value")) << bad.err;
+}
+
+// --progress: whole percentages, rising, one a line, before the summary.
+TEST(RenderProgram, ProgressLinesRiseToTheEnd) {
+  vexa_test::TempDir folder;
+  const ProgramRun run = RunRender({std::string(VEXA_SOURCE_DIR) + "/data/songs/example.dat",
+                                    folder.Path() + "/out.wav", "--progress"});
+  ASSERT_TRUE(run.exited && run.status == 0) << run.err;
+  std::istringstream lines(run.out);
+  std::string line;
+  std::vector<int> percents;
+  while (std::getline(lines, line) && line.rfind("progress ", 0) == 0) {
+    percents.push_back(std::stoi(line.substr(9)));
+  }
+  ASSERT_GE(percents.size(), 10u) << run.out;
+  EXPECT_EQ(percents.front(), 0);
+  EXPECT_GE(percents.back(), 95);
+  for (size_t i = 1; i < percents.size(); ++i) EXPECT_GT(percents[i], percents[i - 1]);
+  EXPECT_EQ(line.rfind("Wrote ", 0), 0u) << "the summary follows: " << line;
 }
 
 // The example song shipped in the songs folder is what its generator writes, and it plays on

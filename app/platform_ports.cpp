@@ -80,6 +80,18 @@ float PlatformInput::WheelY() {
 String PlatformSongDialogs::RequestFile(const String& title, const String& filter, bool save,
                                         const String& initialPath) {
   String start = initialPath;
+  // The songs folder is where the host keeps songs: when that is not the data folder's (a
+  // system install keeps them in the user's own folder), the chooser starts there.
+  static const String kSongs = u"data/songs/";
+  if (start.compare(0, kSongs.size(), kSongs) == 0) {
+    const std::string songs = FileSystemPath(u"taliscor://" + kSongs);
+    const std::string data = FileSystemPath(u"taliscor://data/");
+    if (!songs.empty() && songs != data + "songs/") {
+      start =
+          DecodeTextFileBytes(reinterpret_cast<const unsigned char*>(songs.data()), songs.size()) +
+          start.substr(kSongs.size());
+    }
+  }
   struct stat info {};
   if (!chooserFolder.empty() && stat(chooserFolder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
     // The proposed file name stays; the folder becomes the remembered one.

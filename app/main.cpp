@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
     // user's configuration folder.
     TrackerApplication* application = new TrackerApplication();
     application->settingsPath = SettingsPath();
+    application->startSong = command.song;
     if (application->settingsPath.empty()) {
       std::fputs("vexa-tracker: no home folder for the settings; using the defaults\n", stderr);
     }

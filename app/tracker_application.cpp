@@ -1,9 +1,13 @@
 #include "app/tracker_application.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/resources.h"
 #include "graphics/drawing.h"
+#include "runtime/text_decoding.h"
 
 TrackerResources LoadTrackerResources() {
   TrackerResources resources;
@@ -20,6 +24,17 @@ TrackerResources LoadTrackerResources() {
 int TrackerApplication::OnCreate() {
   tracker.OnCreate(LoadTrackerResources());
   tracker.exporter = &exporter;
+  if (!startSong.empty()) {
+    // As if chosen in the load chooser, which gives absolute paths.
+    std::string path = startSong;
+    if (path[0] != '/') {
+      char* folder = getcwd(nullptr, 0);
+      if (folder) path = std::string(folder) + "/" + path;
+      std::free(folder);
+    }
+    tracker.status.text = tracker.store.LoadChosen(
+        DecodeTextFileBytes(reinterpret_cast<const unsigned char*>(path.data()), path.size()));
+  }
   if (!settingsPath.empty()) {
     std::string warning;
     settings = LoadSettings(settingsPath, &warning);

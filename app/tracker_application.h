@@ -23,6 +23,9 @@ class TrackerApplication : public Application {
   RenderProcessExport exporter{RenderProgramBesideTracker()};
   Tracker tracker{input, dialogs};
 
+  // A song file to load at start (the command line's), a file system path; empty: none.
+  std::string startSong;
+
   // The settings file's path and what it holds now. Empty (as in tests): the settings are
   // neither read nor written; the program sets it before the create hook.
   std::string settingsPath;

@@ -49,8 +49,11 @@ String SongStore::Save(const String& name) {
 }
 
 String SongStore::Load() {
-  const String path = dialogs.RequestFile(u"Select a File from DATA/SONGS/ to Load!",
-                                          u"SongData:dat", false, u"data/songs/");
+  return LoadChosen(dialogs.RequestFile(u"Select a File from DATA/SONGS/ to Load!", u"SongData:dat",
+                                        false, u"data/songs/"));
+}
+
+String SongStore::LoadChosen(const String& path) {
   song.name = SongNameFromPath(path);
   const String text = dialogs.LoadTextFile(kSongsFolder + song.name);
   if (text.empty()) return u"Loading Failed!";

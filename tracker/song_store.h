@@ -14,6 +14,8 @@ class SongStore {
   String Save(const String& name);
   // Asks for a song file and loads it; the song's name becomes the chosen file's.
   String Load();
+  // Loads the file at path as if it had been chosen (a song named on the command line).
+  String LoadChosen(const String& path);
 
  private:
   Song& song;

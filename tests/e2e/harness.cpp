@@ -142,6 +142,7 @@ bool TrackerSession::Start(std::string* error) {
 
   ProcessOptions run;
   run.argv = {program};
+  run.argv.insert(run.argv.end(), options.arguments.begin(), options.arguments.end());
   run.env = options.env;
   run.env.push_back("ALSOFT_CONF=" + config);
   // The program's settings and songs of a system install stay in the session's folder unless

@@ -48,7 +48,8 @@ struct TrackerOptions {
   // that starts the program again names a folder of its own here, so the second run finds the
   // songs the first one saved, as an installed program would.
   std::string appFolder;
-  std::vector<std::string> env;  // further "NAME=value" entries
+  std::vector<std::string> env;        // further "NAME=value" entries
+  std::vector<std::string> arguments;  // the program's command line after its name
   std::optional<std::string> stdinText = std::string();
   double startTimeoutSeconds = 30;
 };

@@ -101,7 +101,9 @@ TEST(Install, InstalledProgramRunsFromAnywhereWithItsDataAndDesktopEntry) {
   std::map<std::string, std::string> entry = DesktopEntry(*entryText);
   EXPECT_EQ(entry["Type"], "Application");
   EXPECT_EQ(entry["Name"], "Vexa Tracker");
-  EXPECT_EQ(entry["Exec"], "\"" + command.string() + "\"");
+  // The desktop hands the file to open as the program's argument.
+  EXPECT_EQ(entry["Exec"], "\"" + command.string() + "\" %f");
+  EXPECT_EQ(entry["MimeType"], "application/x-vexa-tracker-song;");
   EXPECT_EQ(entry["TryExec"], command.string());
   EXPECT_EQ(entry["Categories"], "AudioVideo;Audio;Music;");
   EXPECT_EQ(entry["Terminal"], "false");

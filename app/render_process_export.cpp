@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -98,23 +98,30 @@ bool RenderProcessExport::Start(const String& songText, const std::string& wavPa
     unlink(song.c_str());
     return false;
   }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, err[1], 2);
   // "--" keeps a file name that starts with "-" a file name.
   std::vector<std::string> arguments = {program, "--progress", "--", song, wavPath};
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
-  pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    // The child: only calls that are safe between fork and exec. The renderer stops (and leaves
+    // no file) when the tracker ends before it.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(127);
+    const int nothing = open("/dev/null", O_RDONLY);
+    if (nothing < 0 || dup2(nothing, 0) < 0 || dup2(out[1], 1) < 0 || dup2(err[1], 2) < 0) {
+      _exit(127);
+    }
+    execve(program.c_str(), argv.data(), environ);
+    _exit(127);
+  }
+  const int forkError = errno;
   close(out[1]);
   close(err[1]);
-  if (spawned != 0) {
-    *error = "cannot start the renderer: " + std::string(std::strerror(spawned));
+  if (pid < 0) {
+    *error = "cannot start the renderer: " + std::string(std::strerror(forkError));
     close(out[0]);
     close(err[0]);
     unlink(song.c_str());

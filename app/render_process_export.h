@@ -2,7 +2,8 @@
 // vexa-render (beside the program) renders into the WAV file in a process of its own, so the
 // frame loop never waits and the file equals what vexa-render makes of the saved song. A worker
 // thread reads the renderer's progress lines and waits for its end; a cancel asks it to stop
-// (SIGTERM), which leaves no file behind, as every failure of vexa-render does.
+// (SIGTERM), which leaves no file behind, as every failure of vexa-render does; so does the end
+// of the tracker while it runs.
 #pragma once
 
 #include <sys/types.h>

@@ -1,7 +1,7 @@
 // Ctrl+E in the real program: the desktop's save box asks for the WAV file, the export runs
 // while the screen keeps drawing and ends with "Exported …", and the file equals what
 // vexa-render writes for the same song, byte for byte. Escape stops a long export and leaves no
-// file behind. Ctrl+E in editing mode writes no note.
+// file behind, and so does closing the program. Ctrl+E in editing mode writes no note.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -37,6 +37,18 @@ std::string LongSong() {
   return EncodeUtf8(BuildSongText(song));
 }
 
+// The running processes whose command line names the file.
+int RenderersWriting(const std::string& path) {
+  int count = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const std::optional<std::string> line = ReadFile(entry.path().string() + "/cmdline");
+    if (line && line->find(path + '\0') != std::string::npos) ++count;
+  }
+  return count;
+}
+
 // Answers the save box with the path.
 bool SaveAs(DialogUser& dialogs, const std::string& path, std::string* error) {
   const std::string box = dialogs.WaitForDialog(EXPORT_TITLE);
@@ -56,7 +68,7 @@ bool SaveAs(DialogUser& dialogs, const std::string& path, std::string* error) {
   return true;
 }
 
-TEST(Export, CtrlEWritesWhatVexaRenderWritesAndEscapeStopsIt) {
+TEST(Export, CtrlEWritesWhatVexaRenderWritesAndEscapeOrClosingStopsIt) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through ./test.sh (needs DISPLAY)";
   ScreenReader reader;
   ASSERT_TRUE(reader.Ok());
@@ -134,8 +146,18 @@ TEST(Export, CtrlEWritesWhatVexaRenderWritesAndEscapeStopsIt) {
     const std::string name = entry.path().filename().string();
     EXPECT_TRUE(name == "ex.wav" || name == "reference.wav" || name == "desktop") << name;
   }
+
+  // Closing the program while an export runs stops the renderer too.
+  const std::string unfinished = out.Path() + "/unfinished.wav";
+  ASSERT_TRUE(tracker.Keys({"ctrl+e"}));
+  ASSERT_TRUE(SaveAs(dialogs, unfinished, &error)) << error;
+  ASSERT_TRUE(tracker.Focus());
+  ASSERT_TRUE(WaitUntil([&] { return RenderersWriting(unfinished) > 0; }, 10));
   ASSERT_TRUE(tracker.RequestClose());
   EXPECT_TRUE(tracker.WaitForExit(20));
+  EXPECT_TRUE(WaitUntil([&] { return RenderersWriting(unfinished) == 0; }, 10))
+      << "vexa-render still runs after the tracker ended";
+  EXPECT_FALSE(fs::exists(unfinished));
 }
 
 }  // namespace

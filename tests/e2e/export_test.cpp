@@ -1,7 +1,8 @@
 // Ctrl+E in the real program: the desktop's save box asks for the WAV file, the export runs
 // while the screen keeps drawing and ends with "Exported …", and the file equals what
 // vexa-render writes for the same song, byte for byte. Escape stops a long export and leaves no
-// file behind, and so does closing the program. Ctrl+E in editing mode writes no note.
+// file behind, and so does closing the program. Ctrl+E in editing mode writes no note, and keys
+// with Ctrl or Alt held are no commands.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -88,6 +89,12 @@ TEST(Export, CtrlEWritesWhatVexaRenderWritesAndEscapeOrClosingStopsIt) {
                                       seconds);
   };
   DialogUser dialogs;
+
+  // Space with Ctrl or Alt held is no command: the tracker stays in standby.
+  ASSERT_TRUE(statusIs("Standby...", 10));
+  ASSERT_TRUE(tracker.Keys({"ctrl+space", "alt+space", "alt+F1"}));
+  PauseMs(300);
+  ASSERT_TRUE(statusIs("Standby...", 1)) << "a key with Ctrl or Alt acted";
 
   // In editing mode Ctrl+E opens the save box and writes nothing into the pattern.
   ASSERT_TRUE(tracker.Keys({"space"}));

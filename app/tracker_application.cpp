@@ -1,7 +1,9 @@
 #include "app/tracker_application.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -37,8 +39,16 @@ int TrackerApplication::OnCreate() {
   }
   if (!settingsPath.empty()) {
     std::string warning;
+    struct stat info {};
+    const bool missing = stat(settingsPath.c_str(), &info) != 0 && errno == ENOENT;
     settings = LoadSettings(settingsPath, &warning);
     if (!warning.empty()) std::fprintf(stderr, "vexa-tracker: %s\n", warning.c_str());
+    // A first start writes the defaults, so that the warning comes once. A broken file stays as
+    // it is until a setting changes, for the user to look at.
+    std::string error;
+    if (missing && !SaveSettings(settingsPath, settings, &error)) {
+      std::fprintf(stderr, "vexa-tracker: settings not kept: %s\n", error.c_str());
+    }
   }
   tracker.editor.keyboardLayout = FromLatin1(settings.keyboardLayout);
   tracker.editor.editOctave = settings.editOctave;

@@ -40,6 +40,13 @@ TEST(Settings, LayoutAndOctaveAreRememberedAndABrokenFileGivesDefaults) {
     ASSERT_TRUE(tracker.Focus());
     std::optional<Image> shot = tracker.WaitForWindowImage(layoutIs("DE"), 10);
     ASSERT_TRUE(shot);
+    // The first start wrote the defaults, so the warning comes only once.
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          const std::optional<std::string> text = ReadFile(file);
+          return text && text->find("keyboard-layout = DE\n") != std::string::npos;
+        },
+        10));
     // The screen shows the edit octave as the editor holds it (0 to 3), the file as 1 to 4.
     const std::optional<int> shown = SpinnerValue(reader, *shot, spinners::OCTAVE);
     ASSERT_TRUE(shown);

@@ -122,6 +122,8 @@ void AppDelegate::MouseEvent(int event, int data, float x, float y, float z) {
       input->PutKeyRelease(data + 1);
       break;
     case EVENT_MOUSE_MOVE:
+      // The wheel comes as a move with the turn in z.
+      if (z != 0) input->AddWheel(z);
       input->SetMouse(x, y, z);
       break;
     default:

@@ -10,7 +10,7 @@ foreach(name vexa-tracker vexa-render)
   file(CREATE_LINK ../lib/vexa-tracker/${name} "${root}/bin/${name}" SYMBOLIC)
 endforeach()
 
-# Exec holds the program as one quoted argument (the prefix may contain spaces): inside the
+# Exec holds the program as one quoted argument, followed by the file the desktop opens (%f) (the prefix may contain spaces): inside the
 # quotes '"', '`', '$' and '\' take a backslash and '%' is doubled. Then, as in every string value
 # of a desktop entry, each backslash is written twice.
 set(argument "${program}")

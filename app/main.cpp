@@ -4,7 +4,10 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
+#include "app/command_line.h"
 #include "app/tracker_application.h"
 #include "platform/dialogs/desktop_requester.h"
 #include "platform/files/data_path.h"
@@ -22,8 +25,24 @@ void OnGlfwError(int error, const char* description) {
 
 }  // namespace
 
-int main(int /*argc*/, char** /*argv*/) {
-  // First, before any thread starts: SIGTERM, SIGINT and SIGHUP reach the main loop, which keeps
+int main(int argc, char** argv) {
+  // --help and --version answer on the terminal without opening a window.
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  TrackerCommandLine command;
+  std::string error;
+  if (!ParseTrackerCommandLine(arguments, &command, &error)) {
+    std::fprintf(stderr, "vexa-tracker: %s\n\n%s", error.c_str(), TrackerUsageText().c_str());
+    return 1;
+  }
+  if (command.help) {
+    std::fputs(TrackerUsageText().c_str(), stdout);
+    return 0;
+  }
+  if (command.version) {
+    std::fputs(TrackerVersionText().c_str(), stdout);
+    return 0;
+  }
+  // Before any thread starts: SIGTERM, SIGINT and SIGHUP reach the main loop, which keeps
   // unsaved work before the program ends.
   WatchTerminationSignals(glfwPostEmptyEvent);
   glfwSetErrorCallback(OnGlfwError);
@@ -42,9 +61,15 @@ int main(int /*argc*/, char** /*argv*/) {
   if (!std::setlocale(LC_CTYPE, "en_US.UTF-8")) std::setlocale(LC_CTYPE, "");
 
   try {
-    // The application object lives until the process ends.
+    // The application object lives until the process ends. It keeps its settings in the
+    // user's configuration folder.
     TrackerApplication* application = new TrackerApplication();
     application->recovery = std::make_unique<RecoveryCopy>(RecoveryCopy::DefaultPath());
+    application->settingsPath = SettingsPath();
+    application->startSong = command.song;
+    if (application->settingsPath.empty()) {
+      std::fputs("vexa-tracker: no home folder for the settings; using the defaults\n", stderr);
+    }
     if (game->Delegate()) game->Run();
   } catch (ThrowableObject& throwable) {
     glfwTerminate();

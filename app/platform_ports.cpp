@@ -1,18 +1,52 @@
 #include "app/platform_ports.h"
 
+#include <GLFW/glfw3.h>
+#include <sys/stat.h>
+
 #include "platform/dialogs/requester.h"
 #include "platform/host.h"
 #include "platform/input/input_device.h"
+#include "runtime/key_codes.h"
+#include "runtime/text_decoding.h"
+
+namespace {
+
+// The Alt keys have no key code of their own; the window is asked.
+bool AltHeld() {
+  GlfwHost* host = GlfwHost::Current();
+  GLFWwindow* window = host ? host->GetGLFWwindow() : nullptr;
+  return window && (glfwGetKey(window, GLFW_KEY_LEFT_ALT) == GLFW_PRESS ||
+                    glfwGetKey(window, GLFW_KEY_RIGHT_ALT) == GLFW_PRESS);
+}
+
+bool ModifierHeld() {
+  return IsKeyDown(KEY_CONTROL) || AltHeld();
+}
+
+// Mouse buttons and the modifiers themselves are never taken for shortcuts.
+bool KeyboardKey(int key) {
+  return key > KEY_MMB && key != KEY_SHIFT && key != KEY_CONTROL;
+}
+
+}  // namespace
 
 int PlatformInput::KeyHits(int key) {
+  if (KeyboardKey(key) && ModifierHeld()) return 0;
   return KeyHitCount(key);
 }
 
 bool PlatformInput::KeyDown(int key) {
+  if (KeyboardKey(key) && ModifierHeld()) return false;
   return IsKeyDown(key);
 }
 
+int PlatformInput::ShortcutHits(int key) {
+  if (!IsKeyDown(KEY_CONTROL) || AltHeld()) return 0;
+  return KeyHitCount(key);
+}
+
 int PlatformInput::NextChar() {
+  if (ModifierHeld()) return 0;
   return ::NextChar();
 }
 
@@ -33,9 +67,50 @@ float PlatformInput::MouseY() {
   return ::MouseY();
 }
 
+int PlatformInput::WheelSteps() {
+  const InputState* device = InputDevice();
+  return device ? device->WheelSteps() : 0;
+}
+
+float PlatformInput::WheelX() {
+  const InputState* device = InputDevice();
+  return device ? device->WheelX() : 0;
+}
+
+float PlatformInput::WheelY() {
+  const InputState* device = InputDevice();
+  return device ? device->WheelY() : 0;
+}
+
 String PlatformSongDialogs::RequestFile(const String& title, const String& filter, bool save,
                                         const String& initialPath) {
-  return ::RequestFile(title, filter, save, initialPath);
+  String start = initialPath;
+  // The songs folder is where the host keeps songs: when that is not the data folder's (a
+  // system install keeps them in the user's own folder), the chooser starts there.
+  static const String kSongs = u"data/songs/";
+  if (start.compare(0, kSongs.size(), kSongs) == 0) {
+    const std::string songs = FileSystemPath(u"taliscor://" + kSongs);
+    const std::string data = FileSystemPath(u"taliscor://data/");
+    if (!songs.empty() && songs != data + "songs/") {
+      start =
+          DecodeTextFileBytes(reinterpret_cast<const unsigned char*>(songs.data()), songs.size()) +
+          start.substr(kSongs.size());
+    }
+  }
+  struct stat info {};
+  if (!chooserFolder.empty() && stat(chooserFolder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    // The proposed file name stays; the folder becomes the remembered one.
+    const size_t slash = initialPath.rfind(u'/');
+    const String fileName = slash == String::npos ? initialPath : initialPath.substr(slash + 1);
+    const std::string& folder = chooserFolder;
+    start =
+        DecodeTextFileBytes(reinterpret_cast<const unsigned char*>(folder.data()), folder.size()) +
+        u"/" + fileName;
+  }
+  const String chosen = ::RequestFile(title, filter, save, start);
+  const size_t slash = chosen.rfind(u'/');
+  if (slash != String::npos && slash > 0) chooserFolder = EncodeUtf8(chosen.substr(0, slash));
+  return chosen;
 }
 
 bool PlatformSongDialogs::ConfirmDialog(const String& title, const String& message, bool serious) {

@@ -2,6 +2,8 @@
 // are the installed requester, its runtime paths and text files those of the host.
 #pragma once
 
+#include <string>
+
 #include "tracker/song_dialogs.h"
 #include "tracker/tracker_input.h"
 
@@ -9,15 +11,23 @@ class PlatformInput : public TrackerInput {
  public:
   int KeyHits(int key) override;
   bool KeyDown(int key) override;
+  int ShortcutHits(int key) override;
   int NextChar() override;
   int Clicks() override;
   bool Active() override;
   float MouseX() override;
   float MouseY() override;
+  int WheelSteps() override;
+  float WheelX() override;
+  float WheelY() override;
 };
 
 class PlatformSongDialogs : public SongDialogs {
  public:
+  // The file chooser opens in the folder of the file last chosen, when it still exists; empty:
+  // in the folder the tracker asks for. Kept in the remembered settings.
+  std::string chooserFolder;
+
   String RequestFile(const String& title, const String& filter, bool save,
                      const String& initialPath) override;
   bool ConfirmDialog(const String& title, const String& message, bool serious) override;

@@ -1,11 +1,17 @@
 #include "app/tracker_application.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 
 #include "app/resources.h"
 #include "graphics/drawing.h"
 #include "platform/host.h"
 #include "runtime/runtime_error.h"
+#include "runtime/text_decoding.h"
 #include "tracker/song_text.h"
 
 namespace {
@@ -50,7 +56,39 @@ TrackerApplication::~TrackerApplication() {
 
 int TrackerApplication::OnCreate() {
   tracker.OnCreate(LoadTrackerResources());
-  OfferRecovery();
+  tracker.exporter = &exporter;
+  if (!startSong.empty()) {
+    // As if chosen in the load chooser, which gives absolute paths.
+    std::string path = startSong;
+    if (path[0] != '/') {
+      char* folder = getcwd(nullptr, 0);
+      if (folder) path = std::string(folder) + "/" + path;
+      std::free(folder);
+    }
+    tracker.status.text = tracker.store.LoadChosen(
+        DecodeTextFileBytes(reinterpret_cast<const unsigned char*>(path.data()), path.size()));
+    // Like any load: a new undo history, and nothing unsaved.
+    if (tracker.status.text == u"File Loaded...") tracker.TakeNewSong(false);
+  }
+  if (!settingsPath.empty()) {
+    std::string warning;
+    struct stat info {};
+    const bool missing = stat(settingsPath.c_str(), &info) != 0 && errno == ENOENT;
+    settings = LoadSettings(settingsPath, &warning);
+    if (!warning.empty()) std::fprintf(stderr, "vexa-tracker: %s\n", warning.c_str());
+    // A first start writes the defaults, so that the warning comes once. A broken file stays as
+    // it is until a setting changes, for the user to look at.
+    std::string error;
+    if (missing && !SaveSettings(settingsPath, settings, &error)) {
+      std::fprintf(stderr, "vexa-tracker: settings not kept: %s\n", error.c_str());
+    }
+  }
+  tracker.editor.keyboardLayout = FromLatin1(settings.keyboardLayout);
+  tracker.editor.editOctave = settings.editOctave;
+  dialogs.chooserFolder = settings.chooserFolder;
+  // A song named on the command line is what the user asked for: a recovery copy is offered
+  // only without one.
+  if (startSong.empty()) OfferRecovery();
   seenEdits = tracker.changes.edits;
   SetUpdateRate(51);
   ShowTitle();
@@ -61,12 +99,29 @@ int TrackerApplication::OnUpdate() {
   tracker.OnUpdate();
   KeepRecovery();
   ShowTitle();
+  const Settings now = CurrentSettings();
+  if (!settingsPath.empty() && now != settings) {
+    // Written once per change; a failure is reported once and not retried until the next one.
+    settings = now;
+    std::string error;
+    if (!SaveSettings(settingsPath, settings, &error)) {
+      std::fprintf(stderr, "vexa-tracker: settings not kept: %s\n", error.c_str());
+    }
+  }
   if (tracker.quitRequested) {
     // The work was saved or the user discarded it: no copy is wanted any more.
     if (recovery) recovery->Remove();
     QuitProgram();
   }
   return 0;
+}
+
+Settings TrackerApplication::CurrentSettings() const {
+  Settings now = settings;
+  now.keyboardLayout = ToLatin1(tracker.editor.keyboardLayout);
+  now.editOctave = tracker.editor.editOctave;
+  now.chooserFolder = dialogs.chooserFolder;
+  return now;
 }
 
 bool TrackerApplication::OnClose() {

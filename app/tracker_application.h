@@ -8,6 +8,8 @@
 #include "app/app.h"
 #include "app/platform_ports.h"
 #include "app/recovery_copy.h"
+#include "app/render_process_export.h"
+#include "app/settings.h"
 #include "tracker/tracker.h"
 
 class TrackerApplication : public Application {
@@ -15,11 +17,11 @@ class TrackerApplication : public Application {
   TrackerApplication();
   ~TrackerApplication() override;
 
-  // Loads the resources, starts the tracker on them, offers a recovery copy left by an earlier
-  // run and sets 51 updates a second.
+  // Loads the resources, starts the tracker on them with the remembered settings, offers a
+  // recovery copy left by an earlier run and sets 51 updates a second.
   int OnCreate() override;
-  // The tracker's update, then the title, the recovery copy and the end of the program when
-  // the user chose it.
+  // The tracker's update, then the title, the recovery copy, the settings when the user changed
+  // one, and the end of the program when the user chose it.
   int OnUpdate() override;
   int OnRender() override { return tracker.OnRender(); }
   // Unsaved work keeps the program running until the tracker asked about it.
@@ -29,6 +31,8 @@ class TrackerApplication : public Application {
 
   PlatformInput input;
   PlatformSongDialogs dialogs;
+  // Ctrl+E renders with vexa-render beside the program.
+  RenderProcessExport exporter{RenderProgramBesideTracker()};
   Tracker tracker{input, dialogs};
   // Set by the program before it starts (none in tests that do not ask for one).
   std::unique_ptr<RecoveryCopy> recovery;
@@ -38,7 +42,17 @@ class TrackerApplication : public Application {
   int keepAfterQuietMs = 2000;
   int keepAtLatestMs = 25000;
 
+  // A song file to load at start (the command line's), a file system path; empty: none.
+  std::string startSong;
+
+  // The settings file's path and what it holds now. Empty (as in tests): the settings are
+  // neither read nor written; the program sets it before the create hook.
+  std::string settingsPath;
+  Settings settings;
+
  private:
+  // The settings as the tracker has them now.
+  Settings CurrentSettings() const;
   void OfferRecovery();
   void KeepRecovery();
   void ShowTitle();

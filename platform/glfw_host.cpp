@@ -300,6 +300,13 @@ void GlfwHost::SetSwapInterval(int interval) {
 String GlfwHost::MapRuntimePath(const String& path) {
   if (appFolder.empty()) appFolder = ProgramFolder();
   if (internalFolder.empty()) internalFolder = appFolder + u"/internal";
+  // Songs live where the user can write them (a system install keeps them in the user's data
+  // folder).
+  static const String kSongs = u"taliscor://data/songs/";
+  if (path.compare(0, kSongs.size(), kSongs) == 0) {
+    const String songs = SongsFolder(appFolder);
+    if (!songs.empty()) return songs + u"/" + path.substr(kSongs.size());
+  }
   return MapRuntimePathIn(appFolder, internalFolder, path);
 }
 

@@ -36,8 +36,16 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, CommandLine* co
       result.help = true;
       continue;
     }
+    if (argument == "--version") {
+      result.version = true;
+      continue;
+    }
     if (argument == "--stems") {
       result.stems = true;
+      continue;
+    }
+    if (argument == "--progress") {
+      result.progress = true;
       continue;
     }
     // Options with a value: "--name value" or "--name=value".
@@ -50,7 +58,7 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, CommandLine* co
       value = argument.substr(equals + 1);
       hasValue = true;
     }
-    if (name == "--stems" || name == "--help") {
+    if (name == "--stems" || name == "--help" || name == "--version" || name == "--progress") {
       *error = name + " takes no value";
       return false;
     }
@@ -76,7 +84,7 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, CommandLine* co
       return false;
     }
   }
-  if (result.help) {
+  if (result.help || result.version) {
     *commandLine = result;
     return true;
   }
@@ -96,7 +104,7 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, CommandLine* co
 }
 
 std::string UsageText() {
-  return "usage: vexa-render SONG OUT.wav [--loops N] [--stems] [--rate HZ]\n"
+  return "usage: vexa-render SONG OUT.wav [--loops N] [--stems] [--rate HZ] [--progress]\n"
          "\n"
          "Plays a Vexa Tracker song file offline and writes it as a 16-bit stereo WAV file.\n"
          "The song plays from its first position until it has come back to its start N times,\n"
@@ -105,5 +113,11 @@ std::string UsageText() {
          "  --loops N   play the song N times (default 1)\n"
          "  --stems     also write OUT-1.wav ... OUT-4.wav, one per channel\n"
          "  --rate HZ   sample rate of the output, 8000 to 192000 (default 44100)\n"
-         "  --help      show this text\n";
+         "  --progress  print \"progress P\" lines (P in percent) on standard output\n"
+         "  --help      show this text\n"
+         "  --version   show the version\n";
+}
+
+std::string VersionText() {
+  return std::string("vexa-render ") + VEXA_VERSION + "\n";
 }

@@ -1,4 +1,5 @@
-// The command line of vexa-render:  vexa-render SONG OUT.wav [--loops N] [--stems] [--rate HZ]
+// The command line of vexa-render:
+//   vexa-render SONG OUT.wav [--loops N] [--stems] [--rate HZ] [--progress]
 #pragma once
 
 #include <string>
@@ -14,8 +15,12 @@ struct CommandLine {
   std::string output;
   int loops = 1;
   bool stems = false;
+  // --progress: "progress P" lines (P: whole percent) on standard output as the render goes, for
+  // a program that runs vexa-render and shows its progress.
+  bool progress = false;
   int rate = DEFAULT_RATE;
-  bool help = false;  // --help or -h: print the usage and do nothing else
+  bool help = false;     // --help or -h: print the usage and do nothing else
+  bool version = false;  // --version: print the version and do nothing else
 };
 
 // Parses the arguments after the program name. Options may come before, between or after the
@@ -26,3 +31,5 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, CommandLine* co
 
 // The usage text, several lines ending in a newline.
 std::string UsageText();
+// "vexa-render VERSION" and a newline.
+std::string VersionText();

@@ -56,9 +56,17 @@ class ProgressLine {
   explicit ProgressLine(bool shown) : shown(shown) {}
   ~ProgressLine() { Clear(); }
 
+  // Also prints "progress P" lines on standard output whenever the whole percentage changes.
+  void PrintPercentLines() { printed = true; }
+
   void Show(const std::string& label, double fraction, const RenderProgress& where) {
-    if (!shown) return;
     const int percent = static_cast<int>(std::floor(fraction * 100));
+    if (printed && percent != lastPrinted) {
+      lastPrinted = percent;
+      std::printf("progress %d\n", percent);
+      std::fflush(stdout);
+    }
+    if (!shown) return;
     const auto now = std::chrono::steady_clock::now();
     if (percent == lastPercent && where.position == lastPosition) return;
     if (now - lastDrawn < std::chrono::milliseconds(100) && percent != 100) return;
@@ -86,6 +94,8 @@ class ProgressLine {
   }
 
   bool shown;
+  bool printed = false;
+  int lastPrinted = -1;
   size_t width = 0;
   int lastPercent = -1;
   int lastPosition = -1;
@@ -134,6 +144,10 @@ int main(int argc, char** argv) {
     std::fputs(UsageText().c_str(), stdout);
     return 0;
   }
+  if (command.version) {
+    std::fputs(VersionText().c_str(), stdout);
+    return 0;
+  }
 
   std::signal(SIGINT, OnInterrupt);
   std::signal(SIGTERM, OnInterrupt);
@@ -164,6 +178,7 @@ int main(int argc, char** argv) {
   }
 
   ProgressLine line(isatty(STDERR_FILENO) == 1);
+  if (command.progress) line.PrintPercentLines();
   RenderSettings settings;
   settings.rate = command.rate;
   settings.loops = command.loops;

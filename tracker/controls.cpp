@@ -24,15 +24,28 @@ void Tracker::ApplySpinners() {
   ApplyValueControls(song, octave, instrument, player.songPosition, KeepInRange);
   changes.KeptInRange(before, song);
 
-  // The spinner on the screen that changes each value.
-  static constexpr Spinner kSpinners[] = {
-      layout::OCTAVE,    layout::SPEED,      layout::LENGTH,         layout::INSTRUMENT,
-      layout::WAVEFORM,  layout::DETUNE,     layout::PITCH_ENVELOPE, layout::ENVELOPE,
-      layout::ARP_FIRST, layout::ARP_SECOND, layout::ARP_SPEED,      layout::SWEEP,
-      layout::AMOUNT,    layout::PATTERN};
+  // The spinner on the screen that changes each value, and where the value's digits are.
+  static constexpr struct {
+    Spinner spinner;
+    Area digits;
+  } kSpinners[] = {{layout::OCTAVE, DigitsLeftOf(layout::OCTAVE)},
+                   {layout::SPEED, DigitsLeftOf(layout::SPEED)},
+                   {layout::LENGTH, DigitsLeftOf(layout::LENGTH)},
+                   {layout::INSTRUMENT, DigitsLeftOf(layout::INSTRUMENT)},
+                   {layout::WAVEFORM, DigitsLeftOf(layout::WAVEFORM)},
+                   {layout::DETUNE, DigitsLeftOf(layout::DETUNE)},
+                   {layout::PITCH_ENVELOPE, DigitsLeftOf(layout::PITCH_ENVELOPE)},
+                   {layout::ENVELOPE, DigitsLeftOf(layout::ENVELOPE)},
+                   {layout::ARP_FIRST, layout::ARP_FIRST_DIGIT},
+                   {layout::ARP_SECOND, layout::ARP_SECOND_DIGIT},
+                   {layout::ARP_SPEED, DigitsLeftOf(layout::ARP_SPEED)},
+                   {layout::SWEEP, DigitsLeftOf(layout::SWEEP)},
+                   {layout::AMOUNT, DigitsLeftOf(layout::AMOUNT)},
+                   {layout::PATTERN, DigitsLeftOf(layout::PATTERN)}};
+  spinnerHold.Update(input);
   ApplyValueControls(song, editor.editOctave, editor.currentInstrument, player.songPosition,
                      [this](ValueControl control, int value, int min, int max) {
-                       return SpinValue(input, kSpinners[static_cast<int>(control)], value, min,
-                                        max);
+                       const auto& k = kSpinners[static_cast<int>(control)];
+                       return SpinValue(input, k.spinner, k.digits, spinnerHold, value, min, max);
                      });
 }

@@ -12,10 +12,9 @@ const char16_t* const kLoaded = u"File Loaded...";
 }  // namespace
 
 void Tracker::HistoryCommands() {
-  const bool control = input.KeyDown(KEY_CONTROL);
   const bool shift = input.KeyDown(KEY_SHIFT);
-  const bool undoHit = Clicked(input, layout::UNDO) || (control && !shift && input.KeyHits('Z'));
-  const bool redoHit = control && (input.KeyHits('Y') || (shift && input.KeyHits('Z')));
+  const bool undoHit = Clicked(input, layout::UNDO) || (!shift && input.ShortcutHits('Z') > 0);
+  const bool redoHit = input.ShortcutHits('Y') > 0 || (shift && input.ShortcutHits('Z') > 0);
   if (undoHit) undo.Undo(song);
   if (redoHit) undo.Redo(song);
 }

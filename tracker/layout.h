@@ -21,7 +21,15 @@ struct Spinner {
   float x, y;
   constexpr Area Minus() const { return {x, x + 16, y + 2, y + 14}; }
   constexpr Area Plus() const { return {x + 16, x + 32, y + 2, y + 14}; }
+  // Both boxes, where the mouse wheel steps the value too.
+  constexpr Area Boxes() const { return {x, x + 32, y, y + 12}; }
 };
+
+// The two digits of a value shown left of its spinner on the 11-pixel font grid, where the
+// mouse wheel steps the value.
+constexpr Area DigitsLeftOf(const Spinner& spinner) {
+  return {spinner.x - 33, spinner.x, spinner.y, spinner.y + 12};
+}
 
 namespace layout {
 
@@ -65,6 +73,10 @@ constexpr Spinner OCTAVE = {473, 360};
 constexpr Spinner SPEED = {473, 372};
 constexpr Spinner LENGTH = {473, 384};
 constexpr Spinner PATTERN = {385, 12};
+
+// Where the wheel steps the arpeggio's offsets: their display shows them as one digit each.
+constexpr Area ARP_FIRST_DIGIT = {528, 539, 228, 240};
+constexpr Area ARP_SECOND_DIGIT = {539, 550, 228, 240};
 
 // The spinners in the order the screen draws them.
 constexpr Spinner DRAWN_SPINNERS[14] = {INSTRUMENT,     OCTAVE,    WAVEFORM,   DETUNE,    SWEEP,

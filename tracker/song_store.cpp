@@ -53,6 +53,10 @@ String SongStore::Load() {
   const String path = dialogs.RequestFile(u"Select a File from DATA/SONGS/ to Load!",
                                           u"SongData:dat", false, u"data/songs/");
   if (path.empty()) return String();
+  return LoadChosen(path);
+}
+
+String SongStore::LoadChosen(const String& path) {
   song.name = SongNameFromPath(path);
   const String text = dialogs.LoadTextFile(kSongsFolder + song.name);
   if (text.empty()) return u"Loading Failed!";

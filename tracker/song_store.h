@@ -15,6 +15,8 @@ class SongStore {
   // Asks for a song file and loads it; the song's name becomes the chosen file's. Empty text
   // when the user cancelled the chooser: then nothing changed.
   String Load();
+  // Loads the file at path as if it had been chosen (a song named on the command line).
+  String LoadChosen(const String& path);
 
  private:
   Song& song;

@@ -65,6 +65,7 @@ int Tracker::OnUpdate() {
     if (change.status) status.text = change.status;
   }
 
+  ApplyExport();
   if (status.mode != MODE_PLAYING) {
     player.tickCounter = 0;
     FileCommands();

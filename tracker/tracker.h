@@ -10,6 +10,7 @@
 #include "graphics/font.h"
 #include "graphics/image.h"
 #include "runtime/text.h"
+#include "tracker/clicks.h"
 #include "tracker/device_voices.h"
 #include "tracker/editor.h"
 #include "tracker/modes.h"
@@ -18,6 +19,7 @@
 #include "tracker/song.h"
 #include "tracker/song_changes.h"
 #include "tracker/song_dialogs.h"
+#include "tracker/song_export.h"
 #include "tracker/song_store.h"
 #include "tracker/tracker_input.h"
 #include "tracker/undo_history.h"
@@ -65,6 +67,14 @@ class Tracker {
 
   void ApplyChannelMutes();  // F5-F8 and clicks on the channel labels
   void ApplySpinners();      // the value spinners of the instrument panel and the song values
+  SpinnerHold spinnerHold;   // a spinner box held down repeats
+
+  // Exports the song when given an exporter (the program gives one; tests may).
+  SongExport* exporter = nullptr;
+  void ApplyExport();  // Ctrl+E asks for a file and starts; Escape stops; progress in the status
+  bool exporting = false;
+  String exportName;  // the file name of the running export
+
   // Undo and redo: the button, Ctrl+Z; Ctrl+Y and Ctrl+Shift+Z.
   void HistoryCommands();
   // Home, F11 and the save button, F12 and the load button.

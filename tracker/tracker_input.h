@@ -1,16 +1,19 @@
 // What the tracker reads of the keyboard and the mouse during an update: keys pressed since the
-// last update, keys held, typed characters and the left button's clicks at the pointer. Key
-// codes are those of runtime/key_codes.h.
+// last update, keys held, typed characters, the left button's clicks at the pointer and the
+// mouse wheel. Key codes are those of runtime/key_codes.h.
 #pragma once
 
 class TrackerInput {
  public:
   virtual ~TrackerInput() = default;
-  // Presses of the key since the last update.
+  // Presses of the key since the last update. Keys pressed with Ctrl or Alt held never count
+  // here (they are shortcuts, never notes or commands), nor do such keys read as held below.
   virtual int KeyHits(int key) = 0;
   // Whether the key is held now.
   virtual bool KeyDown(int key) = 0;
-  // The next typed character, 0 when there is none.
+  // Presses of the key with Ctrl held (and not Alt) since the last update: Ctrl+key.
+  virtual int ShortcutHits(int key) = 0;
+  // The next typed character, 0 when there is none (none while Ctrl or Alt is held).
   virtual int NextChar() = 0;
   // Presses of the left mouse button since the last update.
   virtual int Clicks() = 0;
@@ -19,4 +22,9 @@ class TrackerInput {
   virtual bool Active() = 0;
   virtual float MouseX() = 0;
   virtual float MouseY() = 0;
+  // Whole steps the mouse wheel turned since the last update (up positive), and the pointer's
+  // position then.
+  virtual int WheelSteps() = 0;
+  virtual float WheelX() = 0;
+  virtual float WheelY() = 0;
 };

@@ -57,6 +57,11 @@ void InputState::PutChar(int chr) {
 }
 
 void InputState::SetMouse(float x, float y, float z) {
+  // A wheel event arrives as a move to (0, 0) with z set; only real moves place the pointer.
+  if (z == 0) {
+    pointerX = x;
+    pointerY = y;
+  }
   mouseX = x;
   mouseY = y;
   mouseZ = z;
@@ -78,6 +83,14 @@ void InputState::SetAccel(float x, float y, float z) {
   accelX = x;
   accelY = y;
   accelZ = z;
+}
+
+void InputState::AddWheel(float steps) {
+  wheel += steps;
+}
+
+int InputState::WheelSteps() const {
+  return static_cast<int>(wheel);
 }
 
 void InputState::BeginUpdate() {
@@ -104,6 +117,7 @@ void InputState::EndUpdate() {
   keyHitQueueCount = 0;
   charGet = 0;
   charPut = 0;
+  wheel -= static_cast<float>(WheelSteps());
 }
 
 bool InputState::KeyDown(int key) const {
@@ -120,7 +134,7 @@ int InputState::GetChar() {
 }
 
 bool InputState::Active() const {
-  if (keyHitQueueCount > 0 || charPut > 0) return true;
+  if (keyHitQueueCount > 0 || charPut > 0 || WheelSteps() != 0) return true;
   for (bool held : keyDown) {
     if (held) return true;
   }

@@ -29,6 +29,8 @@ class InputState {
   void SetMouse(float x, float y, float z);     // also finger 0
   void SetTouch(int finger, float x, float y);  // finger 0 also moves the mouse
   void SetAccel(float x, float y, float z);
+  // A turn of the mouse wheel by steps (up positive), at the pointer's last position.
+  void AddWheel(float steps);
   void BeginUpdate();  // poll the joysticks
   void EndUpdate();    // clear press counters and the character queue
 
@@ -41,6 +43,12 @@ class InputState {
   float MouseX() const { return mouseX; }
   float MouseY() const { return mouseY; }
   float MouseZ() const { return mouseZ; }
+  // Whole wheel steps turned since the previous update (up positive; a fraction left over from
+  // a fine-grained wheel carries into the next update), and where the pointer was then. The
+  // pointer position is kept apart from MouseX and MouseY, which a wheel event sets to (0, 0).
+  int WheelSteps() const;
+  float WheelX() const { return pointerX; }
+  float WheelY() const { return pointerY; }
   float TouchX(int finger) const;
   float TouchY(int finger) const;
   float AccelX() const { return accelX; }
@@ -64,6 +72,9 @@ class InputState {
   float mouseX = 0;
   float mouseY = 0;
   float mouseZ = 0;
+  float wheel = 0;
+  float pointerX = 0;
+  float pointerY = 0;
   float touchX[TOUCH_FINGERS] = {};
   float touchY[TOUCH_FINGERS] = {};
   float accelX = 0;

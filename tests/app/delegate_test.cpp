@@ -71,6 +71,16 @@ TEST_F(DelegateInputTest, MouseAndTouchEventsMoveThePointer) {
   EXPECT_EQ(MouseX(), 0);
   EXPECT_EQ(MouseY(), 0);
   EXPECT_EQ(delegate.input->MouseZ(), 3);
+  // It also counts as whole wheel steps at the pointer's last real place; a fraction (a
+  // touchpad's) carries into the next update.
+  delegate.MouseEvent(EVENT_MOUSE_MOVE, -1, 0, 0, -0.5f);
+  EXPECT_EQ(delegate.input->WheelSteps(), 2);
+  EXPECT_EQ(delegate.input->WheelX(), 120);
+  EXPECT_EQ(delegate.input->WheelY(), 60);
+  delegate.input->EndUpdate();
+  EXPECT_EQ(delegate.input->WheelSteps(), 0);
+  delegate.MouseEvent(EVENT_MOUSE_MOVE, -1, 0, 0, 0.5f);
+  EXPECT_EQ(delegate.input->WheelSteps(), 1);
 
   delegate.TouchEvent(EVENT_TOUCH_MOVE, 5, 7, 8);
   EXPECT_EQ(delegate.input->TouchX(5), 7);

@@ -102,6 +102,11 @@ bool TrackerSession::PrepareProgram(std::string* error) {
     *error = "cannot copy " + built + ": " + ec.message();
     return false;
   }
+  // vexa-render, which the tracker's export runs, sits beside the program as installed.
+  const fs::path renderer = fs::path(built).parent_path() / "vexa-render";
+  if (fs::exists(renderer, ec)) {
+    fs::copy_file(renderer, app / "vexa-render", fs::copy_options::overwrite_existing, ec);
+  }
   // The OpenAL Soft settings the program ships beside itself go with the copy.
   const fs::path soundSettings = fs::path(built).parent_path() / "alsoft.conf";
   if (fs::exists(soundSettings, ec)) {
@@ -138,12 +143,26 @@ bool TrackerSession::Start(std::string* error) {
 
   ProcessOptions run;
   run.argv = {program};
+  run.argv.insert(run.argv.end(), options.arguments.begin(), options.arguments.end());
   run.env = options.env;
   // The recovery copy of unsaved work goes to the session's folder unless a test chose one.
   bool stateChosen = false;
   for (const std::string& entry : run.env) stateChosen |= entry.rfind("XDG_STATE_HOME=", 0) == 0;
   if (!stateChosen) run.env.push_back("XDG_STATE_HOME=" + Folder() + "/state");
   run.env.push_back("ALSOFT_CONF=" + config);
+  // The program's settings and songs of a system install stay in the session's folder unless
+  // the test names folders of its own.
+  for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
+    const std::string prefix = std::string(variable) + "=";
+    bool named = false;
+    for (const std::string& entry : options.env) named |= entry.rfind(prefix, 0) == 0;
+    if (!named) {
+      const std::string path = Folder() + "/" + (variable[4] == 'C' ? "config" : "data-home");
+      std::error_code ignored;
+      fs::create_directories(path, ignored);
+      run.env.push_back(prefix + path);
+    }
+  }
   run.workDir = WorkFolder();
   run.stdinText = options.stdinText;
   if (!process.Start(run, error)) return false;
@@ -223,6 +242,15 @@ bool TrackerSession::Click(int x, int y, int button) {
   const bool clicked = Xdotool({"click", std::to_string(button)});
   PauseMs(80);
   return clicked;
+}
+
+bool TrackerSession::HoldMouse(int x, int y, int holdMs) {
+  if (!MoveMouse(x, y)) return false;
+  const bool down = Xdotool({"mousedown", "1"});
+  PauseMs(holdMs);
+  const bool up = Xdotool({"mouseup", "1"});
+  PauseMs(80);
+  return down && up;
 }
 
 bool TrackerSession::ClickRepeat(int x, int y, int count, int delayMs) {

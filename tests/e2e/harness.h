@@ -41,13 +41,15 @@ struct TrackerOptions {
   std::string audioConfig;
   // Run a copy of the program beside a data folder of its own: the repository's data files
   // linked in, an empty songs folder, so songs a test saves never reach the repository. The
-  // OpenAL Soft settings the program ships beside itself (alsoft.conf) are copied too.
+  // OpenAL Soft settings the program ships beside itself (alsoft.conf) and vexa-render, which
+  // the export runs, are copied too.
   bool privateDataFolder = true;
   // Where that copy lives; empty: inside the session's own folder (removed with it). A test
   // that starts the program again names a folder of its own here, so the second run finds the
   // songs the first one saved, as an installed program would.
   std::string appFolder;
-  std::vector<std::string> env;  // further "NAME=value" entries
+  std::vector<std::string> env;        // further "NAME=value" entries
+  std::vector<std::string> arguments;  // the program's command line after its name
   std::optional<std::string> stdinText = std::string();
   double startTimeoutSeconds = 30;
 };
@@ -89,6 +91,8 @@ class TrackerSession {
   // Pointer actions at window coordinates, each followed by a short pause.
   bool MoveMouse(int x, int y);
   bool Click(int x, int y, int button = 1);
+  // Moves the pointer there and holds the left button down for holdMs.
+  bool HoldMouse(int x, int y, int holdMs);
   // Moves the pointer there and clicks the left button count times, delayMs apart.
   bool ClickRepeat(int x, int y, int count, int delayMs = 70);
 

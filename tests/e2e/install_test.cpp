@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -56,8 +57,15 @@ TEST(Install, InstalledProgramRunsFromAnywhereWithItsDataAndDesktopEntry) {
               ReadFile(std::string(VEXA_SOURCE_DIR) + "/data/" + name))
         << name;
   }
+  // The songs folder holds the example song and nothing else.
   EXPECT_TRUE(fs::is_directory(app / "data/songs"));
-  EXPECT_TRUE(fs::is_empty(app / "data/songs"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(app / "data/songs"), fs::directory_iterator()), 1);
+  EXPECT_EQ(ReadFile((app / "data/songs/example.dat").string()),
+            ReadFile(std::string(VEXA_SOURCE_DIR) + "/data/songs/example.dat"));
+  // A manual page for each program.
+  for (const char* page : {"vexa-tracker.1", "vexa-render.1"}) {
+    EXPECT_TRUE(fs::is_regular_file(fs::path(prefix) / "share/man/man1" / page)) << page;
+  }
   EXPECT_EQ(ReadFile((app / "alsoft.conf").string()),
             ReadFile(std::string(VEXA_SOURCE_DIR) + "/audio/alsoft.conf"));
 
@@ -93,7 +101,9 @@ TEST(Install, InstalledProgramRunsFromAnywhereWithItsDataAndDesktopEntry) {
   std::map<std::string, std::string> entry = DesktopEntry(*entryText);
   EXPECT_EQ(entry["Type"], "Application");
   EXPECT_EQ(entry["Name"], "Vexa Tracker");
-  EXPECT_EQ(entry["Exec"], "\"" + command.string() + "\"");
+  // The desktop hands the file to open as the program's argument.
+  EXPECT_EQ(entry["Exec"], "\"" + command.string() + "\" %f");
+  EXPECT_EQ(entry["MimeType"], "application/x-vexa-tracker-song;");
   EXPECT_EQ(entry["TryExec"], command.string());
   EXPECT_EQ(entry["Categories"], "AudioVideo;Audio;Music;");
   EXPECT_EQ(entry["Terminal"], "false");

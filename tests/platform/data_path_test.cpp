@@ -79,3 +79,42 @@ TEST(DataPath, GameMapsIntoItsProgramFolderAndOpensNothingOutsideIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A program whose songs folder it can write keeps songs there; otherwise they go to the user's
+// data folder.
+TEST(DataPath, SongsStayBesideAWritableProgramElseGoToTheUsersDataFolder) {
+  const struct {
+    bool writable;
+    String dataHome, home, expected;
+  } kCases[] = {
+      {true, u"/d", u"/h", u"/app/data/songs"},
+      {false, u"/d", u"/h", u"/d/vexa-tracker/songs"},
+      {false, u"", u"/h", u"/h/.local/share/vexa-tracker/songs"},
+      {false, u"relative", u"/h", u"/h/.local/share/vexa-tracker/songs"},
+      {false, u"", u"", u""},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(ChooseSongsFolder(u"/app", c.writable, c.dataHome, c.home), c.expected)
+        << EncodeUtf8(c.expected);
+  }
+}
+
+TEST(DataPath, UsersSongsFolderIsMadeOnFirstUse) {
+  vexa_test::TempDir home;
+  const char* saved = std::getenv("XDG_DATA_HOME");
+  const std::string savedValue = saved ? saved : "";
+  setenv("XDG_DATA_HOME", (home.Path() + "/share").c_str(), 1);
+  // A program folder that does not exist cannot be written.
+  const String folder = SongsFolder(FromLatin1(home.Path() + "/no-program"));
+  EXPECT_EQ(EncodeUtf8(folder), home.Path() + "/share/vexa-tracker/songs");
+  EXPECT_TRUE(std::filesystem::is_directory(EncodeUtf8(folder)));
+  if (saved) {
+    setenv("XDG_DATA_HOME", savedValue.c_str(), 1);
+  } else {
+    unsetenv("XDG_DATA_HOME");
+  }
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -219,12 +220,84 @@ TEST(RenderProgram, LoadsNoWindowSystem) {
   }
 }
 
-TEST(RenderProgram, HelpPrintsTheUsage) {
-  const ProgramRun run = RunRender({"--help"});
-  EXPECT_TRUE(run.exited && run.status == 0);
-  EXPECT_TRUE(
-      Contains(run.out, "usage: vexa-render SONG OUT.wav [--loops N] [--stems] [--rate HZ]"))
-      << run.out;
+TEST(RenderProgram, HelpAndVersionPrintAndRenderNothing) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string printed;
+  } kCases[] = {
+      {{"--help"}, "usage: vexa-render SONG OUT.wav [--loops N] [--stems] [--rate HZ]"},
+      {{"-h"}, "usage: vexa-render SONG OUT.wav"},
+      {{"--version"}, std::string("vexa-render ") + VEXA_VERSION + "\n"},
+      // Either wins over file names, which are then not read or written.
+      {{"missing.dat", "out.wav", "--version"}, std::string("vexa-render ") + VEXA_VERSION},
+  };
+  for (const auto& c : kCases) {
+    vexa_test::TempDir folder;
+    std::vector<std::string> arguments = c.arguments;
+    for (std::string& argument : arguments) {
+      if (argument[0] != '-') argument = folder.Path() + "/" + argument;
+    }
+    const ProgramRun run = RunRender(arguments);
+    EXPECT_TRUE(run.exited && run.status == 0) << c.arguments[0] << run.err;
+    EXPECT_TRUE(Contains(run.out, c.printed)) << run.out;
+    EXPECT_TRUE(fs::is_empty(folder.Path())) << c.arguments[0];
+  }
+  const ProgramRun bad = RunRender({"--version=2"});
+  EXPECT_TRUE(bad.exited && bad.status == 1);
+  EXPECT_TRUE(Contains(bad.err, "--version takes no value")) << bad.err;
+}
+
+// --progress: whole percentages, rising, one a line, before the summary.
+TEST(RenderProgram, ProgressLinesRiseToTheEnd) {
+  vexa_test::TempDir folder;
+  const ProgramRun run = RunRender({std::string(VEXA_SOURCE_DIR) + "/data/songs/example.dat",
+                                    folder.Path() + "/out.wav", "--progress"});
+  ASSERT_TRUE(run.exited && run.status == 0) << run.err;
+  std::istringstream lines(run.out);
+  std::string line;
+  std::vector<int> percents;
+  while (std::getline(lines, line) && line.rfind("progress ", 0) == 0) {
+    percents.push_back(std::stoi(line.substr(9)));
+  }
+  ASSERT_GE(percents.size(), 10u) << run.out;
+  EXPECT_EQ(percents.front(), 0);
+  EXPECT_GE(percents.back(), 95);
+  for (size_t i = 1; i < percents.size(); ++i) EXPECT_GT(percents[i], percents[i - 1]);
+  EXPECT_EQ(line.rfind("Wrote ", 0), 0u) << "the summary follows: " << line;
+}
+
+// The example song shipped in the songs folder is what its generator writes, and it plays on
+// all four channels for its four positions.
+TEST(RenderProgram, ExampleSongIsGeneratedAndPlaysOnEveryChannel) {
+  vexa_test::TempDir folder;
+  const std::string shipped = std::string(VEXA_SOURCE_DIR) + "/data/songs/example.dat";
+  const std::string generated = folder.Path() + "/example.dat";
+  vexa_test::ProcessOptions generate;
+  generate.argv = {VEXA_EXAMPLE_SONG_TOOL, generated};
+  const vexa_test::ProcessResult made = vexa_test::RunProcess(generate, 60);
+  ASSERT_TRUE(made.exited && made.exitStatus == 0) << made.err;
+  EXPECT_EQ(vexa_test::ReadFile(generated), vexa_test::ReadFile(shipped))
+      << "regenerate data/songs/example.dat with make_example_song";
+
+  const std::string out = folder.Path() + "/example.wav";
+  const ProgramRun run = RunRender({shipped, out, "--stems"});
+  ASSERT_TRUE(run.exited && run.status == 0) << run.err;
+  EXPECT_TRUE(Contains(run.out, "4 positions at speed 4")) << run.out;
+  EXPECT_TRUE(Contains(run.out, "no clipping")) << run.out;
+  for (int channel = 1; channel <= 4; ++channel) {
+    const std::optional<Pcm16File> stem =
+        ReadPcm16(folder.Path() + "/example-" + std::to_string(channel) + ".wav");
+    ASSERT_TRUE(stem);
+    const std::vector<float> left = LeftOf(*stem);
+    // Each channel sounds in every position (10 s of song, 2.5 s a position).
+    for (int position = 0; position < 4; ++position) {
+      const size_t from = static_cast<size_t>(position) * 5 * stem->rate / 2;
+      const size_t to = std::min(left.size(), from + static_cast<size_t>(5 * stem->rate / 2));
+      float peak = 0;
+      for (size_t i = from; i < to; ++i) peak = std::max(peak, std::fabs(left[i]));
+      EXPECT_GT(peak, 0.05f) << "channel " << channel << " silent in position " << position;
+    }
+  }
 }
 
 TEST(RenderProgram, FailuresExitWithStatusOneAndLeaveNothingBehind) {

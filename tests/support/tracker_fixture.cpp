@@ -60,6 +60,11 @@ void TrackerFixture::MoveMouse(float x, float y) {
   input.SetMouse(x, y, 0);
 }
 
+void TrackerFixture::TurnWheel(float steps) {
+  input.AddWheel(steps);
+  input.SetMouse(0, 0, steps);
+}
+
 void TrackerFixture::ClickAt(float x, float y) {
   input.SetMouse(x, y, 0);
   input.PutKeyHit(1);

@@ -49,6 +49,9 @@ class TrackerFixture {
   void ReleaseKey(int code);
   void TypeChar(int ch);
   void MoveMouse(float x, float y);
+  // A turn of the mouse wheel (up positive) as the window delivers it: wheel steps, and a move
+  // to (0, 0) with the turn in z.
+  void TurnWheel(float steps);
   // Left button pressed and released at (x, y).
   void ClickAt(float x, float y);
   // Press, one update, release.

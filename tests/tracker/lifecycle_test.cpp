@@ -375,6 +375,94 @@ TEST(Lifecycle, SpinnerClicks) {
   }
 }
 
+// A spinner box held down: the press counts at once, then nothing until the delay has passed,
+// then one more step every PERIOD updates; leaving the box or letting go stops it.
+TEST(Lifecycle, HeldSpinnerRepeatsAfterADelayWhileOnItsBox) {
+  const float x = 561 + 24;  // ENV "+"
+  const float y = 204 + 8;
+  const auto press = [&](TrackerFixture& t) {
+    t.MoveMouse(x, y);
+    t.input.PutKeyHit(KEY_LMB);
+  };
+  {
+    TrackerFixture t;
+    int& env = t.engine->song.instrumentTable[8 + 4];
+    env = 10;
+    press(t);
+    t.Update(SpinnerHold::DELAY);
+    EXPECT_EQ(env, 11) << "only the press itself before the delay";
+    t.Update(SpinnerHold::PERIOD);
+    EXPECT_EQ(env, 12);
+    t.Update(10 * SpinnerHold::PERIOD);
+    EXPECT_EQ(env, 22);
+    t.input.PutKeyRelease(KEY_LMB);
+    t.Update(3 * SpinnerHold::PERIOD);
+    EXPECT_EQ(env, 22) << "let go";
+  }
+  {
+    TrackerFixture t;
+    int& env = t.engine->song.instrumentTable[8 + 4];
+    env = 10;
+    press(t);
+    t.Update(SpinnerHold::DELAY + SpinnerHold::PERIOD);
+    EXPECT_EQ(env, 12);
+    t.MoveMouse(x - 16, y);  // onto "-": no repeat there, it was not pressed there
+    t.Update(3 * SpinnerHold::PERIOD);
+    EXPECT_EQ(env, 12);
+    t.MoveMouse(x, y);  // back on "+" with the button still down
+    t.Update(SpinnerHold::PERIOD);
+    EXPECT_EQ(env, 13);
+  }
+  {
+    // Held at the top of the range, the value stays there.
+    TrackerFixture t;
+    int& env = t.engine->song.instrumentTable[8 + 4];
+    env = 250;
+    press(t);
+    t.Update(SpinnerHold::DELAY + 20 * SpinnerHold::PERIOD);
+    EXPECT_EQ(env, 255);
+  }
+}
+
+// The wheel steps the value whose spinner or digits are under the pointer, within its range.
+TEST(Lifecycle, WheelStepsTheValueUnderThePointer) {
+  const Field speed = [](Tracker& e) -> int& { return e.song.speed; };
+  const Field order = [](Tracker& e) -> int& { return e.song.orderList[e.player.songPosition]; };
+  struct Case {
+    const char* name;
+    float x, y;  // the pointer
+    float steps;
+    Field field;
+    int before, after;
+  };
+  const Case cases[] = {
+      {"over ENV's digits", 533, 210, 3, Param(4), 10, 13},
+      {"over ENV's spinner, down", 565, 210, -2, Param(4), 10, 8},
+      {"over the song speed", 445, 378, 1, speed, 4, 5},
+      {"WAV down past its bottom", 533, 174, -5, Param(0), 2, 1},
+      {"first ARP digit", 530, 234, 2, Param(6), 3, 5},
+      {"first ARP digit leaves the second", 530, 234, 2, Param(7), 3, 3},
+      {"second ARP digit", 541, 234, 2, Param(7), 3, 5},
+      {"second ARP spinner", 600, 234, -1, Param(7), 3, 2},
+      {"the position's pattern", 360, 18, 4, order, 7, 11},
+      {"between two values", 533, 204, 3, Param(4), 10, 10},
+      {"over the pattern grid", 100, 100, 3, speed, 4, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TrackerFixture t;
+    Tracker& e = *t.engine;
+    e.song.instrumentTable[8] = 1;
+    e.song.instrumentTable[12] = 1;
+    e.player.songPosition = 4;
+    c.field(e) = c.before;
+    t.MoveMouse(c.x, c.y);
+    t.TurnWheel(c.steps);
+    t.Update();
+    EXPECT_EQ(c.field(e), c.after);
+  }
+}
+
 TEST(Lifecycle, SpinnersForceValuesIntoRangeWithoutAClick) {
   struct Case {
     const char* name;

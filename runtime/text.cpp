@@ -27,6 +27,27 @@ std::string EncodeUtf8(const String& text) {
   return out;
 }
 
+std::string EncodeUtf8CodePoints(const String& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned unit = text[i];
+    const bool pair = unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() &&
+                      text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+    if (!pair) {
+      AppendUtf8Unit(out, text[i]);
+      continue;
+    }
+    const unsigned c = 0x10000 + ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00u);
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    ++i;
+  }
+  return out;
+}
+
 String FromLatin1(const std::string& bytes) {
   String out;
   out.reserve(bytes.size());

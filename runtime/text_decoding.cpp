@@ -13,9 +13,10 @@ String DecodeUtf16(const unsigned char* bytes, size_t count, bool bigEndian) {
   return text;
 }
 
-// UTF-8 of one to three bytes per unit, overlong forms accepted. False when any sequence is
-// malformed: a stray continuation byte, a lead byte of four or more bytes, a missing or wrong
-// continuation byte, or a sequence cut off by the end.
+// UTF-8 of one to four bytes, overlong forms accepted; a four-byte character above U+FFFF
+// becomes a surrogate pair. False when any sequence is malformed: a stray continuation byte, a
+// lead byte of five or more bytes, a character above U+10FFFF, a missing or wrong continuation
+// byte, or a sequence cut off by the end.
 bool DecodeUtf8(const unsigned char* bytes, size_t count, String& text) {
   text.clear();
   text.reserve(count);
@@ -36,6 +37,21 @@ bool DecodeUtf8(const unsigned char* bytes, size_t count, String& text) {
       text.push_back(static_cast<char16_t>(((c & 0x0F) << 12) | ((bytes[i + 1] & 0x3F) << 6) |
                                            (bytes[i + 2] & 0x3F)));
       i += 3;
+    } else if ((c & 0xF8) == 0xF0) {
+      if (i + 3 >= count || (bytes[i + 1] & 0xC0) != 0x80 || (bytes[i + 2] & 0xC0) != 0x80 ||
+          (bytes[i + 3] & 0xC0) != 0x80) {
+        return false;
+      }
+      const unsigned code = ((c & 0x07) << 18) | ((bytes[i + 1] & 0x3Fu) << 12) |
+                            ((bytes[i + 2] & 0x3Fu) << 6) | (bytes[i + 3] & 0x3Fu);
+      if (code > 0x10FFFF) return false;
+      if (code < 0x10000) {
+        text.push_back(static_cast<char16_t>(code));
+      } else {
+        text.push_back(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
+        text.push_back(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
+      }
+      i += 4;
     } else {
       return false;
     }

@@ -35,12 +35,34 @@ String MapRuntimePathIn(const String& appFolder, const String& internalFolder, c
   return String();
 }
 
-String ProgramFolder() {
+std::string MapRuntimeFilePath(const std::string& appFolder, const std::string& internalFolder,
+                               const String& path) {
+  if (!StartsWith(path, u"taliscor:")) return EncodeUtf8CodePoints(path);
+  static const String kData = u"taliscor://data/";
+  static const String kInternal = u"taliscor://internal/";
+  static const String kExternal = u"taliscor://external/";
+  if (StartsWith(path, kData)) {
+    return appFolder + "/data/" + EncodeUtf8CodePoints(path.substr(kData.size()));
+  }
+  if (StartsWith(path, kInternal)) {
+    return internalFolder + "/" + EncodeUtf8CodePoints(path.substr(kInternal.size()));
+  }
+  if (StartsWith(path, kExternal)) {
+    return appFolder + "/external/" + EncodeUtf8CodePoints(path.substr(kExternal.size()));
+  }
+  return std::string();
+}
+
+std::string ProgramFolderPath() {
   char buffer[PATH_MAX + 1];
   const ssize_t n = readlink("/proc/self/exe", buffer, PATH_MAX);
-  const size_t length = n > 0 ? static_cast<size_t>(n) : 0;
-  const String exe = DecodeTextFileBytes(reinterpret_cast<const unsigned char*>(buffer), length);
-  const size_t slash = exe.rfind(u'/');
-  if (slash == String::npos) std::abort();
+  const std::string exe(buffer, n > 0 ? static_cast<size_t>(n) : 0);
+  const size_t slash = exe.rfind('/');
+  if (slash == std::string::npos) std::abort();
   return exe.substr(0, slash);
+}
+
+String ProgramFolder() {
+  const std::string folder = ProgramFolderPath();
+  return DecodeTextFileBytes(reinterpret_cast<const unsigned char*>(folder.data()), folder.size());
 }

@@ -278,11 +278,18 @@ TEST_F(EditorCommands, HomeReturnsToTheStartExceptWhilePlaying) {
   EXPECT_EQ(e.player.songPosition, 2);
 }
 
+// The program folder of a tracker that saves into it: the font is the one file it cannot start
+// without.
+String WithFont(const TempFolder& folder) {
+  folder.LinkDataFiles({"tracker_font.png"});
+  return folder.PathText();
+}
+
 class EditorFiles : public ::testing::Test {
  protected:
   EditorFiles() { folder.MakeFolder("data/songs"); }
   TempFolder folder;
-  TrackerFixture t{folder.PathText()};
+  TrackerFixture t{WithFont(folder)};
   Tracker& e = *t.engine;
   ScriptedRequester requester;
 

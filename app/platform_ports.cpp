@@ -37,13 +37,11 @@ bool PlatformSongDialogs::ConfirmDialog(const String& title, const String& messa
   return ::ConfirmDialog(title, message, serious);
 }
 
-std::string PlatformSongDialogs::FileSystemPath(const String& path) {
-  Host* game = Host::Current();
-  const String mapped = game ? game->MapRuntimePath(path) : String();
-  return mapped.empty() ? std::string() : EncodeUtf8(mapped);
+bool PlatformSongDialogs::HasDialogs() {
+  return DialogsAvailable();
 }
 
-String PlatformSongDialogs::LoadTextFile(const String& path) {
+std::string PlatformSongDialogs::FileSystemPath(const String& path) {
   Host* game = Host::Current();
-  return game ? game->LoadTextFile(path) : String();
+  return game ? game->FileSystemPath(path) : std::string();
 }

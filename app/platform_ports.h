@@ -20,6 +20,6 @@ class PlatformSongDialogs : public SongDialogs {
   String RequestFile(const String& title, const String& filter, bool save,
                      const String& initialPath) override;
   bool ConfirmDialog(const String& title, const String& message, bool serious) override;
+  bool HasDialogs() override;
   std::string FileSystemPath(const String& path) override;
-  String LoadTextFile(const String& path) override;
 };

@@ -65,6 +65,8 @@ void Editor::FileCommands() {
     player.songPosition = 0;
   }
   if (input.KeyHits(KEY_F11) || Clicked(input, layout::SAVE)) status.text = store.Save(song.name);
+  // Without a dialog program a save waits for F11 again; Escape drops it.
+  if (store.AwaitingConfirmation() && input.KeyHits(KEY_ESCAPE)) status.text = store.CancelSave();
   if (input.KeyHits(KEY_F12) || Clicked(input, layout::LOAD)) {
     status.text = store.Load();
     player.rowOffset = 0;

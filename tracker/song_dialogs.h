@@ -1,6 +1,6 @@
-// What the tracker's song files need of the desktop: the file chooser and the confirmation box,
-// where a runtime path ("taliscor://data/songs/…") is in the file system, and reading a text
-// file.
+// What the tracker's song files need of the desktop: the file chooser and the confirmation box
+// (when a dialog program is there to show them), and where a runtime path
+// ("taliscor://data/songs/…") is in the file system.
 #pragma once
 
 #include <string>
@@ -15,8 +15,9 @@ class SongDialogs {
                              const String& initialPath) = 0;
   // True exactly when the user pressed OK.
   virtual bool ConfirmDialog(const String& title, const String& message, bool serious) = 0;
-  // The file system path of a runtime path; empty when it has none.
+  // Whether the chooser and the confirmation box can be shown at all.
+  virtual bool HasDialogs() = 0;
+  // The file system path of a runtime path, as the bytes to hand to the system; empty when it
+  // has none.
   virtual std::string FileSystemPath(const String& path) = 0;
-  // A whole text file, decoded; empty text when it cannot be read.
-  virtual String LoadTextFile(const String& path) = 0;
 };

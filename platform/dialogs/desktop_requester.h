@@ -24,6 +24,8 @@ class DesktopRequester : public Requester {
   String RequestFile(const String& title, const String& filter, bool save,
                      const String& initialPath) override;
   bool ConfirmDialog(const String& title, const String& message, bool serious) override;
+  // True when zenity or kdialog is on the search path.
+  bool CanShow() override;
 
  private:
   std::string SearchPath() const;

@@ -21,3 +21,7 @@ bool ConfirmDialog(const String& title, const String& message, bool serious) {
   if (!currentRequester) return false;
   return currentRequester->ConfirmDialog(title, message, serious);
 }
+
+bool DialogsAvailable() {
+  return currentRequester && currentRequester->CanShow();
+}

@@ -12,6 +12,8 @@ class Requester {
                              const String& initialPath) = 0;
   // True exactly when the user pressed OK.
   virtual bool ConfirmDialog(const String& title, const String& message, bool serious) = 0;
+  // Whether the dialogs can be shown at all (the desktop's dialog program is installed).
+  virtual bool CanShow() { return true; }
 };
 
 // The requester the application's dialogs go to; the host installs the desktop's one.
@@ -21,3 +23,5 @@ Requester* CurrentRequester();
 // The application's calls; with no requester installed they behave as cancelled.
 String RequestFile(const String& title, const String& filter, bool save, const String& initialPath);
 bool ConfirmDialog(const String& title, const String& message, bool serious);
+// Whether a requester is installed and can show its dialogs.
+bool DialogsAvailable();

@@ -33,8 +33,11 @@ class ScriptedRequester : public Requester {
   String RequestFile(const String& title, const String& filter, bool save,
                      const String& initialPath) override;
   bool ConfirmDialog(const String& title, const String& message, bool serious) override;
+  bool CanShow() override { return canShow; }
 
   std::vector<Call> calls;
+  // False: behaves as a desktop without any dialog program.
+  bool canShow = true;
 
  private:
   Requester* previous;

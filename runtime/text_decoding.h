@@ -11,3 +11,5 @@
 // falling back to one character per byte (ISO-8859-1) for the whole content only when it is not
 // valid UTF-8.
 String DecodeTextFileBytes(const unsigned char* bytes, size_t count);
+// The same into text, replacing its content (a caller decoding many files keeps one buffer).
+void DecodeTextFileBytes(const unsigned char* bytes, size_t count, String& text);

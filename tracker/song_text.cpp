@@ -38,25 +38,42 @@ char16_t EmptyCell(int index) {
   return index < 4 ? u'.' : u'0';
 }
 
-// The first count cells of a column, padded with empty cells when it is shorter: a column left
-// short by a truncated file is stored whole, so every section of the file stays at its offset.
-String StoredColumn(const String& column, size_t count, int index) {
-  String stored = column.substr(0, count);
-  stored.resize(count, EmptyCell(index));
-  return stored;
-}
-
-String DescriptionField(const String& description) {
-  String field = description.substr(0, DESCRIPTION_FIELD);
-  field.resize(DESCRIPTION_FIELD, u' ');
-  return field;
-}
-
 int PatternCountFor(const std::array<int, ORDER_LIST_SIZE>& orderList) {
   int highest = 0;
   for (int entry : orderList) highest = std::max(highest, entry);
   // Only 256 patterns exist; an entry beyond them names cells that are not there.
   return std::min(highest + 1, PATTERN_COUNT);
+}
+
+// Writes the layout. column(i) gives column i in file order and description(j) the description
+// of instrument j + 1. A column shorter than 32 * P (left short by a truncated file) is padded
+// with empty cells, so every section stays at its offset; a description is cut or padded with
+// spaces to its field.
+template <typename ColumnAt, typename DescriptionAt>
+void WriteSongText(String& text, int positions, int speed, int patterns, const ColumnAt& column,
+                   const std::array<int, ORDER_LIST_SIZE>& orderList, const int* table,
+                   const DescriptionAt& description) {
+  const size_t r = ROWS_PER_PATTERN * static_cast<size_t>(patterns);
+  text.assign(u"QNT1");
+  text.reserve(kHeaderLength + 16 * r + ORDER_LIST_SIZE + STORED_TABLE_ELEMENTS +
+               STORED_DESCRIPTIONS * DESCRIPTION_FIELD);
+  text += NumberCharacter(positions);
+  text += NumberCharacter(speed);
+  text += NumberCharacter(patterns);
+  for (int i = 0; i < 16; ++i) {
+    const String& cells = column(i);
+    const size_t stored = std::min(cells.size(), r);
+    text.append(cells, 0, stored);
+    text.append(r - stored, EmptyCell(i));
+  }
+  for (int entry : orderList) text += NumberCharacter(entry);
+  for (int k = 0; k < STORED_TABLE_ELEMENTS; ++k) text += NumberCharacter(table[k]);
+  for (int j = 0; j < STORED_DESCRIPTIONS; ++j) {
+    const String& field = description(j);
+    const size_t kept = std::min(field.size(), static_cast<size_t>(DESCRIPTION_FIELD));
+    text.append(field, 0, kept);
+    text.append(DESCRIPTION_FIELD - kept, u' ');
+  }
 }
 
 }  // namespace
@@ -92,55 +109,23 @@ StoredSong ParseSongText(const String& text) {
   return stored;
 }
 
-StoredSong StoreSong(const Song& song) {
-  StoredSong stored;
-  stored.positions = song.lengthRows / ROWS_PER_PATTERN;
-  stored.speed = song.speed;
-  stored.patterns = StoredPatternCount(song);
-  const size_t r = ROWS_PER_PATTERN * static_cast<size_t>(stored.patterns);
-  for (int i = 0; i < 16; ++i) {
-    stored.columns[static_cast<size_t>(i)] = StoredColumn(Column(song, i), r, i);
-  }
-  stored.orderList = song.orderList;
-  std::copy_n(song.instrumentTable.begin(), STORED_TABLE_ELEMENTS, stored.table.begin());
-  for (size_t j = 0; j < STORED_DESCRIPTIONS; ++j) {
-    stored.descriptions[j] = DescriptionField(song.descriptions[j + 1]);
-  }
-  return stored;
-}
-
-StoredSong StoreLoadedSong(const StoredSong& loaded) {
-  // A load pads the columns with empty cells, and saving pads a short column the same way, so
-  // the padding the grid would get never needs to be built.
-  StoredSong stored = loaded;
-  stored.speed = loaded.speed == 0 ? 5 : loaded.speed;
-  stored.patterns = PatternCountFor(loaded.orderList);
-  const size_t r = ROWS_PER_PATTERN * static_cast<size_t>(stored.patterns);
-  for (int i = 0; i < 16; ++i) {
-    String& column = stored.columns[static_cast<size_t>(i)];
-    column = StoredColumn(column, r, i);
-  }
-  for (String& description : stored.descriptions) description = DescriptionField(description);
-  return stored;
-}
-
-String StoredSongText(const StoredSong& stored) {
-  String text = u"QNT1";
-  text.reserve(static_cast<size_t>(kHeaderLength + 16 * ROWS_PER_PATTERN * stored.patterns +
-                                   ORDER_LIST_SIZE + STORED_TABLE_ELEMENTS +
-                                   STORED_DESCRIPTIONS * DESCRIPTION_FIELD));
-  text += NumberCharacter(stored.positions);
-  text += NumberCharacter(stored.speed);
-  text += NumberCharacter(stored.patterns);
-  for (const String& column : stored.columns) text += column;
-  for (int entry : stored.orderList) text += NumberCharacter(entry);
-  for (int element : stored.table) text += NumberCharacter(element);
-  for (const String& description : stored.descriptions) text += description;
-  return text;
+void SavedSongText(const StoredSong& loaded, String& text) {
+  WriteSongText(
+      text, loaded.positions, loaded.speed == 0 ? 5 : loaded.speed,
+      PatternCountFor(loaded.orderList),
+      [&loaded](int i) -> const String& { return loaded.columns[static_cast<size_t>(i)]; },
+      loaded.orderList, loaded.table.data(),
+      [&loaded](int j) -> const String& { return loaded.descriptions[static_cast<size_t>(j)]; });
 }
 
 String BuildSongText(const Song& song) {
-  return StoredSongText(StoreSong(song));
+  String text;
+  WriteSongText(
+      text, song.lengthRows / ROWS_PER_PATTERN, song.speed, StoredPatternCount(song),
+      [&song](int i) -> const String& { return Column(song, i); }, song.orderList,
+      song.instrumentTable.data(),
+      [&song](int j) -> const String& { return song.descriptions[static_cast<size_t>(j + 1)]; });
+  return text;
 }
 
 void ApplyStoredSong(Song& song, const StoredSong& stored) {

@@ -36,14 +36,10 @@ int StoredPatternCount(const Song& song);
 // text read as 0, descriptions as empty.
 StoredSong ParseSongText(const String& text);
 
-// What a song file holds for the song: P from its order list, P patterns of every column.
-StoredSong StoreSong(const Song& song);
-// The same for the song a load of loaded gives, without building its grid: saving a loaded song
-// writes exactly this.
-StoredSong StoreLoadedSong(const StoredSong& loaded);
-
-// The text of a stored song; every column holds 32 * P cells and every description 21.
-String StoredSongText(const StoredSong& stored);
+// The text saving the song that a load of loaded gives writes, into text (replacing its
+// content), without building that song's grid: P from its order list, the stored cells of every
+// column padded to 32 * P with empty cells, the descriptions to 21 characters.
+void SavedSongText(const StoredSong& loaded, String& text);
 
 // The whole song file as text.
 String BuildSongText(const Song& song);

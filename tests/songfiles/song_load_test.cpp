@@ -503,4 +503,44 @@ TEST(SongLoading, ASongPickedAnywhereLoadsAndSavesBackToItsFile) {
   }
 }
 
+// The loader pads every column to the grid's 256 patterns with empty cells (when the file
+// stores fewer), and that is all it adds to what the parser returns: saving the loaded song
+// writes what the parser's result gives without any grid (the fuzz target relies on this).
+TEST(SongLoading, LoadingPadsTheGridAsTheParserSays) {
+  struct Case {
+    const char* what;
+    String text;
+  };
+  const String tail = Repeat(256, 3) + Repeat(249, 0x41) + Repeat(31 * 21, u'd');
+  const Case cases[] = {
+      {"one pattern, complete", Header(1, 4, 1) + Columns(1) + tail},
+      {"speed 0 and the order list reaching pattern 9",
+       Header(2, 0, 1) + Columns(1) + Repeat(1, 9)},
+      {"ends inside the columns", Header(1, 4, 2) + Repeat(100, u'q')},
+      {"ends after the header", Header(3, 5, 7)},
+      {"all 256 patterns", Header(1, 4, 256) + Columns(256) + Repeat(256, 255)},
+      {"more patterns than the grid", Header(1, 4, 300) + Columns(300) + tail},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const StoredSong stored = ParseSongText(c.text);
+    Song song;
+    ApplySongText(song, c.text);
+    for (int i = 0; i < 16; ++i) {
+      const String& column = i < 4    ? song.notes[size_t(i + 1)]
+                             : i < 8  ? song.volumes[size_t(i - 3)]
+                             : i < 12 ? song.instruments[size_t(i - 7)]
+                                      : song.octaves[size_t(i - 11)];
+      String expected = stored.columns[size_t(i)];
+      if (stored.patterns < PATTERN_COUNT) {
+        expected += Repeat(size_t(32 * (PATTERN_COUNT - stored.patterns)), EmptyCellOf(i));
+      }
+      EXPECT_EQ(column, expected) << "column " << i;
+    }
+    String saved;
+    SavedSongText(stored, saved);
+    EXPECT_EQ(BuildSongText(song), saved);
+  }
+}
+
 }  // namespace

@@ -131,13 +131,11 @@ SongDialogs::SaveChoice PlatformSongDialogs::AskToSave(const String& title, cons
   return SaveChoice::NO_DIALOG;
 }
 
-std::string PlatformSongDialogs::FileSystemPath(const String& path) {
-  Host* game = Host::Current();
-  const String mapped = game ? game->MapRuntimePath(path) : String();
-  return mapped.empty() ? std::string() : EncodeUtf8(mapped);
+bool PlatformSongDialogs::HasDialogs() {
+  return DialogsAvailable();
 }
 
-String PlatformSongDialogs::LoadTextFile(const String& path) {
+std::string PlatformSongDialogs::FileSystemPath(const String& path) {
   Host* game = Host::Current();
-  return game ? game->LoadTextFile(path) : String();
+  return game ? game->FileSystemPath(path) : std::string();
 }

@@ -32,6 +32,6 @@ class PlatformSongDialogs : public SongDialogs {
                      const String& initialPath) override;
   bool ConfirmDialog(const String& title, const String& message, bool serious) override;
   SaveChoice AskToSave(const String& title, const String& message) override;
+  bool HasDialogs() override;
   std::string FileSystemPath(const String& path) override;
-  String LoadTextFile(const String& path) override;
 };

@@ -1,6 +1,8 @@
 #include "app/resources.h"
 
+#include <cstdio>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "graphics/drawing.h"
@@ -20,7 +22,18 @@ std::shared_ptr<Font> LoadCellFont(const String& path, bool crop) {
 }
 
 std::shared_ptr<Font> LoadDefaultFont() {
-  return LoadCellFont(u"default_font.png", true);
+  std::shared_ptr<Font> font = LoadCellFont(u"default_font.png", true);
+  // Text drawn without a font of its own is left out; say why once.
+  static bool told = false;
+  if (!font && InstalledGraphicsDevice() && !told) {
+    told = true;
+    Host* game = Host::Current();
+    const std::string path =
+        game ? game->FileSystemPath(ResolveDataPath(u"default_font.png")) : "default_font.png";
+    std::fprintf(stderr, "vexa-tracker: cannot load %s; text in the default font is not drawn\n",
+                 path.c_str());
+  }
+  return font;
 }
 
 std::shared_ptr<Sound> LoadSoundResource(const String& path) {

@@ -298,7 +298,10 @@ void GlfwHost::SetSwapInterval(int interval) {
 }
 
 String GlfwHost::MapRuntimePath(const String& path) {
-  if (appFolder.empty()) appFolder = ProgramFolder();
+  if (appFolder.empty()) {
+    appFolderPath = ProgramFolderPath();
+    appFolder = ProgramFolder();
+  }
   if (internalFolder.empty()) internalFolder = appFolder + u"/internal";
   // Songs live where the user can write them (a system install keeps them in the user's data
   // folder).
@@ -308,6 +311,16 @@ String GlfwHost::MapRuntimePath(const String& path) {
     if (!songs.empty()) return songs + u"/" + path.substr(kSongs.size());
   }
   return MapRuntimePathIn(appFolder, internalFolder, path);
+}
+
+std::string GlfwHost::FileSystemPath(const String& path) {
+  if (appFolderPath.empty()) {
+    appFolderPath = appFolder.empty() ? ProgramFolderPath() : EncodeUtf8CodePoints(appFolder);
+  }
+  const bool ownInternal = internalFolder.empty() || internalFolder == appFolder + u"/internal";
+  const std::string internal =
+      ownInternal ? appFolderPath + "/internal" : EncodeUtf8CodePoints(internalFolder);
+  return MapRuntimeFilePath(appFolderPath, internal, path);
 }
 
 namespace {

@@ -113,11 +113,16 @@ String Host::MapRuntimePath(const String& path) {
   return path;
 }
 
-std::FILE* Host::OpenFile(const String& path, const String& mode) {
+std::string Host::FileSystemPath(const String& path) {
   const String mapped = MapRuntimePath(path);
+  return mapped.empty() ? std::string() : EncodeUtf8CodePoints(mapped);
+}
+
+std::FILE* Host::OpenFile(const String& path, const String& mode) {
+  const std::string mapped = FileSystemPath(path);
   if (mapped.empty()) return nullptr;
-  // File names are UTF-8 on Linux; the mode is plain ASCII.
-  return std::fopen(EncodeUtf8(mapped).c_str(), ToLatin1(mode).c_str());
+  // The mode is plain ASCII.
+  return std::fopen(mapped.c_str(), ToLatin1(mode).c_str());
 }
 
 std::optional<std::vector<unsigned char>> Host::LoadFileData(const String& path) {

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "runtime/file_data.h"
@@ -92,6 +93,9 @@ class Host {
   virtual void SetSwapInterval(int interval);
   // Maps a runtime path ("taliscor://data/...") to a file system path; empty when it cannot.
   virtual String MapRuntimePath(const String& path);
+  // The file system path of a runtime path as the bytes to hand to the system; empty when it has
+  // none. Text becomes UTF-8 with surrogate pairs joined.
+  virtual std::string FileSystemPath(const String& path);
   // Maps the path and opens it with the C mode string; none when either fails.
   virtual std::FILE* OpenFile(const String& path, const String& mode);
   virtual std::optional<std::vector<unsigned char>> LoadFileData(const String& path);
@@ -158,6 +162,7 @@ class GlfwHost : public Host {
   std::optional<DisplayMode> DesktopMode() override;
   void SetSwapInterval(int interval) override;
   String MapRuntimePath(const String& path) override;
+  std::string FileSystemPath(const String& path) override;
   std::optional<ImageFileData> LoadImageFile(const String& path) override;
   std::optional<AudioFileData> LoadAudioFile(const String& path) override;
 
@@ -191,8 +196,11 @@ class GlfwHost : public Host {
   int swapInterval = 1;
   double updatePeriod = 0.0;
   double nextUpdate = 0.0;
-  String appFolder;       // folder of the program; filled on first use
+  String appFolder;       // folder of the program as text; filled on first use
   String internalFolder;  // appFolder + "/internal"; filled on first use
+  // The program's folder as the system gave it (appFolder when that was set, encoded); filled
+  // on first use. Files are opened through this, so a folder whose name is not UTF-8 works.
+  std::string appFolderPath;
   int joystickIds[4] = {0, 0, 0, 0};
   int joystickCount = 0;
   bool joysticksScanned = false;

@@ -149,9 +149,12 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  std::signal(SIGINT, OnInterrupt);
-  std::signal(SIGTERM, OnInterrupt);
-  std::signal(SIGHUP, OnInterrupt);
+  // Without SA_RESTART: a system call that waits returns at the signal, so the render stops
+  // promptly whatever it is doing, and the partial output is removed on the way out.
+  struct sigaction stop {};
+  stop.sa_handler = OnInterrupt;
+  sigemptyset(&stop.sa_mask);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &stop, nullptr);
 
   std::vector<std::string> targets = {command.output};
   if (command.stems) {

@@ -13,6 +13,7 @@
 #include "render/loopback_device.h"
 #include "render/pcm16.h"
 #include "render/song_source.h"
+#include "runtime/regular_file.h"
 #include "runtime/text_decoding.h"
 #include "tracker/device_voices.h"
 #include "tracker/player.h"
@@ -27,17 +28,7 @@ namespace {
 
 constexpr int kOutputChannels = 2;
 
-// The file's bytes or its decoded sound; none when it cannot be opened or read.
-std::optional<std::vector<unsigned char>> ReadWholeFile(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return std::nullopt;
-  std::vector<unsigned char> bytes;
-  const bool read = ReadAll(file, bytes);
-  std::fclose(file);
-  if (!read) return std::nullopt;
-  return bytes;
-}
-
+// The file's decoded sound; none when it cannot be opened or read.
 std::optional<AudioFileData> ReadSoundFile(const std::string& path) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return std::nullopt;
@@ -126,8 +117,10 @@ RenderReport Renderer::Run(const std::string& songPath) {
 }
 
 bool Renderer::LoadWaveforms() {
-  const std::string folder =
-      EncodeUtf8(settings.programFolder.empty() ? ProgramFolder() : settings.programFolder);
+  // The program's folder as the system names it, whatever bytes its name has.
+  const std::string folder = settings.programFolder.empty()
+                                 ? ProgramFolderPath()
+                                 : EncodeUtf8CodePoints(settings.programFolder);
   for (const WaveformFile& waveform : WAVEFORM_FILES) {
     const std::string path = folder + "/data/" + waveform.file;
     const std::optional<AudioFileData> data = ReadSoundFile(path);
@@ -141,8 +134,11 @@ bool Renderer::LoadWaveforms() {
 bool Renderer::LoadSong(const std::string& songPath) {
   // The song as the tracker loads a chosen file: its bytes decoded as every text file is, then
   // the song reader over the empty song of a fresh start.
-  const std::optional<std::vector<unsigned char>> bytes = ReadWholeFile(songPath);
-  const String text = bytes ? DecodeTextFileBytes(bytes->data(), bytes->size()) : String();
+  // Only a regular file no larger than a song can be is read: a FIFO or a device would block
+  // or never end.
+  const FileRead file = ReadRegularFile(songPath, MAX_SONG_FILE_BYTES);
+  if (file.status != FileReadStatus::kRead) return Fail(SongFileProblem(songPath, file));
+  const String text = DecodeTextFileBytes(file.bytes.data(), file.bytes.size());
   if (text.empty()) return Fail("cannot read song " + songPath);
   if (!HasSongMagic(text))
     return Fail(songPath + " is not a song file (it does not begin with QNT1)");

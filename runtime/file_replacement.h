@@ -2,8 +2,11 @@
 // folder, created exclusively under a hidden name (so it never overwrites another file, and two
 // writers never share one), which is put on the storage device and only then renamed over the
 // target; the folder is synced after the rename. Any failure removes the temporary file and
-// leaves the target as it was. While the file is open, writing past the process's file size
-// limit fails like any other write (EFBIG) instead of ending the program.
+// leaves the target as it was. A target that is a symbolic link stays one: the file it points
+// to is replaced, in that file's folder. The temporary name is "." + the file name (cut to fit
+// the file name limit) + "." + six random characters; such files left by a replacement that was
+// killed are removed by the next replacement of the same file. While the file is open, writing past
+// the process's file size limit fails like any other write (EFBIG) instead of ending the program.
 #pragma once
 
 #include <signal.h>
@@ -40,10 +43,13 @@ class FileReplacement {
  private:
   bool Fail(int reason);
   void RestoreFileSizeSignal();
+  void ReleaseLock();
 
   std::string target;
+  std::string destination;  // the target with symbolic links followed
   std::string temporary;
   std::FILE* file = nullptr;
+  int lock = -1;
   bool finished = false;
   int error = 0;
   bool signalSaved = false;

@@ -10,6 +10,13 @@ using String = std::u16string;
 // three bytes. Surrogate halves are encoded separately, never combined.
 std::string EncodeUtf8(const String& text);
 
+// UTF-8 by code point, for file names and files other programs read: a surrogate pair becomes
+// one four-byte character; a lone surrogate half is encoded on its own (three bytes), as
+// EncodeUtf8 does, so that any text survives a round trip through the text file decoder.
+std::string EncodeUtf8CodePoints(const String& text);
+// The same into out, replacing its content (a caller encoding many texts keeps one buffer).
+void EncodeUtf8CodePoints(const String& text, std::string& out);
+
 // Appends the encoding of one unit to out and returns the number of bytes appended (1 to 3).
 int AppendUtf8Unit(std::string& out, char16_t unit);
 

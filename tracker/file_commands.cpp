@@ -28,6 +28,8 @@ void Tracker::FileCommands() {
     status.text = store.Save(song.name);
     if (status.text == kSaved) changes.MarkSaved(song);
   }
+  // Without a dialog program a save waits for F11 again; Escape drops it.
+  if (store.AwaitingConfirmation() && input.KeyHits(KEY_ESCAPE)) status.text = store.CancelSave();
   if (input.KeyHits(KEY_F12) || Clicked(input, layout::LOAD)) {
     if (!ChangesMayGo(Pending::LOAD)) return;
     const String result = store.Load();
@@ -62,8 +64,12 @@ bool Tracker::ChangesMayGo(Pending action) {
   // An edit of this very update counts too.
   changes.Notice(song);
   if (!changes.Unsaved()) return true;
-  switch (dialogs.AskToSave(u"Unsaved Changes",
-                            u"The song has changed since it was last saved. Save it first?")) {
+  const SongDialogs::SaveChoice choice =
+      dialogs.HasDialogs()
+          ? dialogs.AskToSave(u"Unsaved Changes",
+                              u"The song has changed since it was last saved. Save it first?")
+          : SongDialogs::SaveChoice::NO_DIALOG;
+  switch (choice) {
     case SongDialogs::SaveChoice::SAVE:
       status.text = store.Save(song.name, false);
       if (status.text != kSaved) return false;

@@ -1,7 +1,6 @@
 // What the tracker's song files need of the desktop: the file chooser, the confirmation box and
-// the question about unsaved changes,
-// where a runtime path ("taliscor://data/songs/…") is in the file system, and reading a text
-// file.
+// the question about unsaved changes (when a dialog program is there to show them), and where a
+// runtime path ("taliscor://data/songs/…") is in the file system.
 #pragma once
 
 #include <string>
@@ -20,8 +19,9 @@ class SongDialogs {
   // when the desktop cannot show the question.
   enum class SaveChoice { SAVE, DISCARD, CANCEL, NO_DIALOG };
   virtual SaveChoice AskToSave(const String& title, const String& message) = 0;
-  // The file system path of a runtime path; empty when it has none.
+  // Whether the chooser and the confirmation box can be shown at all.
+  virtual bool HasDialogs() = 0;
+  // The file system path of a runtime path, as the bytes to hand to the system; empty when it
+  // has none.
   virtual std::string FileSystemPath(const String& path) = 0;
-  // A whole text file, decoded; empty text when it cannot be read.
-  virtual String LoadTextFile(const String& path) = 0;
 };

@@ -9,9 +9,6 @@
 namespace {
 
 constexpr int kHeaderLength = 7;
-constexpr int kStoredTableElements = 249;
-constexpr int kStoredDescriptions = 31;
-constexpr int kDescriptionField = 21;
 
 char16_t NumberCharacter(int n) {
   return static_cast<char16_t>(n);
@@ -32,94 +29,124 @@ auto& ColumnGroup(Song& song, int group) {
   }
 }
 
-char16_t EmptyCell(int group) {
-  return group == 0 ? u'.' : u'0';
+template <typename Song>
+auto& Column(Song& song, int index) {
+  return ColumnGroup(song, index / 4)[static_cast<size_t>(index % 4 + 1)];
+}
+
+char16_t EmptyCell(int index) {
+  return index < 4 ? u'.' : u'0';
+}
+
+int PatternCountFor(const std::array<int, ORDER_LIST_SIZE>& orderList) {
+  int highest = 0;
+  for (int entry : orderList) highest = std::max(highest, entry);
+  // Only 256 patterns exist; an entry beyond them names cells that are not there.
+  return std::min(highest + 1, PATTERN_COUNT);
+}
+
+// Writes the layout. column(i) gives column i in file order and description(j) the description
+// of instrument j + 1. A column shorter than 32 * P (left short by a truncated file) is padded
+// with empty cells, so every section stays at its offset; a description is cut or padded with
+// spaces to its field.
+template <typename ColumnAt, typename DescriptionAt>
+void WriteSongText(String& text, int positions, int speed, int patterns, const ColumnAt& column,
+                   const std::array<int, ORDER_LIST_SIZE>& orderList, const int* table,
+                   const DescriptionAt& description) {
+  const size_t r = ROWS_PER_PATTERN * static_cast<size_t>(patterns);
+  text.assign(u"QNT1");
+  text.reserve(kHeaderLength + 16 * r + ORDER_LIST_SIZE + STORED_TABLE_ELEMENTS +
+               STORED_DESCRIPTIONS * DESCRIPTION_FIELD);
+  text += NumberCharacter(positions);
+  text += NumberCharacter(speed);
+  text += NumberCharacter(patterns);
+  for (int i = 0; i < 16; ++i) {
+    const String& cells = column(i);
+    const size_t stored = std::min(cells.size(), r);
+    text.append(cells, 0, stored);
+    text.append(r - stored, EmptyCell(i));
+  }
+  for (int entry : orderList) text += NumberCharacter(entry);
+  for (int k = 0; k < STORED_TABLE_ELEMENTS; ++k) text += NumberCharacter(table[k]);
+  for (int j = 0; j < STORED_DESCRIPTIONS; ++j) {
+    const String& field = description(j);
+    const size_t kept = std::min(field.size(), static_cast<size_t>(DESCRIPTION_FIELD));
+    text.append(field, 0, kept);
+    text.append(DESCRIPTION_FIELD - kept, u' ');
+  }
 }
 
 }  // namespace
 
 int StoredPatternCount(const Song& song) {
-  int highest = 0;
-  for (int entry : song.orderList) highest = std::max(highest, entry);
-  // Only 256 patterns exist; an entry beyond them names cells that are not there.
-  return std::min(highest + 1, PATTERN_COUNT);
+  return PatternCountFor(song.orderList);
 }
 
-String BuildSongText(const Song& song) {
-  const int p = StoredPatternCount(song);
-  const int r = ROWS_PER_PATTERN * p;
-  String text = u"QNT1";
-  text.reserve(static_cast<size_t>(kHeaderLength + 16 * r + 256 + kStoredTableElements +
-                                   kStoredDescriptions * kDescriptionField));
-  text += NumberCharacter(song.lengthRows / ROWS_PER_PATTERN);
-  text += NumberCharacter(song.speed);
-  text += NumberCharacter(p);
-  for (int group = 0; group < 4; ++group) {
-    const std::array<String, 5>& columns = ColumnGroup(song, group);
-    for (int c = 1; c <= 4; ++c) {
-      const String& column = columns[static_cast<size_t>(c)];
-      const size_t stored = std::min(column.size(), static_cast<size_t>(r));
-      text.append(column, 0, stored);
-      // A column left short by a truncated file is stored with empty cells, so every section of
-      // the file stays at its offset.
-      text.append(static_cast<size_t>(r) - stored, EmptyCell(group));
-    }
-  }
-  for (int entry : song.orderList) text += NumberCharacter(entry);
-  for (int k = 0; k < kStoredTableElements; ++k) {
-    text += NumberCharacter(song.instrumentTable[static_cast<size_t>(k)]);
-  }
-  for (int j = 1; j <= kStoredDescriptions; ++j) {
-    String field = song.descriptions[static_cast<size_t>(j)].substr(0, kDescriptionField);
-    field.resize(kDescriptionField, u' ');
-    text += field;
-  }
-  return text;
-}
-
-void ApplySongText(Song& song, const String& text) {
+StoredSong ParseSongText(const String& text) {
   // Characters read past the end of the text count as 0.
   auto code = [&text](size_t at) -> int { return at < text.size() ? text[at] : 0; };
-
-  song.lengthRows = ROWS_PER_PATTERN * code(4);
-  song.speed = code(5) == 0 ? 5 : code(5);
-  const size_t p = static_cast<size_t>(code(6));
-  const size_t r = ROWS_PER_PATTERN * p;
+  StoredSong stored;
+  stored.positions = code(4);
+  stored.speed = code(5);
+  stored.patterns = code(6);
+  const size_t r = ROWS_PER_PATTERN * static_cast<size_t>(stored.patterns);
   // The grid holds 256 patterns: cells a file stores beyond them are skipped, but the sections
   // after the columns are still read at the offsets the file was written with.
   const size_t kept = std::min(r, static_cast<size_t>(COLUMN_CELLS));
-
   size_t offset = kHeaderLength;
-  for (int group = 0; group < 4; ++group) {
-    std::array<String, 5>& columns = ColumnGroup(song, group);
-    for (int c = 1; c <= 4; ++c) {
-      String column = offset < text.size() ? text.substr(offset, kept) : String();
-      if (p <= PATTERN_COUNT - 1) {
-        column.append(static_cast<size_t>(ROWS_PER_PATTERN) * (PATTERN_COUNT - p),
-                      EmptyCell(group));
-      }
-      columns[static_cast<size_t>(c)] = column;
-      offset += r;
-    }
+  for (String& column : stored.columns) {
+    if (offset < text.size()) column = text.substr(offset, kept);
+    offset += r;
   }
-  for (size_t k = 0; k < ORDER_LIST_SIZE; ++k) song.orderList[k] = code(offset + k);
+  for (size_t k = 0; k < ORDER_LIST_SIZE; ++k) stored.orderList[k] = code(offset + k);
   offset += ORDER_LIST_SIZE;
-  for (size_t k = 0; k < kStoredTableElements; ++k) song.instrumentTable[k] = code(offset + k);
-  offset += kStoredTableElements;
-  for (size_t j = 1; j <= kStoredDescriptions; ++j) {
-    const size_t at = offset + kDescriptionField * (j - 1);
-    song.descriptions[j] = at < text.size() ? text.substr(at, kDescriptionField) : String();
+  for (size_t k = 0; k < STORED_TABLE_ELEMENTS; ++k) stored.table[k] = code(offset + k);
+  offset += STORED_TABLE_ELEMENTS;
+  for (size_t j = 0; j < STORED_DESCRIPTIONS; ++j) {
+    const size_t at = offset + DESCRIPTION_FIELD * j;
+    if (at < text.size()) stored.descriptions[j] = text.substr(at, DESCRIPTION_FIELD);
+  }
+  return stored;
+}
+
+void SavedSongText(const StoredSong& loaded, String& text) {
+  WriteSongText(
+      text, loaded.positions, loaded.speed == 0 ? 5 : loaded.speed,
+      PatternCountFor(loaded.orderList),
+      [&loaded](int i) -> const String& { return loaded.columns[static_cast<size_t>(i)]; },
+      loaded.orderList, loaded.table.data(),
+      [&loaded](int j) -> const String& { return loaded.descriptions[static_cast<size_t>(j)]; });
+}
+
+String BuildSongText(const Song& song) {
+  String text;
+  WriteSongText(
+      text, song.lengthRows / ROWS_PER_PATTERN, song.speed, StoredPatternCount(song),
+      [&song](int i) -> const String& { return Column(song, i); }, song.orderList,
+      song.instrumentTable.data(),
+      [&song](int j) -> const String& { return song.descriptions[static_cast<size_t>(j + 1)]; });
+  return text;
+}
+
+void ApplyStoredSong(Song& song, const StoredSong& stored) {
+  song.lengthRows = ROWS_PER_PATTERN * stored.positions;
+  song.speed = stored.speed == 0 ? 5 : stored.speed;
+  for (int i = 0; i < 16; ++i) {
+    String column = stored.columns[static_cast<size_t>(i)];
+    if (stored.patterns <= PATTERN_COUNT - 1) {
+      column.append(static_cast<size_t>(ROWS_PER_PATTERN) *
+                        static_cast<size_t>(PATTERN_COUNT - stored.patterns),
+                    EmptyCell(i));
+    }
+    Column(song, i) = std::move(column);
+  }
+  song.orderList = stored.orderList;
+  std::copy(stored.table.begin(), stored.table.end(), song.instrumentTable.begin());
+  for (size_t j = 0; j < STORED_DESCRIPTIONS; ++j) {
+    song.descriptions[j + 1] = stored.descriptions[j];
   }
 }
 
-String SongNameFromPath(const String& path) {
-  // The name is what follows the last "songs/" of the chosen path, subfolders included.
-  static const String kFolder = u"songs";
-  for (size_t i = path.size(); i-- > 0;) {
-    if (path[i] == u'/' && i >= kFolder.size() &&
-        path.compare(i - kFolder.size(), kFolder.size(), kFolder) == 0) {
-      return path.substr(i + 1);
-    }
-  }
-  return path.empty() ? String() : path.substr(1);
+void ApplySongText(Song& song, const String& text) {
+  ApplyStoredSong(song, ParseSongText(text));
 }

@@ -40,7 +40,8 @@ String Refused(int character) {
 }  // namespace
 
 bool IsNameCharacter(int character) {
-  static const String kAccepted = u"üäö abcdefghijklmnopqrstuvwxyz!-._()&+[]1234567890";
+  // "/" and "." may be typed; the song store refuses names that are not one file name.
+  static const String kAccepted = u"üäö abcdefghijklmnopqrstuvwxyz!-._()&+[]/1234567890";
   return character > 0 && character < 0x10000 &&
          kAccepted.find(static_cast<char16_t>(character)) != String::npos;
 }

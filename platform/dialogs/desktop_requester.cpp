@@ -90,6 +90,10 @@ String DesktopRequester::RequestFile(const String& title, const String& filter, 
   }
 }
 
+bool DesktopRequester::CanShow() {
+  return FindDialogProgram(SearchPath()).has_value();
+}
+
 bool DesktopRequester::ConfirmDialog(const String& title, const String& message, bool serious) {
   const std::optional<DialogProgramPath> program = FindDialogProgram(SearchPath());
   if (!program) return false;

@@ -25,6 +25,8 @@ class DesktopRequester : public Requester {
                      const String& initialPath) override;
   bool ConfirmDialog(const String& title, const String& message, bool serious) override;
   SaveAnswer AskToSave(const String& title, const String& message) override;
+  // True when zenity or kdialog is on the search path.
+  bool CanShow() override;
 
  private:
   std::string SearchPath() const;

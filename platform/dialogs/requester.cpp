@@ -26,3 +26,7 @@ Requester::SaveAnswer AskToSave(const String& title, const String& message) {
   if (!currentRequester) return Requester::SaveAnswer::UNAVAILABLE;
   return currentRequester->AskToSave(title, message);
 }
+
+bool DialogsAvailable() {
+  return currentRequester && currentRequester->CanShow();
+}

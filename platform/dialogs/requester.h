@@ -20,6 +20,8 @@ class Requester {
     (void)message;
     return SaveAnswer::UNAVAILABLE;
   }
+  // Whether the dialogs can be shown at all (the desktop's dialog program is installed).
+  virtual bool CanShow() { return true; }
 };
 
 // The requester the application's dialogs go to; the host installs the desktop's one.
@@ -30,3 +32,5 @@ Requester* CurrentRequester();
 String RequestFile(const String& title, const String& filter, bool save, const String& initialPath);
 bool ConfirmDialog(const String& title, const String& message, bool serious);
 Requester::SaveAnswer AskToSave(const String& title, const String& message);
+// Whether a requester is installed and can show its dialogs.
+bool DialogsAvailable();

@@ -41,13 +41,30 @@ String MapRuntimePathIn(const String& appFolder, const String& internalFolder, c
   return String();
 }
 
-String ProgramFolder() {
+std::string MapRuntimeFilePath(const std::string& appFolder, const std::string& internalFolder,
+                               const String& path) {
+  if (!StartsWith(path, u"taliscor:")) return EncodeUtf8CodePoints(path);
+  static const String kData = u"taliscor://data/";
+  static const String kInternal = u"taliscor://internal/";
+  static const String kExternal = u"taliscor://external/";
+  if (StartsWith(path, kData)) {
+    return appFolder + "/data/" + EncodeUtf8CodePoints(path.substr(kData.size()));
+  }
+  if (StartsWith(path, kInternal)) {
+    return internalFolder + "/" + EncodeUtf8CodePoints(path.substr(kInternal.size()));
+  }
+  if (StartsWith(path, kExternal)) {
+    return appFolder + "/external/" + EncodeUtf8CodePoints(path.substr(kExternal.size()));
+  }
+  return std::string();
+}
+
+std::string ProgramFolderPath() {
   char buffer[PATH_MAX + 1];
   const ssize_t n = readlink("/proc/self/exe", buffer, PATH_MAX);
-  const size_t length = n > 0 ? static_cast<size_t>(n) : 0;
-  const String exe = DecodeTextFileBytes(reinterpret_cast<const unsigned char*>(buffer), length);
-  const size_t slash = exe.rfind(u'/');
-  if (slash == String::npos) std::abort();
+  const std::string exe(buffer, n > 0 ? static_cast<size_t>(n) : 0);
+  const size_t slash = exe.rfind('/');
+  if (slash == std::string::npos) std::abort();
   return exe.substr(0, slash);
 }
 
@@ -105,14 +122,14 @@ bool CopyFile(const std::string& from, const std::string& to) {
 }  // namespace
 
 String SongsFolder(const String& appFolder) {
-  const std::string shipped = EncodeUtf8(appFolder) + "/data/songs";
+  const std::string shipped = EncodeUtf8CodePoints(appFolder) + "/data/songs";
   // The program's own folder decides: a missing songs folder beside a program the user owns is
   // the user's to mend, not a reason to save elsewhere.
-  const bool writable = access(EncodeUtf8(appFolder).c_str(), W_OK) == 0;
+  const bool writable = access(EncodeUtf8CodePoints(appFolder).c_str(), W_OK) == 0;
   const String folder = ChooseSongsFolder(
       appFolder, writable, FromBytes(std::getenv("XDG_DATA_HOME")), FromBytes(std::getenv("HOME")));
   if (folder.empty() || folder == appFolder + u"/data/songs") return folder;
-  const std::string own = EncodeUtf8(folder);
+  const std::string own = EncodeUtf8CodePoints(folder);
   struct stat info {};
   if (stat(own.c_str(), &info) == 0) return folder;
   // First use: the folder, and the songs that come with the program to start from.
@@ -129,4 +146,9 @@ String SongsFolder(const String& appFolder) {
     closedir(songs);
   }
   return folder;
+}
+
+String ProgramFolder() {
+  const std::string folder = ProgramFolderPath();
+  return DecodeTextFileBytes(reinterpret_cast<const unsigned char*>(folder.data()), folder.size());
 }

@@ -20,7 +20,11 @@ using Answer = Requester::SaveAnswer;
 
 class UnsavedWork : public ::testing::Test {
  protected:
-  UnsavedWork() { folder.MakeFolder("data/songs"); }
+  // The font is the one file the tracker cannot start without.
+  UnsavedWork() {
+    folder.MakeFolder("data/songs");
+    folder.LinkDataFiles({"tracker_font.png"});
+  }
 
   std::string SongPath(const std::string& name) const {
     return folder.Path() + "/data/songs/" + name;

@@ -235,7 +235,7 @@ TEST_F(EditorCommands, SongNameEntry) {
       {" My Song_2.dat!", u"old my song_2.dat!", nullptr},
       {"\xfc", u"old my song_2.dat!\u00fc", nullptr},
       {"*", u"old my song_2.dat!\u00fc", u"Not Allowed: *"},
-      {"/", u"old my song_2.dat!\u00fc", u"Not Allowed: /"},
+      {"?", u"old my song_2.dat!\u00fc", u"Not Allowed: ?"},
       {std::string(20, 'x'), u"old my song_2.dat!\u00fcxxxxxxxxxxxxx", u"Max 32 Letters!"},
   };
   for (const Step& step : steps) {
@@ -380,11 +380,18 @@ std::string ReadFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The program folder of a tracker that saves into it: the font is the one file it cannot start
+// without.
+String WithFont(const TempFolder& folder) {
+  folder.LinkDataFiles({"tracker_font.png"});
+  return folder.PathText();
+}
+
 class EditorFiles : public ::testing::Test {
  protected:
   EditorFiles() { folder.MakeFolder("data/songs"); }
   TempFolder folder;
-  TrackerFixture t{folder.PathText()};
+  TrackerFixture t{WithFont(folder)};
   Tracker& e = *t.engine;
   ScriptedRequester requester;
 

@@ -2,6 +2,7 @@
 // what it prints, and how it fails: exit status 1, a clear message, and no file left behind.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -316,6 +317,12 @@ TEST(RenderProgram, FailuresExitWithStatusOneAndLeaveNothingBehind) {
   vexa_test::WriteFile(dir + "/out.wav", "earlier output");
   // A stem's place is taken by a folder: nothing at all may be written.
   fs::create_directory(dir + "/blocked-3.wav");
+  // Files no song can be: a FIFO nobody writes (opening it must not wait), a link to an endless
+  // device and a file far larger than any song (sparse, so it takes no space).
+  mkfifo((dir + "/pipe.dat").c_str(), 0600);
+  fs::create_symlink("/dev/zero", dir + "/zero.dat");
+  vexa_test::WriteFile(dir + "/huge.dat", "QNT1");
+  fs::resize_file(dir + "/huge.dat", 300u << 20);
   vexa_test::WriteFile(dir + "/locked.dat", *vexa_test::ReadFile(song));
   chmod((dir + "/locked.dat").c_str(), 0);
   const bool root = geteuid() == 0;  // reads any file regardless of its permissions
@@ -332,6 +339,9 @@ TEST(RenderProgram, FailuresExitWithStatusOneAndLeaveNothingBehind) {
        false},
       {{dir + "/folder", out}, "it is a folder", false},
       {{dir + "/empty.dat", out}, "is empty", false},
+      {{dir + "/pipe.dat", out}, "pipe.dat: it is not a regular file", false},
+      {{dir + "/zero.dat", out}, "zero.dat: it is not a regular file", false},
+      {{dir + "/huge.dat", out}, "huge.dat is larger than any song file", false},
       {{dir + "/text.dat", out}, "is not a song file", false},
       {{song, dir + "/nowhere/out.wav"}, "cannot write " + dir + "/nowhere/out.wav", false},
       {{song, dir + "/plain/out.wav"}, "Not a directory", false},
@@ -379,26 +389,30 @@ TEST(RenderProgram, InterruptedRenderLeavesNothingBehind) {
     t.engine->song.lengthRows = 99 * ROWS_PER_PATTERN;
     t.WriteRow(1, 0, "q812");
   });
-  const std::string dir = folder.Path() + "/out";
-  fs::create_directory(dir);
-  vexa_test::ChildProcess child;
-  vexa_test::ProcessOptions options;
-  options.argv = {RenderProgram(), song, dir + "/long.wav", "--loops", "9", "--stems"};
-  ASSERT_TRUE(child.Start(options));
-  // Wait until the temporary files exist, then interrupt as Ctrl+C does.
-  bool started = false;
-  for (int i = 0; i < 600 && !started && child.Running(); ++i) {
-    started = FolderEntries(dir).size() == 5;
-    if (!started) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  // Ctrl+C, and the end a session or a service manager sends.
+  for (int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    const std::string dir = folder.Path() + "/out-" + std::to_string(signal);
+    fs::create_directory(dir);
+    vexa_test::ChildProcess child;
+    vexa_test::ProcessOptions options;
+    options.argv = {RenderProgram(), song, dir + "/long.wav", "--loops", "9", "--stems"};
+    ASSERT_TRUE(child.Start(options));
+    // Wait until the temporary files exist, then interrupt as Ctrl+C does.
+    bool started = false;
+    for (int i = 0; i < 600 && !started && child.Running(); ++i) {
+      started = FolderEntries(dir).size() == 5;
+      if (!started) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(started) << "no temporary files appeared";
+    kill(child.Pid(), signal);
+    ASSERT_TRUE(child.Wait(60));
+    EXPECT_TRUE(child.Exited());
+    EXPECT_EQ(child.ExitStatus(), 1);
+    EXPECT_TRUE(Contains(child.Stderr(), "vexa-render: interrupted; nothing was written"))
+        << child.Stderr();
+    EXPECT_EQ(FolderEntries(dir), std::vector<std::string>());
   }
-  ASSERT_TRUE(started) << "no temporary files appeared";
-  kill(child.Pid(), SIGINT);
-  ASSERT_TRUE(child.Wait(60));
-  EXPECT_TRUE(child.Exited());
-  EXPECT_EQ(child.ExitStatus(), 1);
-  EXPECT_TRUE(Contains(child.Stderr(), "vexa-render: interrupted; nothing was written"))
-      << child.Stderr();
-  EXPECT_EQ(FolderEntries(dir), std::vector<std::string>());
 }
 
 TEST(RenderProgram, SongThatTakesTooLongStopsAtThirtyMinutesAndSaysSo) {

@@ -19,6 +19,10 @@ namespace render_test {
 std::string SaveSong(const std::string& folder, const std::string& name,
                      const std::function<void(TrackerFixture&)>& fill) {
   std::filesystem::create_directories(folder + "/data/songs");
+  // The tracker starts only with its font.
+  std::error_code exists;
+  std::filesystem::create_symlink(std::string(VEXA_SOURCE_DIR) + "/data/tracker_font.png",
+                                  folder + "/data/tracker_font.png", exists);
   TrackerFixture tracker(FromLatin1(folder));
   fill(tracker);
   ScriptedRequester requester;

@@ -244,8 +244,9 @@ TEST(BrokenSongFiles, HugeCountsLoadWithinTheGrid) {
   const std::u16string most(1, u'\uffff');
   const std::vector<Case> cases = {
       {"every count U+FFFF, text ends after the header", Utf16(u"QNT1" + most + most + most)},
-      {"P = U+FFFF and a megabyte of cells",
-       Utf16(u"QNT1\u0010\u0004\uffff" + std::u16string(1 << 19, u'q'))},
+      // Four times the cells of the grid, within the largest file a song may be.
+      {"P = U+FFFF and half a megabyte of cells",
+       Utf16(u"QNT1\u0010\u0004\uffff" + std::u16string(1 << 18, u'q'))},
       {"P = 257 with all the sections",
        Utf16(u"QNT1\u0001\u0004\u0101" + std::u16string(16 * 32 * 257, u'w') +
              std::u16string(256, u'\uffff') + std::u16string(249, u'\uffff') +

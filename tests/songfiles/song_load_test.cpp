@@ -1,6 +1,7 @@
 // Loading songs: a saved song comes back, the editor's keys reach the files, and any file at all
 // loads to a song the tracker can play and draw, or fails and leaves the song as it was.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <iterator>
 
 #include "runtime/key_codes.h"
+#include "runtime/text_decoding.h"
 #include "tests/songfiles/song_folder.h"
 #include "tracker/song_text.h"
 
@@ -193,7 +195,8 @@ TEST(SongLoading, TheEditorsKeysSaveAndLoad) {
   const ScriptedRequester::Call& call = s.requester.calls[1];
   EXPECT_EQ(call.kind, ScriptedRequester::Call::kRequestFile);
   EXPECT_EQ(call.title, u"Select a File from DATA/SONGS/ to Load!");
-  EXPECT_EQ(call.filter, u"SongData:dat");
+  // All files first: songs are saved without an extension and recognised by their content.
+  EXPECT_EQ(call.filter, u"Song Files;SongData:dat");
   EXPECT_FALSE(call.save);
   EXPECT_EQ(call.initialPath, u"data/songs/");
 
@@ -388,45 +391,62 @@ TEST(SongLoading, AnyFileLoadsWithinItsText) {
   }
 }
 
+// Nothing to load, or a file no song can be: the song stays, the name becomes the chosen
+// file's, and the status says why. A FIFO or a device is never opened in a way that waits, and
+// a file larger than any song is refused before it is read.
 TEST(SongLoading, NothingToLoadLeavesTheSong) {
   struct Case {
     const char* what;
     // Prepares the folder and answers the chooser (or not); returns the name expected after.
     std::function<std::string(SongFolder&)> choose;
+    const char16_t* status;
+  };
+  auto choose = [](SongFolder& s, const std::string& name) {
+    s.requester.AnswerFile(FromLatin1(s.SongPath(name)));
+    return name;
   };
   const Case cases[] = {
       {"an empty file",
-       [](SongFolder& s) {
+       [&](SongFolder& s) {
          s.WriteSong("empty.dat", {});
-         s.requester.AnswerFile(FromLatin1(s.SongPath("empty.dat")));
-         return std::string("empty.dat");
-       }},
+         return choose(s, "empty.dat");
+       },
+       u"Loading Failed!"},
       {"a UTF-16 file holding only its byte-order mark",
-       [](SongFolder& s) {
+       [&](SongFolder& s) {
          s.WriteSong("mark.dat", {0xFF, 0xFE});
-         s.requester.AnswerFile(FromLatin1(s.SongPath("mark.dat")));
-         return std::string("mark.dat");
-       }},
-      {"a file that is not there",
-       [](SongFolder& s) {
-         s.requester.AnswerFile(FromLatin1(s.SongPath("missing.dat")));
-         return std::string("missing.dat");
-       }},
+         return choose(s, "mark.dat");
+       },
+       u"Loading Failed!"},
+      {"a file that is not there", [&](SongFolder& s) { return choose(s, "missing.dat"); },
+       u"Loading Failed!"},
+      // Cancelling changes nothing at all, the name included, and says nothing.
+      {"a cancelled chooser", [](SongFolder&) { return std::string("before"); }, u""},
       {"a folder",
-       [](SongFolder& s) {
+       [&](SongFolder& s) {
          s.folder.MakeFolder("data/songs/sub");
-         s.requester.AnswerFile(FromLatin1(s.SongPath("sub")));
-         return std::string("sub");
-       }},
-      // Cancelling changes nothing at all, the name included.
-      {"a cancelled chooser", [](SongFolder&) { return std::string("before"); }},
-      {"a song outside the songs folder",
-       [](SongFolder& s) {
-         s.folder.Write("elsewhere/tune.dat", Utf8Bytes(Header(1, 4, 0) + Repeat(1200, 1)));
-         const std::string path = s.PathOf("elsewhere/tune.dat");
-         s.requester.AnswerFile(FromLatin1(path));
-         return path.substr(1);
-       }},
+         return choose(s, "sub");
+       },
+       u"Not a File!"},
+      {"a FIFO without a writer",
+       [&](SongFolder& s) {
+         EXPECT_EQ(mkfifo(s.SongPath("pipe").c_str(), 0600), 0);
+         return choose(s, "pipe");
+       },
+       u"Not a File!"},
+      {"a link to an endless device",
+       [&](SongFolder& s) {
+         fs::create_symlink("/dev/zero", s.SongPath("zero"));
+         return choose(s, "zero");
+       },
+       u"Not a File!"},
+      {"a file larger than any song",
+       [&](SongFolder& s) {
+         s.WriteSong("huge.dat", Utf8Bytes(Header(1, 4, 1)));
+         fs::resize_file(s.SongPath("huge.dat"), 300u << 20);  // sparse: takes no space
+         return choose(s, "huge.dat");
+       },
+       u"File Too Large!"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -436,35 +456,90 @@ TEST(SongLoading, NothingToLoadLeavesTheSong) {
     e.song.name = u"before";
     const SongData before = SongData::Of(e);
     const std::string name = c.choose(s);
-    EXPECT_EQ(e.store.Load(), name == "before" ? String() : String(u"Loading Failed!"));
+    EXPECT_EQ(e.store.Load(), String(c.status));
     EXPECT_EQ(e.song.name, FromLatin1(name));
     EXPECT_TRUE(SongData::Of(e) == before);
   }
 }
 
-TEST(SongLoading, TheNameIsWhatFollowsTheLastSongsFolder) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"/home/u/vexa/data/songs/tune.dat", "tune.dat"},
-      {"/home/u/vexa/data/songs/sub/deep/tune.dat", "sub/deep/tune.dat"},
-      {"/a/songs/b/songs/tune.dat", "tune.dat"},
-      {"/a/mysongs/tune.dat", "tune.dat"},  // the five characters before the "/" decide
-      {"/a/Songs/tune.dat", "a/Songs/tune.dat"},
-      {"/home/u/tune.dat", "home/u/tune.dat"},
-      {"/a/songs", "a/songs"},
-      {"songs/", ""},
-      {"x", ""},
-      {"", ""},
+// A song picked anywhere loads under its file name, and F11 saves it back to that file; a new
+// name saves into the songs folder. Names outside the Basic Multilingual Plane work both ways.
+TEST(SongLoading, ASongPickedAnywhereLoadsAndSavesBackToItsFile) {
+  struct Case {
+    const char* what;
+    std::string relative;  // the song's place under the program folder
+    String name;
   };
-  for (const auto& [path, name] : cases) {
-    EXPECT_EQ(SongNameFromPath(FromLatin1(path)), FromLatin1(name)) << path;
-  }
+  const Case cases[] = {
+      {"outside the songs folder", "elsewhere/tune.dat", u"tune.dat"},
+      {"in a subfolder of the songs folder", "data/songs/sub/tune.dat", u"tune.dat"},
+      {"named with an emoji", "data/songs/\xF0\x9F\x8E\xB5", u"\U0001F3B5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SongFolder s;
+    Tracker& e = s.Engine();
+    s.folder.Write(c.relative, Utf8Bytes(Header(2, 6, 1) + Columns(1)));
+    // The chooser answers with the text it decoded from the path's UTF-8.
+    const std::string path = s.PathOf(c.relative);
+    s.requester.AnswerFile(
+        FromLatin1(s.folder.Path()) + u"/" +
+        DecodeTextFileBytes(reinterpret_cast<const unsigned char*>(c.relative.data()),
+                            c.relative.size()));
+    EXPECT_EQ(e.store.Load(), u"File Loaded...");
+    EXPECT_EQ(e.song.name, c.name);
+    EXPECT_EQ(e.song.speed, 6);
 
-  // A song in a subfolder of the songs folder loads under its subfolder.
-  SongFolder s;
-  s.WriteSong("sub/tune.dat", Utf8Bytes(Header(2, 6, 1) + Columns(1)));
-  EXPECT_EQ(s.Load("sub/tune.dat"), u"File Loaded...");
-  EXPECT_EQ(s.Engine().song.name, u"sub/tune.dat");
-  EXPECT_EQ(s.Engine().song.speed, 6);
+    e.song.speed = 7;
+    EXPECT_EQ(s.Save("x"), u"File Saved...");  // another name: the songs folder
+    s.requester.AnswerConfirm(true);
+    EXPECT_EQ(e.store.Save(e.song.name), u"File Saved...");
+    std::ifstream in(path, std::ios::binary);
+    const Bytes saved{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_GT(saved.size(), 5u);
+    EXPECT_EQ(saved[5], 7) << "the speed saved back into the file it came from";
+    EXPECT_EQ(s.ReadSong("x").size(), 1675u);
+  }
+}
+
+// The loader pads every column to the grid's 256 patterns with empty cells (when the file
+// stores fewer), and that is all it adds to what the parser returns: saving the loaded song
+// writes what the parser's result gives without any grid (the fuzz target relies on this).
+TEST(SongLoading, LoadingPadsTheGridAsTheParserSays) {
+  struct Case {
+    const char* what;
+    String text;
+  };
+  const String tail = Repeat(256, 3) + Repeat(249, 0x41) + Repeat(31 * 21, u'd');
+  const Case cases[] = {
+      {"one pattern, complete", Header(1, 4, 1) + Columns(1) + tail},
+      {"speed 0 and the order list reaching pattern 9",
+       Header(2, 0, 1) + Columns(1) + Repeat(1, 9)},
+      {"ends inside the columns", Header(1, 4, 2) + Repeat(100, u'q')},
+      {"ends after the header", Header(3, 5, 7)},
+      {"all 256 patterns", Header(1, 4, 256) + Columns(256) + Repeat(256, 255)},
+      {"more patterns than the grid", Header(1, 4, 300) + Columns(300) + tail},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const StoredSong stored = ParseSongText(c.text);
+    Song song;
+    ApplySongText(song, c.text);
+    for (int i = 0; i < 16; ++i) {
+      const String& column = i < 4    ? song.notes[size_t(i + 1)]
+                             : i < 8  ? song.volumes[size_t(i - 3)]
+                             : i < 12 ? song.instruments[size_t(i - 7)]
+                                      : song.octaves[size_t(i - 11)];
+      String expected = stored.columns[size_t(i)];
+      if (stored.patterns < PATTERN_COUNT) {
+        expected += Repeat(size_t(32 * (PATTERN_COUNT - stored.patterns)), EmptyCellOf(i));
+      }
+      EXPECT_EQ(column, expected) << "column " << i;
+    }
+    String saved;
+    SavedSongText(stored, saved);
+    EXPECT_EQ(BuildSongText(song), saved);
+  }
 }
 
 }  // namespace

@@ -7,11 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "runtime/key_codes.h"
 #include "tests/songfiles/song_folder.h"
 #include "tests/support/in_child.h"
+#include "tracker/song_text.h"
 
 namespace {
 
@@ -274,28 +276,159 @@ TEST(SongSaving, ATargetThatCannotBeReplacedKeepsWhatIsThere) {
   EXPECT_EQ(s.SongFolderEntries(), std::vector<std::string>({"tune.dat"}));
 }
 
-TEST(SongSaving, AFolderThatCannotTakeTheFileGivesSavingFailed) {
+TEST(SongSaving, ASongsPlaceTakenByAFileGivesSavingFailed) {
+  SongFolder s;
+  fs::remove(s.SongPath(""));
+  s.folder.Write("data/songs", BytesOf("a file"));
+  EXPECT_EQ(s.Save("tune.dat"), u"Saving Failed!");
+  EXPECT_FALSE(fs::is_directory(s.SongPath("")));
+}
+
+TEST(SongSaving, AMissingSongsFolderIsMade) {
+  SongFolder s;
+  fs::remove(s.SongPath(""));
+  EXPECT_EQ(s.Save("tune.dat"), u"File Saved...");
+  EXPECT_EQ(s.ReadSong("tune.dat"), EmptySongFile());
+}
+
+// Everything under the program folder except the songs folder, to see that a save wrote nothing
+// else anywhere.
+std::vector<std::string> OutsideTheSongs(const SongFolder& s) {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::recursive_directory_iterator(s.folder.Path())) {
+    const std::string path = entry.path().string();
+    if (path.rfind(s.SongPath(""), 0) != 0) found.push_back(path);
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+// A song name is one file name in the songs folder: whatever is typed, a save writes that file
+// or nothing, never anything outside the folder. Names the file system takes up to its limit
+// are saved (the temporary file's name is cut to fit); a longer one fails and leaves nothing.
+TEST(SongSaving, ANameIsOneFileInTheSongsFolder) {
   struct Case {
     const char* what;
-    const char* name;
-    void (*prepare)(SongFolder&);
+    String name;
+    const char16_t* status;
+    std::string file;  // the file in the songs folder it writes; empty: none
   };
+  const String umlauts(127, u'\u00fc');  // 254 bytes of UTF-8
   const Case cases[] = {
-      {"no songs folder", "tune.dat", [](SongFolder& s) { fs::remove(s.SongPath("")); }},
-      {"songs is a file", "tune.dat",
-       [](SongFolder& s) {
-         fs::remove(s.SongPath(""));
-         s.folder.Write("data/songs", BytesOf("a file"));
-       }},
-      {"a subfolder that does not exist", "sub/tune.dat", [](SongFolder&) {}},
+      {"plain", u"tune", u"File Saved...", "tune"},
+      {"with spaces and dots", u"my tune.v2.dat", u"File Saved...", "my tune.v2.dat"},
+      {"emoji", u"\U0001F3B5.dat", u"File Saved...", "\xF0\x9F\x8E\xB5.dat"},
+      {"255 bytes", String(255, u'a'), u"File Saved...", std::string(255, 'a')},
+      {"254 bytes of umlauts", umlauts, u"File Saved...", EncodeUtf8CodePoints(umlauts)},
+      {"a lone surrogate half (no UTF-8 at all)", String{u'x', 0xD800}, u"File Saved...",
+       "x\xED\xA0\x80"},
+      {"256 bytes: more than a file name holds", String(256, u'a'), u"Saving Failed!", ""},
+      {"parent folder", u"..", u"Invalid Name!", ""},
+      {"this folder", u".", u"Invalid Name!", ""},
+      {"up and out", u"../escape", u"Invalid Name!", ""},
+      {"up to a resource", u"../button1.png", u"Invalid Name!", ""},
+      {"up to the program", u"../../vexa-tracker", u"Invalid Name!", ""},
+      {"subfolder", u"sub/tune.dat", u"Invalid Name!", ""},
+      {"absolute", u"/tmp/escape", u"Invalid Name!", ""},
+      {"a NUL inside", String(u"a\0b", 3), u"Invalid Name!", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SongFolder s;
-    c.prepare(s);
-    EXPECT_EQ(s.Save(c.name), u"Saving Failed!");
-    EXPECT_FALSE(fs::exists(s.SongPath(c.name)));
+    const std::vector<std::string> outside = OutsideTheSongs(s);
+    s.requester.AnswerConfirm(true);
+    EXPECT_EQ(s.Engine().store.Save(c.name), String(c.status));
+    EXPECT_EQ(OutsideTheSongs(s), outside);
+    const std::vector<std::string> expected =
+        c.file.empty() ? std::vector<std::string>() : std::vector<std::string>{c.file};
+    EXPECT_EQ(s.SongFolderEntries(), expected);
+    if (!c.file.empty()) {
+      EXPECT_EQ(s.ReadSong(c.file), EmptySongFile());
+    }
+    // A refused name is refused before anything is asked.
+    if (String(c.status) == u"Invalid Name!") {
+      EXPECT_TRUE(s.requester.calls.empty());
+    }
   }
+}
+
+// What a user does: the name box takes "." and "/", but F11 with OK writes nothing and says why.
+TEST(SongSaving, TypingAnEscapingNameWritesNothing) {
+  SongFolder s;
+  Tracker& e = s.Engine();
+  const std::vector<std::string> outside = OutsideTheSongs(s);
+  s.t.ClickAndUpdate(100, 450);
+  for (char ch : std::string("../escape")) {
+    s.t.TypeChar(ch);
+    s.t.Update();
+  }
+  s.t.TapKey(KEY_ENTER);
+  ASSERT_EQ(e.song.name, u"../escape");
+  s.requester.AnswerConfirm(true);
+  s.t.TapKey(KEY_F11);
+  EXPECT_EQ(e.status.text, u"Invalid Name!");
+  EXPECT_EQ(OutsideTheSongs(s), outside);
+  EXPECT_TRUE(s.SongFolderEntries().empty());
+}
+
+// A song file that is a symbolic link stays one: the file it points to gets the song.
+TEST(SongSaving, SavingOverALinkChangesItsTarget) {
+  SongFolder s;
+  s.folder.Write("elsewhere/real.dat", BytesOf("old song"));
+  fs::create_symlink("../../elsewhere/real.dat", s.SongPath("tune.dat"));
+  ASSERT_EQ(s.Save("tune.dat"), u"File Saved...");
+  EXPECT_TRUE(fs::is_symlink(s.SongPath("tune.dat")));
+  EXPECT_EQ(fs::read_symlink(s.SongPath("tune.dat")), "../../elsewhere/real.dat");
+  EXPECT_EQ(s.ReadSong("tune.dat"), EmptySongFile());
+  EXPECT_EQ(s.SongFolderEntries(), std::vector<std::string>({"tune.dat"}));
+  std::vector<std::string> elsewhere;
+  for (const auto& entry : fs::directory_iterator(s.PathOf("elsewhere"))) {
+    elsewhere.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(elsewhere, std::vector<std::string>({"real.dat"}));
+}
+
+// Without zenity or kdialog the status line asks: F11 again saves, Escape drops the save, and F12
+// loads the song named in the name box.
+TEST(SongSaving, WithoutDialogProgramsTheStatusLineAsks) {
+  SongFolder s;
+  Tracker& e = s.Engine();
+  s.requester.canShow = false;
+  e.song.name = u"tune";
+
+  s.t.TapKey(KEY_F11);
+  EXPECT_EQ(e.status.text, u"F11=Save Esc=No");
+  EXPECT_TRUE(s.SongFolderEntries().empty());
+  s.t.TapKey(KEY_ESCAPE);
+  EXPECT_EQ(e.status.text, u"Save Failed...");
+  s.t.TapKey(KEY_F11);  // asks again: the Escape ended the first question
+  EXPECT_EQ(e.status.text, u"F11=Save Esc=No");
+  EXPECT_TRUE(s.SongFolderEntries().empty());
+  s.t.TapKey(KEY_F11);
+  EXPECT_EQ(e.status.text, u"File Saved...");
+  EXPECT_EQ(s.ReadSong("tune"), Utf8Bytes(BuildSongText(e.song)));
+  EXPECT_TRUE(s.requester.calls.empty());
+
+  // Loading takes the name box; over unsaved changes the status line asks first, and F12 again
+  // lets them go.
+  e.song.speed = 9;
+  s.t.TapKey(KEY_F12);
+  EXPECT_EQ(e.status.text, u"Unsaved! Load?");
+  EXPECT_EQ(e.song.speed, 9);
+  s.t.TapKey(KEY_F12);
+  EXPECT_EQ(e.status.text, u"File Loaded...");
+  EXPECT_EQ(e.song.speed, 4);
+  e.song.name = u"missing";
+  s.t.TapKey(KEY_F12);
+  EXPECT_EQ(e.status.text, u"Loading Failed!");
+  e.song.name = u"../escape";
+  s.t.TapKey(KEY_F12);
+  EXPECT_EQ(e.status.text, u"Invalid Name!");
+  // With nothing to go by, the status names the package that adds the chooser.
+  e.song.name.clear();
+  s.t.TapKey(KEY_F12);
+  EXPECT_EQ(e.status.text, u"Install zenity");
+  EXPECT_TRUE(s.requester.calls.empty());
 }
 
 }  // namespace

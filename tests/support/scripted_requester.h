@@ -36,8 +36,11 @@ class ScriptedRequester : public Requester {
   bool ConfirmDialog(const String& title, const String& message, bool serious) override;
   // With no answer left the question is cancelled.
   SaveAnswer AskToSave(const String& title, const String& message) override;
+  bool CanShow() override { return canShow; }
 
   std::vector<Call> calls;
+  // False: behaves as a desktop without any dialog program.
+  bool canShow = true;
 
  private:
   Requester* previous;

@@ -21,6 +21,15 @@ void TempFolder::MakeFolder(const std::string& relative) const {
   std::filesystem::create_directories(std::filesystem::path(path) / relative);
 }
 
+void TempFolder::LinkDataFiles(const std::vector<std::string>& names) const {
+  const std::filesystem::path data = std::filesystem::path(path) / "data";
+  std::filesystem::create_directories(data);
+  for (const std::string& name : names) {
+    std::filesystem::create_symlink(std::filesystem::path(VEXA_SOURCE_DIR) / "data" / name,
+                                    data / name);
+  }
+}
+
 void TempFolder::Write(const std::string& relative, const std::vector<unsigned char>& bytes) const {
   const std::filesystem::path file = std::filesystem::path(path) / relative;
   std::filesystem::create_directories(file.parent_path());

@@ -19,6 +19,9 @@ class TempFolder {
   // Writes a file at a path relative to the folder, creating the folders on the way.
   void Write(const std::string& relative, const std::vector<unsigned char>& bytes) const;
   void MakeFolder(const std::string& relative) const;
+  // Links the named files of the repository's data folder into the folder's "data" folder
+  // (which it makes), so that a tracker started there finds its font and pictures.
+  void LinkDataFiles(const std::vector<std::string>& names) const;
 
  private:
   std::string path;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <functional>
 
 #define STB_IMAGE_WRITE_STATIC
@@ -68,11 +71,23 @@ TEST(Lifecycle, CreateLoadsTheResourcesInOrderAndBuildsTheEmptySong) {
   EXPECT_EQ(e.status.text, u"Standby...");
 }
 
+// The button picture and the waveforms can be done without: each missing one is named on
+// standard error and the tracker runs with an empty reference or a silent voice.
 TEST(Lifecycle, MissingResourcesLeaveEmptyReferencesAndSilentVoices) {
-  TempFolder folder;  // no pictures at all
+  TempFolder folder;  // the font, no button picture
+  folder.Write("data/tracker_font.png", Png(96 * 11, 12));
+  testing::internal::CaptureStderr();
   TrackerFixture t(folder.PathText(), {"ramp_b_64.wav", "saw_64.wav"});
+  const std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_NE(told.find("cannot load " + folder.Path() + "/data/button1.png"), std::string::npos)
+      << told;
+  EXPECT_NE(told.find("cannot load " + folder.Path() + "/data/ramp_b_64.wav"), std::string::npos)
+      << told;
+  EXPECT_NE(told.find("cannot load " + folder.Path() + "/data/saw_64.wav"), std::string::npos)
+      << told;
+  EXPECT_EQ(told.find("tri_64.wav"), std::string::npos) << told;
   Tracker& e = *t.engine;
-  EXPECT_EQ(e.screen.font, nullptr);
+  ASSERT_NE(e.screen.font, nullptr);
   EXPECT_EQ(e.screen.buttonImage, nullptr);
   EXPECT_EQ(e.sound.samples[size_t(Waveform::RAMP_B)], nullptr);
   EXPECT_EQ(e.sound.samples[size_t(Waveform::SAW)], nullptr);
@@ -89,6 +104,49 @@ TEST(Lifecycle, MissingResourcesLeaveEmptyReferencesAndSilentVoices) {
   EXPECT_EQ(t.audio.Only(AudioOp::Play), std::vector<AudioCall>{PlayCall(2, "tri_64.wav")});
   EXPECT_EQ(t.audio.Only(AudioOp::Stop), std::vector<AudioCall>({StopCall(5), StopCall(6)}));
   t.Render();  // the screen is drawn without its font and picture
+}
+
+// Without its font the tracker would show no text at all: a missing or damaged font ends the
+// start with the runtime error report naming the file.
+TEST(Lifecycle, AFontThatCannotBeLoadedIsARuntimeErrorNamingTheFile) {
+  struct Case {
+    const char* what;
+    std::vector<unsigned char> file;  // empty: no file
+  };
+  const Case cases[] = {{"missing", {}},
+                        {"damaged", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'}},
+                        {"a picture without the font's cells", Png(20, 5)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    if (!c.file.empty()) folder.Write("data/tracker_font.png", c.file);
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    std::fflush(stdout);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // No debugger answers: the report ends the process.
+      freopen("/dev/null", "r", stdin);
+      dup2(out[1], STDOUT_FILENO);
+      TrackerFixture t(folder.PathText());
+      _exit(0);  // not reached when the font is refused
+    }
+    close(out[1]);
+    std::string printed;
+    char block[512];
+    ssize_t n;
+    while ((n = read(out[0], block, sizeof block)) > 0) printed.append(block, size_t(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 255);
+    EXPECT_NE(printed.find("Taliscor Runtime Error : Cannot load the font " + folder.Path() +
+                           "/data/tracker_font.png"),
+              std::string::npos)
+        << printed;
+  }
 }
 
 TEST(Lifecycle, RenderClearsToBlackFirst) {

@@ -1,96 +1,84 @@
-// Any bytes, decoded as a song file's text is decoded, load into a song without reading outside
-// the text: the columns fit the grid, what a file does not store is left alone, and saving the
-// loaded song gives a file that reads back to exactly the same text and song.
-#include <array>
+// Any bytes, decoded as a song file's text is decoded, parse into what the file stores without
+// reading outside the text, and one round trip holds: the song the bytes load as, written to
+// memory, loads again as a song whose file is exactly the same. Everything stays in
+// memory and the work grows with the input (the grid's padding to 256 patterns is never built;
+// a unit test checks that loading pads as the parser's result says).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "runtime/text.h"
 #include "runtime/text_decoding.h"
 #include "tracker/song_text.h"
 
 namespace {
 
-constexpr int kMarker = 0x1234;
-constexpr char16_t kOldCell = u'\u2603';
-
-// One song for the whole run.
-Song& TheSong() {
-  static Song* song = new Song();
-  return *song;
-}
-
-std::array<String, 5>* Groups(Song& song, int group) {
-  std::array<String, 5>* groups[4] = {&song.notes, &song.volumes, &song.instruments, &song.octaves};
-  return groups[group];
-}
-
-// Columns of one cell that a load must replace, and markers in the parts a file does not store.
-void Prepare(Song& e) {
-  for (int group = 0; group < 4; ++group) {
-    for (int c = 1; c <= 4; ++c) (*Groups(e, group))[c].assign(1, kOldCell);
-  }
-  e.orderList.fill(kMarker);
-  e.instrumentTable.fill(kMarker);
-  e.descriptions.fill(u"marker");
-}
-
 void Require(bool condition) {
   if (!condition) std::abort();
 }
 
-void CheckInvariants(Song& e, const String& text) {
-  const size_t r = 32 * static_cast<size_t>(text.size() > 6 ? text[6] : 0);
-  const bool columnsComplete = text.size() >= 7 + 16 * r;
-  for (int group = 0; group < 4; ++group) {
-    for (int c = 1; c <= 4; ++c) {
-      const String& column = (*Groups(e, group))[c];
-      Require(column.size() <= static_cast<size_t>(COLUMN_CELLS));
-      if (columnsComplete) Require(column.size() == static_cast<size_t>(COLUMN_CELLS));
-      // Every column is replaced: none keeps the prepared cells.
-      Require(column != String(1, kOldCell) || text.find(kOldCell) != String::npos);
-    }
+// What the parser returns stays within the text and the grid.
+void CheckStored(const StoredSong& stored, const String& text) {
+  const size_t r = 32 * static_cast<size_t>(stored.patterns);
+  for (const String& column : stored.columns) {
+    Require(column.size() <= r && column.size() <= static_cast<size_t>(COLUMN_CELLS));
   }
-  Require(e.speed >= 1 && e.speed <= 0xFFFF);
-  Require(e.lengthRows >= 0 && e.lengthRows % 32 == 0);
-  for (int entry : e.orderList) Require(entry >= 0 && entry <= 0xFFFF);
-  for (size_t k = 0; k < INSTRUMENT_TABLE_SIZE; ++k) {
-    const int value = e.instrumentTable[k];
-    Require(k < 249 ? value >= 0 && value <= 0xFFFF : value == kMarker);
+  size_t total = 0;
+  for (const String& column : stored.columns) total += column.size();
+  for (const String& description : stored.descriptions) {
+    Require(description.size() <= static_cast<size_t>(DESCRIPTION_FIELD));
+    total += description.size();
   }
-  Require(e.descriptions[0] == u"marker");
-  for (size_t j = 1; j < INSTRUMENT_DESCRIPTION_COUNT; ++j) {
-    Require(e.descriptions[j].size() <= 21);
-  }
+  Require(total <= text.size());
 }
+
+// The text of the file saving the loaded song writes, into text.
+void SavedText(const StoredSong& loaded, String& text) {
+  SavedSongText(loaded, text);
+  // A complete file of the patterns the order list reaches.
+  Require(text.size() >= 1163 + 512 && (text.size() - 1163) % 512 == 0 &&
+          text[6] == (text.size() - 1163) / 512);
+}
+
+bool Same(const String& a, const String& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+}
+
+// Buffers kept from input to input: a song of 256 patterns is about 132,000 characters, and
+// blocks that large would otherwise be mapped and unmapped by the sanitizer's allocator for
+// every input.
+struct Buffers {
+  String text, first, second;
+};
 
 }  // namespace
 
+// Every input allocates a few dozen texts. AddressSanitizer's defaults would fill the first
+// 4 KB of each with a pattern and hold 256 MB of freed blocks back, so every input touched fresh
+// pages; a smaller quarantine still catches a use after free within one input.
+extern "C" const char* __asan_default_options() {
+  return "max_malloc_fill_size=0:quarantine_size_mb=16:malloc_context_size=8";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static Buffers& b = *new Buffers();
   // A copy of exactly the input's size, so AddressSanitizer sees any read past its end.
   std::vector<unsigned char> bytes(data, data + size);
-  const String text = DecodeTextFileBytes(bytes.empty() ? nullptr : bytes.data(), bytes.size());
-  if (text.empty()) return 0;  // nothing to load: the loader stops before reading
+  DecodeTextFileBytes(bytes.empty() ? nullptr : bytes.data(), bytes.size(), b.text);
+  if (b.text.empty()) return 0;  // nothing to load: the loader stops before reading
   // The text itself, at exactly its size.
-  const String exact(text.begin(), text.end());
+  const String exact(b.text.begin(), b.text.end());
+  const StoredSong loaded = ParseSongText(exact);
+  CheckStored(loaded, exact);
 
-  Song& e = TheSong();
-  Prepare(e);
-  ApplySongText(e, exact);
-  CheckInvariants(e, exact);
-
-  // Saved, the song is a complete file of its pattern count; its bytes decode to the same
-  // text, and loading and saving that again gives the same text once more.
-  const String saved = BuildSongText(e);
-  Require(saved.size() == 1163 + 512 * static_cast<size_t>(StoredPatternCount(e)));
-  const std::string file = EncodeUtf8(saved);
-  const String reread =
-      DecodeTextFileBytes(reinterpret_cast<const unsigned char*>(file.data()), file.size());
-  Require(reread == saved);
-  Prepare(e);
-  ApplySongText(e, reread);
-  Require(BuildSongText(e) == saved);
+  // Written to memory, the saved song loads again and saves as exactly the same text (and so the
+  // same bytes: that the file's bytes decode back to the text written is the text decoding
+  // target's round trip).
+  SavedText(loaded, b.first);
+  SavedText(ParseSongText(b.first), b.second);
+  Require(Same(b.second, b.first));
   return 0;
 }

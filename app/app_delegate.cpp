@@ -81,16 +81,31 @@ void AppDelegate::UpdateGame() {
 }
 
 void AppDelegate::RenderGame() {
-  RefreshCanvasSize();
-  const WindowSize size = GlfwHost::Current()->CurrentWindowSize();
+  GlfwHost* host = GlfwHost::Current();
+  // The sizes the window callbacks reported: asking the window system every frame costs
+  // round trips to the X server.
+  const WindowSize size = host->KnownWindowSize();
+  SetCanvasSize(size.width, size.height);
   graphics->SetWindowSize(size.width, size.height, size.framebufferWidth, size.framebufferHeight);
+  if (host->TakeWholeFrameRequest()) ForgetKeptFrame();
+  // The frame is listed first and compared with the last one: nothing is painted or shown when
+  // they are equal. A kept back buffer gets only the changed rectangles painted and shown.
   const int mode = graphics->BeginFrame();
-  if (mode) {
-    BeginDrawing();
-    Application::App()->OnRender();
-    EndDrawing();
+  if (!mode) {
+    graphics->EndFrame();
+    return;
   }
+  BeginDrawing(host->KeepsBackBuffer() ? DrawMode::CHANGES_ONLY : DrawMode::WHOLE_ON_CHANGE);
+  Application::App()->OnRender();
+  const FrameDamage& painted = EndDrawing();
   graphics->EndFrame();
+  if (painted.Empty()) return;
+  WindowRect rects[FrameDamage::MAX_RECTS];
+  for (int i = 0; i < painted.count; ++i) {
+    const PixelRect& r = painted.rects[i];
+    rects[i] = {r.x, r.y, r.width, r.height};
+  }
+  host->PresentFrame(rects, painted.count);
 }
 
 void AppDelegate::KeyEvent(int event, int data) {

@@ -28,13 +28,26 @@ float PlatformInput::MouseY() {
   return ::MouseY();
 }
 
+namespace {
+
+// A dialog covered the window: show it whole again.
+void RedrawAfterDialog() {
+  if (GlfwHost* host = GlfwHost::Current()) host->RequestWholeFrame();
+}
+
+}  // namespace
+
 String PlatformSongDialogs::RequestFile(const String& title, const String& filter, bool save,
                                         const String& initialPath) {
-  return ::RequestFile(title, filter, save, initialPath);
+  String chosen = ::RequestFile(title, filter, save, initialPath);
+  RedrawAfterDialog();
+  return chosen;
 }
 
 bool PlatformSongDialogs::ConfirmDialog(const String& title, const String& message, bool serious) {
-  return ::ConfirmDialog(title, message, serious);
+  const bool confirmed = ::ConfirmDialog(title, message, serious);
+  RedrawAfterDialog();
+  return confirmed;
 }
 
 std::string PlatformSongDialogs::FileSystemPath(const String& path) {

@@ -27,6 +27,12 @@ void Tracker::OnCreate(TrackerResources resources) {
 }
 
 int Tracker::OnUpdate() {
+  UpdateControls();
+  screen.UpdateLevels(song, player, status);
+  return 0;
+}
+
+void Tracker::UpdateControls() {
   if (status.mode == MODE_PLAYING) {
     status.text = u"Playing...";
     player.Tick();
@@ -65,7 +71,7 @@ int Tracker::OnUpdate() {
     if (change.status) status.text = change.status;
   }
 
-  if (status.mode == MODE_PLAYING) return 0;
+  if (status.mode == MODE_PLAYING) return;
 
   player.tickCounter = 0;
   editor.Update();
@@ -73,7 +79,6 @@ int Tracker::OnUpdate() {
   if (player.rowOffset < 0) player.rowOffset = song.lengthRows - ROWS_PER_PATTERN;
 
   ApplySpinners();
-  return 0;
 }
 
 int Tracker::OnRender() {

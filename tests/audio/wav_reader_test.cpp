@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "tests/audio/allocation_probe.h"
+#include "tests/support/allocation_probe.h"
 #include "tests/audio/wav_fixture.h"
 
 namespace {

@@ -105,12 +105,19 @@ const FrameDamage& EndDrawing() {
     case DrawMode::IMMEDIATE:
       painted.Add(whole);
       break;
-    case DrawMode::CHANGES_ONLY:
+    case DrawMode::CHANGES_ONLY: {
+      const FrameMove& move = kept.Move();
+      if (!move.Empty()) {
+        device->CopyFrameRect(move.from.x, move.from.y, move.from.width, move.from.height,
+                              move.to.x, move.to.y);
+      }
+      for (int i = 0; i < changed.count; ++i) kept.Paint(*device, changed.rects[i]);
       painted = changed;
-      for (int i = 0; i < painted.count; ++i) kept.Paint(*device, painted.rects[i]);
+      painted.Add(move.to);
       break;
+    }
     case DrawMode::WHOLE_ON_CHANGE:
-      if (changed.Empty()) break;
+      if (changed.Empty() && kept.Move().Empty()) break;
       painted.Add(whole);
       kept.Paint(*device, whole);
       break;
@@ -226,9 +233,10 @@ PixelRect ImageFrameBounds(const Picture& image, float x, float y, int frame) {
   const int h = whole ? image.surface->GetHeight() : image.height;
   const float left = x - image.handleX;
   const float top = y - image.handleY;
-  // One pixel more on each side for a fractional position.
-  return {static_cast<int>(std::floor(left)) - 1, static_cast<int>(std::floor(top)) - 1, w + 2,
-          h + 2};
+  PixelRect bounds;
+  SpanToPixels(left, left + static_cast<float>(w), bounds.x, bounds.width);
+  SpanToPixels(top, top + static_cast<float>(h), bounds.y, bounds.height);
+  return bounds;
 }
 
 void RecordString(const Font& font, const char16_t* text, size_t length, float x, float y,

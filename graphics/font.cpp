@@ -120,10 +120,9 @@ PixelRect StringBounds(const Font& font, const char16_t* text, size_t length, fl
   PixelRect bounds;
   PlaceGlyphs(font, text, length, x, y, alignX, alignY,
               [&bounds](const Picture&, const FontGlyph& glyph, float left, float top) {
-                // Glyphs sit on whole pixels unless the page's handle is fractional: widen by
-                // one pixel on each side.
-                const PixelRect quad{static_cast<int>(left) - 1, static_cast<int>(top) - 1,
-                                     glyph.width + 2, glyph.height + 2};
+                PixelRect quad;
+                SpanToPixels(left, left + static_cast<float>(glyph.width), quad.x, quad.width);
+                SpanToPixels(top, top + static_cast<float>(glyph.height), quad.y, quad.height);
                 bounds = Union(bounds, quad);
               });
   return bounds;

@@ -1,6 +1,8 @@
 #include "graphics/renderer.h"
 
+#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <cmath>
 #include <cstddef>
@@ -310,6 +312,20 @@ int GlRenderer::EmitSurfaceRect(Surface* surface, float x, float y, int srcX, in
   PutVertex(v[3], x, y + h);
   v[3].u = u0;
   v[3].v = v1;
+  return 0;
+}
+
+int GlRenderer::CopyFrameRect(int srcX, int srcY, int w, int h, int dstX, int dstY) {
+  if (w <= 0 || h <= 0) return 0;
+  if (vertexCount > 0) FlushBatch();
+  // Window coordinates to framebuffer pixels, whose rows count from the bottom.
+  const int sx = width > 0 ? framebufferWidth / width : 1;
+  const int sy = height > 0 ? framebufferHeight / height : 1;
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glWindowPos2i(dstX * sx, framebufferHeight - (dstY + h) * sy);
+  glCopyPixels(srcX * sx, framebufferHeight - (srcY + h) * sy, w * sx, h * sy, GL_COLOR);
+  glEnable(GL_BLEND);
   return 0;
 }
 

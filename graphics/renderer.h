@@ -90,6 +90,9 @@ class GlRenderer {
   virtual int EmitSurface(Surface* surface, float x, float y);
   virtual int EmitSurfaceRect(Surface* surface, float x, float y, int srcX, int srcY, int srcW,
                               int srcH);
+  // Copies a rectangle of the frame's pixels to another place of the frame (window
+  // coordinates, top left origin; the two may overlap), as they are, without blending.
+  virtual int CopyFrameRect(int srcX, int srcY, int w, int h, int dstX, int dstY);
   virtual int ReadFramePixels(std::vector<int>& pixels, int x, int y, int w, int h, int offset,
                               int pitch);
   virtual int WriteSurfacePixels(Surface* surface, const std::vector<int>& pixels, int x, int y,

@@ -33,22 +33,40 @@ long long Area(const PixelRect& r) {
   return r.Empty() ? 0 : static_cast<long long>(r.width) * r.height;
 }
 
-// Touching rectangles merge too: painting one strip is cheaper than two that meet.
-bool OverlapsOrTouches(const PixelRect& a, const PixelRect& b) {
-  return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height &&
-         b.y <= a.y + a.height;
+bool Contains(const PixelRect& outer, const PixelRect& inner) {
+  return inner.Empty() || (inner.x >= outer.x && inner.y >= outer.y &&
+                           inner.x + inner.width <= outer.x + outer.width &&
+                           inner.y + inner.height <= outer.y + outer.height);
 }
 
-// The whole pixels a span of float coordinates covers, as the rasteriser fills them (pixel
-// centres inside the span), widened by one pixel on each side so that rounding never leaves a
-// touched pixel out.
-void SpanToPixels(float from, float to, int& first, int& count) {
-  if (to < from) std::swap(from, to);
-  first = static_cast<int>(std::floor(from)) - 1;
-  count = static_cast<int>(std::ceil(to)) + 1 - first;
+PixelRect Shifted(const PixelRect& r, int dy) {
+  return r.Empty() ? r : PixelRect{r.x, r.y + dy, r.width, r.height};
+}
+
+// The same item drawn dy pixels higher: everything equal but the vertical position.
+bool SameButHigher(const DrawItem& moved, const char16_t* movedText, const DrawItem& item,
+                   const char16_t* itemText, float& dy) {
+  if (moved.kind != DrawItem::TEXT || item.kind != DrawItem::TEXT) return false;
+  if (moved.blend != item.blend || moved.red != item.red || moved.green != item.green ||
+      moved.blue != item.blue || moved.alpha != item.alpha || !(moved.clip == item.clip) ||
+      moved.x != item.x || moved.w != item.w || moved.h != item.h || moved.source != item.source ||
+      moved.textLength != item.textLength) {
+    return false;
+  }
+  dy = item.y - moved.y;
+  return std::memcmp(movedText + moved.textStart, itemText + item.textStart,
+                     moved.textLength * sizeof(char16_t)) == 0;
 }
 
 }  // namespace
+
+void SpanToPixels(float from, float to, int& first, int& count) {
+  if (to < from) std::swap(from, to);
+  first = static_cast<int>(std::floor(from));
+  count = static_cast<int>(std::ceil(to)) - first;
+}
+
+namespace {}  // namespace
 
 void FrameDamage::Add(PixelRect rect) {
   if (rect.Empty()) return;
@@ -56,7 +74,7 @@ void FrameDamage::Add(PixelRect rect) {
   for (bool merged = true; merged;) {
     merged = false;
     for (int i = 0; i < count; ++i) {
-      if (OverlapsOrTouches(rects[i], rect)) {
+      if (rects[i].Overlaps(rect)) {
         rect = Union(rects[i], rect);
         rects[i] = rects[--count];
         merged = true;
@@ -88,6 +106,8 @@ RetainedFrame::RetainedFrame() {
   previous.reserve(512);
   currentText.reserve(16384);
   previousText.reserve(16384);
+  same.reserve(512);
+  matched.reserve(512);
 }
 
 void RetainedFrame::Begin(int canvasWidth, int canvasHeight) {
@@ -141,26 +161,124 @@ PixelRect RetainedFrame::Bounds(const DrawItem& item, const char16_t* text) cons
 
 const FrameDamage& RetainedFrame::Finish() {
   damage.Clear();
+  move = FrameMove();
   const char16_t* newText = currentText.data();
   const char16_t* oldText = previousText.data();
   const size_t oldCount = previousValid ? previous.size() : 0;
+  same.assign(current.size(), 0);
   for (size_t i = 0; i < current.size(); ++i) {
     DrawItem& item = current[i];
     if (i < oldCount && SameItem(item, newText, previous[i], oldText)) {
       item.bounds = previous[i].bounds;
-      continue;
+      same[i] = 1;
+    } else {
+      item.bounds = Bounds(item, newText);
     }
-    item.bounds = Bounds(item, newText);
-    damage.Add(item.bounds);
-    if (i < oldCount) damage.Add(previous[i].bounds);
   }
-  for (size_t i = current.size(); i < oldCount; ++i) damage.Add(previous[i].bounds);
+  if (!(previousValid && previous.size() == current.size() && FindMove())) {
+    for (size_t i = 0; i < current.size(); ++i) {
+      if (same[i]) continue;
+      damage.Add(current[i].bounds);
+      if (i < oldCount) damage.Add(previous[i].bounds);
+    }
+    for (size_t i = current.size(); i < oldCount; ++i) damage.Add(previous[i].bounds);
+  }
   current.swap(previous);
   currentText.swap(previousText);
   current.clear();
   currentText.clear();
   previousValid = true;
   return damage;
+}
+
+// Lines of text that moved up by the same distance and the same number of items in the list
+// (rows of a list scrolling by one) are moved as pixels instead of being painted again.
+//
+// After the copy, a pixel p of the destination shows what the last frame showed at p + dy. It
+// shows what this frame shows there when every item that covers p now and every item that
+// covered p + dy before is either one of the moved pairs (equal but for the height) or an
+// unchanged clear or rectangle below all of them (which covers p exactly when it covers p + dy,
+// away from a rectangle's top and bottom edges). Every other item that reaches into the
+// destination is painted again there. Outside the destination the usual comparison holds.
+bool RetainedFrame::FindMove() {
+  const size_t n = current.size();
+  const char16_t* newText = currentText.data();
+  const char16_t* oldText = previousText.data();
+  constexpr size_t kMaxStride = 16;
+  size_t stride = 0;
+  float dy = 0;
+  for (size_t i = 0; i < n && stride == 0; ++i) {
+    if (same[i] || current[i].kind != DrawItem::TEXT) continue;
+    for (size_t d = 1; d <= kMaxStride && i + d < n; ++d) {
+      float candidate = 0;
+      if (SameButHigher(current[i], newText, previous[i + d], oldText, candidate) &&
+          candidate > 0 && candidate == std::floor(candidate)) {
+        stride = d;
+        dy = candidate;
+        break;
+      }
+    }
+  }
+  if (stride == 0) return false;
+
+  matched.assign(n, 0);
+  int pairs = 0;
+  size_t firstMatched = n;
+  PixelRect from;
+  for (size_t i = 0; i + stride < n; ++i) {
+    float candidate = 0;
+    if (same[i] || !SameButHigher(current[i], newText, previous[i + stride], oldText, candidate) ||
+        candidate != dy) {
+      continue;
+    }
+    matched[i] = 1;
+    ++pairs;
+    if (firstMatched == n) firstMatched = i;
+    from = Union(from, previous[i + stride].bounds);
+  }
+  const int shift = static_cast<int>(dy);
+  const PixelRect to = Intersection(Shifted(from, -shift), PixelRect{0, 0, width, height});
+  const PixelRect area = Union(from, to);
+  if (pairs < 4 || to.Empty() || !(to == Shifted(from, -shift))) return false;
+  for (size_t i = 0; i < n; ++i) {
+    // A clip that cuts the moved area would cut the copy differently from the items.
+    if (matched[i] && !Contains(current[i].clip, area)) return false;
+  }
+
+  // An item below every moved item and the same in both frames: a clear covers p exactly when
+  // it covers p + dy; so does a rectangle, except in the strips of dy pixels above its top and
+  // bottom edges, which are painted again.
+  const auto steady = [&](size_t k) {
+    const DrawItem& item = current[k];
+    if (!same[k] || k >= firstMatched || !Contains(item.clip, area)) return false;
+    if (item.kind == DrawItem::CLEAR) return true;
+    if (item.kind != DrawItem::RECT) return false;
+    const PixelRect& b = item.bounds;
+    damage.Add(Intersection(to, PixelRect{b.x, b.y - shift, b.width, shift}));
+    damage.Add(Intersection(to, PixelRect{b.x, b.y + b.height - shift, b.width, shift}));
+    return true;
+  };
+
+  // The strip the moved lines leave: below the destination, inside the source.
+  damage.Add(Intersection(from, PixelRect{from.x, to.y + to.height, from.width, shift}));
+  for (size_t k = 0; k < n; ++k) {
+    const DrawItem& now = current[k];
+    const DrawItem& before = previous[k];
+    const bool movedHere = matched[k] != 0;
+    const bool movedFromHere = k >= stride && matched[k - stride] != 0;
+    // Outside the destination: the usual comparison.
+    if (!same[k]) {
+      if (!movedHere) damage.Add(now.bounds);
+      if (!Contains(to, before.bounds)) damage.Add(before.bounds);
+    }
+    if (steady(k)) continue;
+    // Inside the destination: what covers it now, and what the copy brought into it.
+    if (!movedHere) damage.Add(Intersection(now.bounds, to));
+    if (!movedFromHere) damage.Add(Intersection(Shifted(before.bounds, -shift), to));
+  }
+  move.from = from;
+  move.to = to;
+  return true;
 }
 
 void RetainedFrame::PaintItem(GlRenderer& device, const DrawItem& item, const char16_t* text) {

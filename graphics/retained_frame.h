@@ -43,6 +43,17 @@ struct FrameDamage {
   void Add(PixelRect rect);
 };
 
+// Pixels moved within the device's picture before the changed rectangles are painted: the
+// rectangle from goes to the rectangle to (the same size, higher up).
+struct FrameMove {
+  PixelRect from;
+  PixelRect to;
+  bool Empty() const { return to.Empty(); }
+};
+
+// The whole pixels a span of coordinates can touch (every pixel whose centre lies inside).
+void SpanToPixels(float from, float to, int& first, int& count);
+
 // One drawing call with the drawing state it depends on. Fonts and pictures are compared by
 // address: they must outlive the frames that draw them, as the program's resources do.
 struct DrawItem {
@@ -79,9 +90,11 @@ class RetainedFrame {
   // Starts listing a frame on a canvas of the given size.
   void Begin(int canvasWidth, int canvasHeight);
   void Add(const DrawItem& item, const char16_t* text = nullptr, size_t length = 0);
-  // Compares the listed frame with the one before and returns where they differ; the listed
-  // frame becomes the one before.
+  // Compares the listed frame with the one before and returns the rectangles to paint again,
+  // after Move (when not empty) is applied to the picture; the listed frame becomes the one
+  // before.
   const FrameDamage& Finish();
+  const FrameMove& Move() const { return move; }
   // Forgets the frame before, so the next frame differs everywhere it draws.
   void Invalidate() { previousValid = false; }
 
@@ -96,6 +109,7 @@ class RetainedFrame {
   bool SameItem(const DrawItem& a, const char16_t* aText, const DrawItem& b,
                 const char16_t* bText) const;
   PixelRect Bounds(const DrawItem& item, const char16_t* text) const;
+  bool FindMove();
 
   int width = 0;
   int height = 0;
@@ -105,4 +119,7 @@ class RetainedFrame {
   std::vector<char16_t> previousText;
   bool previousValid = false;
   FrameDamage damage;
+  FrameMove move;
+  std::vector<uint8_t> same;     // per item: equal to the last frame's item at its place
+  std::vector<uint8_t> matched;  // per item: the last frame's item, moved up
 };

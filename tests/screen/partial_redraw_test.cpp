@@ -1,7 +1,8 @@
 // Frames painted only where they changed must show exactly what a whole repaint shows. The
 // real tracker runs on the real renderer (Mesa under the test run's X server): after every
-// update the frame is painted as the running program paints it (only the changed rectangles,
-// into the back buffer that keeps the rest) and read back, then painted whole and read back,
+// update the frame is painted as the running program paints it (rows that scrolled moved as
+// pixels, then only the changed rectangles, into the back buffer that keeps the rest) and read
+// back, then painted whole and read back,
 // and the two must agree in every pixel. The run types a pattern, enters the song name, plays
 // the song across its positions with channels muted, and passes through every mode.
 //
@@ -98,7 +99,7 @@ class PartialRedraw : public ::testing::Test {
   // One update, then the frame painted both ways and compared.
   void Step(const std::string& what) {
     const FrameDamage painted = UpdateAndPaint();
-
+    movedFrames += !KeptFrame().Move().Empty();
     glFinish();
     const std::vector<unsigned char> partial = BackBuffer();
     if (painted.Empty()) {
@@ -152,6 +153,7 @@ class PartialRedraw : public ::testing::Test {
   int updates = 0;
   int unchangedFrames = 0;
   int partialFrames = 0;
+  int movedFrames = 0;  // frames that moved pattern rows as pixels
 };
 
 TEST_F(PartialRedraw, EveryFrameMatchesAWholeRepaint) {
@@ -192,6 +194,7 @@ TEST_F(PartialRedraw, EveryFrameMatchesAWholeRepaint) {
   // The comparison saw the partial path at work, not only whole repaints.
   EXPECT_GT(partialFrames, 100);
   EXPECT_GT(unchangedFrames, 10);
+  EXPECT_GT(movedFrames, 40);
 }
 
 TEST_F(PartialRedraw, SteadyUpdatesAndFramesAskForNoMemory) {

@@ -76,7 +76,10 @@ void AppDelegate::ResumeGame() {
 void AppDelegate::UpdateGame() {
   RefreshCanvasSize();
   input->BeginUpdate();
+  // One update's sound changes reach the mixer together.
+  audio->BeginChanges();
   Application::App()->OnUpdate();
+  audio->ApplyChanges();
   input->EndUpdate();
 }
 

@@ -66,7 +66,16 @@ void SpanToPixels(float from, float to, int& first, int& count) {
   count = static_cast<int>(std::ceil(to)) - first;
 }
 
-namespace {}  // namespace
+namespace {
+
+// Two rectangles are painted and shown as one when they overlap or when the one around both
+// is not much larger than the two: each rectangle costs a scissor change and a copy to the
+// window of its own.
+bool WorthMerging(const PixelRect& a, const PixelRect& b) {
+  return a.Overlaps(b) || Area(Union(a, b)) * 2 <= (Area(a) + Area(b)) * 3;
+}
+
+}  // namespace
 
 void FrameDamage::Add(PixelRect rect) {
   if (rect.Empty()) return;
@@ -74,7 +83,7 @@ void FrameDamage::Add(PixelRect rect) {
   for (bool merged = true; merged;) {
     merged = false;
     for (int i = 0; i < count; ++i) {
-      if (rects[i].Overlaps(rect)) {
+      if (WorthMerging(rects[i], rect)) {
         rect = Union(rects[i], rect);
         rects[i] = rects[--count];
         merged = true;

@@ -92,16 +92,11 @@ void AppDelegate::RenderGame() {
   graphics->SetWindowSize(size.width, size.height, size.framebufferWidth, size.framebufferHeight);
   if (host->TakeWholeFrameRequest()) ForgetKeptFrame();
   // The frame is listed first and compared with the last one: nothing is painted or shown when
-  // they are equal. A kept back buffer gets only the changed rectangles painted and shown.
-  const int mode = graphics->BeginFrame();
-  if (!mode) {
-    graphics->EndFrame();
-    return;
-  }
+  // they are equal. A kept back buffer gets only the changed rectangles painted and shown. The
+  // drawing API begins and ends the device's frame when it paints.
   BeginDrawing(host->KeepsBackBuffer() ? DrawMode::CHANGES_ONLY : DrawMode::WHOLE_ON_CHANGE);
   Application::App()->OnRender();
   const FrameDamage& painted = EndDrawing();
-  graphics->EndFrame();
   if (painted.Empty()) return;
   WindowRect rects[FrameDamage::MAX_RECTS];
   for (int i = 0; i < painted.count; ++i) {

@@ -107,11 +107,14 @@ const FrameDamage& EndDrawing() {
       break;
     case DrawMode::CHANGES_ONLY: {
       const FrameMove& move = kept.Move();
+      if (changed.Empty() && move.Empty()) break;
+      device->BeginFrame();
       if (!move.Empty()) {
         device->CopyFrameRect(move.from.x, move.from.y, move.from.width, move.from.height,
                               move.to.x, move.to.y);
       }
       for (int i = 0; i < changed.count; ++i) kept.Paint(*device, changed.rects[i]);
+      device->EndFrame();
       painted = changed;
       painted.Add(move.to);
       break;
@@ -119,7 +122,9 @@ const FrameDamage& EndDrawing() {
     case DrawMode::WHOLE_ON_CHANGE:
       if (changed.Empty() && kept.Move().Empty()) break;
       painted.Add(whole);
+      device->BeginFrame();
       kept.Paint(*device, whole);
+      device->EndFrame();
       break;
   }
   return painted;

@@ -42,7 +42,9 @@ void SetCanvasSize(int width, int height);
 // the mode says whether the calls reach the device as they are made or only at the end, and
 // then whether the whole frame or only what changed since the last frame is painted. The end
 // returns the rectangles of the device's picture that were painted (none when nothing
-// changed).
+// changed). In the listing modes the device's frame is begun and ended by EndDrawing, and only
+// when something is painted: an unchanged frame makes no GL call at all (setting the viewport
+// alone can cost the window system a round trip).
 void BeginDrawing(DrawMode mode = DrawMode::IMMEDIATE);
 const FrameDamage& EndDrawing();
 // Forgets the kept frame: the next frame counts as changed everywhere it draws (after the

@@ -88,12 +88,9 @@ class PartialRedraw : public ::testing::Test {
   FrameDamage UpdateAndPaint() {
     engine->OnUpdate();
     input.EndUpdate();
-    device->BeginFrame();
     BeginDrawing(DrawMode::CHANGES_ONLY);
     engine->OnRender();
-    const FrameDamage painted = EndDrawing();
-    device->EndFrame();
-    return painted;
+    return EndDrawing();
   }
 
   // One update, then the frame painted both ways and compared.

@@ -52,7 +52,15 @@ void GlRenderer::SetWindowSize(int width, int height, int framebufferWidth, int 
 }
 
 int GlRenderer::BeginFrame() {
-  glViewport(0, 0, framebufferWidth, framebufferHeight);
+  // Setting the viewport makes Mesa ask the window system for the window's size again, a round
+  // trip to the X server: only when the size or the context changed.
+  if (framebufferWidth != viewportWidth || framebufferHeight != viewportHeight ||
+      graphicsGeneration != viewportGeneration) {
+    glViewport(0, 0, framebufferWidth, framebufferHeight);
+    viewportWidth = framebufferWidth;
+    viewportHeight = framebufferHeight;
+    viewportGeneration = graphicsGeneration;
+  }
 
   // Drawing coordinates are window coordinates, even when the framebuffer is larger.
   glMatrixMode(GL_PROJECTION);

@@ -136,6 +136,10 @@ class GlRenderer {
   int height = 0;
   int framebufferWidth = 0;
   int framebufferHeight = 0;
+  // The viewport last set, and the context it was set on.
+  int viewportWidth = -1;
+  int viewportHeight = -1;
+  int viewportGeneration = -1;
   uint32_t packedColor = 0xFFFFFFFFu;
   float red = 255, green = 255, blue = 255;
   float alpha = 1;

@@ -196,8 +196,12 @@ int GlRenderer::SetScissorRect(int x, int y, int w, int h) {
   if (x == 0 && y == 0 && w == GetWidth() && h == GetHeight()) {
     glDisable(GL_SCISSOR_TEST);
   } else {
+    // Drawing coordinates to framebuffer pixels (a whole multiple on a scaled or zoomed
+    // window), rows counted from the bottom.
+    const int sx = width > 0 && framebufferWidth >= width ? framebufferWidth / width : 1;
+    const int sy = height > 0 && framebufferHeight >= height ? framebufferHeight / height : 1;
     glEnable(GL_SCISSOR_TEST);
-    glScissor(x, GetHeight() - y - h, w, h);
+    glScissor(x * sx, (GetHeight() - y - h) * sy, w * sx, h * sy);
   }
   return 0;
 }
@@ -327,8 +331,8 @@ int GlRenderer::CopyFrameRect(int srcX, int srcY, int w, int h, int dstX, int ds
   if (w <= 0 || h <= 0) return 0;
   if (vertexCount > 0) FlushBatch();
   // Window coordinates to framebuffer pixels, whose rows count from the bottom.
-  const int sx = width > 0 ? framebufferWidth / width : 1;
-  const int sy = height > 0 ? framebufferHeight / height : 1;
+  const int sx = width > 0 && framebufferWidth >= width ? framebufferWidth / width : 1;
+  const int sy = height > 0 && framebufferHeight >= height ? framebufferHeight / height : 1;
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
   glWindowPos2i(dstX * sx, framebufferHeight - (dstY + h) * sy);

@@ -76,21 +76,34 @@ void AppDelegate::ResumeGame() {
 void AppDelegate::UpdateGame() {
   RefreshCanvasSize();
   input->BeginUpdate();
+  // One update's sound changes reach the mixer together.
+  audio->BeginChanges();
   Application::App()->OnUpdate();
+  audio->ApplyChanges();
   input->EndUpdate();
 }
 
 void AppDelegate::RenderGame() {
-  RefreshCanvasSize();
-  const WindowSize size = GlfwHost::Current()->CurrentWindowSize();
+  GlfwHost* host = GlfwHost::Current();
+  // The sizes the window callbacks reported: asking the window system every frame costs
+  // round trips to the X server.
+  const WindowSize size = host->KnownWindowSize();
+  SetCanvasSize(size.width, size.height);
   graphics->SetWindowSize(size.width, size.height, size.framebufferWidth, size.framebufferHeight);
-  const int mode = graphics->BeginFrame();
-  if (mode) {
-    BeginDrawing();
-    Application::App()->OnRender();
-    EndDrawing();
+  if (host->TakeWholeFrameRequest()) ForgetKeptFrame();
+  // The frame is listed first and compared with the last one: nothing is painted or shown when
+  // they are equal. A kept back buffer gets only the changed rectangles painted and shown. The
+  // drawing API begins and ends the device's frame when it paints.
+  BeginDrawing(host->KeepsBackBuffer() ? DrawMode::CHANGES_ONLY : DrawMode::WHOLE_ON_CHANGE);
+  Application::App()->OnRender();
+  const FrameDamage& painted = EndDrawing();
+  if (painted.Empty()) return;
+  WindowRect rects[FrameDamage::MAX_RECTS];
+  for (int i = 0; i < painted.count; ++i) {
+    const PixelRect& r = painted.rects[i];
+    rects[i] = {r.x, r.y, r.width, r.height};
   }
-  graphics->EndFrame();
+  host->PresentFrame(rects, painted.count);
 }
 
 void AppDelegate::KeyEvent(int event, int data) {

@@ -82,6 +82,15 @@ float PlatformInput::WheelY() {
   return device ? device->WheelY() : 0;
 }
 
+namespace {
+
+// A dialog covered the window: show it whole again.
+void RedrawAfterDialog() {
+  if (GlfwHost* host = GlfwHost::Current()) host->RequestWholeFrame();
+}
+
+}  // namespace
+
 String PlatformSongDialogs::RequestFile(const String& title, const String& filter, bool save,
                                         const String& initialPath) {
   String start = initialPath;
@@ -108,17 +117,22 @@ String PlatformSongDialogs::RequestFile(const String& title, const String& filte
         u"/" + fileName;
   }
   const String chosen = ::RequestFile(title, filter, save, start);
+  RedrawAfterDialog();
   const size_t slash = chosen.rfind(u'/');
   if (slash != String::npos && slash > 0) chooserFolder = EncodeUtf8(chosen.substr(0, slash));
   return chosen;
 }
 
 bool PlatformSongDialogs::ConfirmDialog(const String& title, const String& message, bool serious) {
-  return ::ConfirmDialog(title, message, serious);
+  const bool confirmed = ::ConfirmDialog(title, message, serious);
+  RedrawAfterDialog();
+  return confirmed;
 }
 
 SongDialogs::SaveChoice PlatformSongDialogs::AskToSave(const String& title, const String& message) {
-  switch (::AskToSave(title, message)) {
+  const Requester::SaveAnswer answer = ::AskToSave(title, message);
+  RedrawAfterDialog();
+  switch (answer) {
     case Requester::SaveAnswer::SAVE:
       return SaveChoice::SAVE;
     case Requester::SaveAnswer::DISCARD:

@@ -4,6 +4,8 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#define AL_ALEXT_PROTOTYPES
+#include <AL/alext.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -90,6 +92,7 @@ SoundDevice::SoundDevice(ALCdevice* openedDevice, const int* contextAttributes) 
 
 void SoundDevice::SetUpChannels() {
   alDistanceModel(AL_NONE);
+  defersUpdates = context && alIsExtensionPresent("AL_SOFT_deferred_updates");
   for (Channel& channel : channels) channel = Channel();
   AcquireSource(MUSIC_CHANNEL);
 }
@@ -174,6 +177,14 @@ void SoundDevice::FlushDiscardedBuffers() {
     if (alGetError() != AL_NO_ERROR) discarded[kept++] = name;
   }
   discarded.resize(kept);
+}
+
+void SoundDevice::BeginChanges() {
+  if (defersUpdates) alDeferUpdatesSOFT();
+}
+
+void SoundDevice::ApplyChanges() {
+  if (defersUpdates) alProcessUpdatesSOFT();
 }
 
 int SoundDevice::SuspendChannels() {

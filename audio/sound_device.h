@@ -54,6 +54,11 @@ class SoundDevice {
 
   virtual int SuspendChannels();
   virtual int ResumeChannels();
+  // The changes made between BeginChanges and ApplyChanges (sounds started and stopped, gains,
+  // rates) reach the mixer together, in one of its updates, never split across two
+  // (AL_SOFT_deferred_updates). Without the extension each change applies as it is made.
+  virtual void BeginChanges();
+  virtual void ApplyChanges();
   // A sample holding the decoded sound in an OpenAL buffer. A shape OpenAL has no format for
   // (neither 8 nor 16 bits, neither mono nor stereo) gives a sample that plays silence.
   virtual std::shared_ptr<Sample> LoadSample(const AudioFileData& sound);
@@ -105,7 +110,8 @@ class SoundDevice {
   // channels cleared, the music channel's source made.
   void SetUpChannels();
 
-  bool ownsDevice = false;  // opened by the constructor, so closed by the destructor
+  bool ownsDevice = false;     // opened by the constructor, so closed by the destructor
+  bool defersUpdates = false;  // the context offers AL_SOFT_deferred_updates
 };
 
 // The process-wide audio device (set when a device is constructed).

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "graphics/renderer.h"
+#include "graphics/retained_frame.h"
 
 class Font;
 class Picture;
@@ -37,8 +38,23 @@ int CanvasWidth();
 int CanvasHeight();
 void SetCanvasSize(int width, int height);
 
-void BeginDrawing();
-void EndDrawing();
+// A frame's drawing. Every frame is also kept as a list of items (graphics/retained_frame.h);
+// the mode says whether the calls reach the device as they are made or only at the end, and
+// then whether the whole frame or only what changed since the last frame is painted. The end
+// returns the rectangles of the device's picture that were painted (none when nothing
+// changed). In the listing modes the device's frame is begun and ended by EndDrawing, and only
+// when something is painted: an unchanged frame makes no GL call at all (setting the viewport
+// alone can cost the window system a round trip).
+void BeginDrawing(DrawMode mode = DrawMode::IMMEDIATE);
+const FrameDamage& EndDrawing();
+// Forgets the kept frame: the next frame counts as changed everywhere it draws (after the
+// device's picture was lost or must be shown again in full).
+void ForgetKeptFrame();
+// The kept list of the last finished frame.
+const RetainedFrame& KeptFrame();
+// Lists a line of text of the font (DrawString's work once it has the current font).
+void RecordString(const Font& font, const char16_t* text, size_t length, float x, float y,
+                  float alignX, float alignY);
 void SetDrawColor(float r, float g, float b);
 void SetDrawAlpha(float alpha);
 void SetDrawBlend(int mode);

@@ -68,41 +68,68 @@ std::shared_ptr<Font> GetDrawFont() {
 
 namespace {
 
-float TextWidth(const Font& font, const String& text) {
+float TextWidth(const Font& font, const char16_t* text, size_t length) {
   float width = 0;
-  for (char16_t unit : text) {
-    if (const FontGlyph* glyph = font.Glyph(unit)) width += static_cast<float>(glyph->advance);
+  for (size_t i = 0; i < length; ++i) {
+    if (const FontGlyph* glyph = font.Glyph(text[i])) width += static_cast<float>(glyph->advance);
   }
   return width;
+}
+
+// Calls place(page, glyph, left, top) for every glyph of the line that has a picture, at the
+// pen positions DrawString uses: whole pixels, advancing by each glyph's advance.
+template <typename Place>
+void PlaceGlyphs(const Font& font, const char16_t* text, size_t length, float x, float y,
+                 float alignX, float alignY, Place place) {
+  // Left-aligned text (the common case) needs no measuring.
+  const float width = alignX != 0 ? TextWidth(font, text, length) : 0.0f;
+  int penX = static_cast<int>(x - width * alignX);
+  const int penY = static_cast<int>(y - font.lineHeight * alignY);
+  for (size_t i = 0; i < length; ++i) {
+    const FontGlyph* glyph = font.Glyph(text[i]);
+    if (!glyph) continue;
+    if (glyph->page < 0 || glyph->page >= static_cast<int>(font.pages.size())) continue;
+    const Picture* page = font.pages[static_cast<size_t>(glyph->page)].get();
+    if (!page || !page->surface || page->frames.empty()) continue;
+    place(*page, *glyph, static_cast<float>(penX + glyph->xOffset) - page->handleX,
+          static_cast<float>(penY + glyph->yOffset) - page->handleY);
+    penX += glyph->advance;
+  }
 }
 
 }  // namespace
 
 float StringWidth(const String& text) {
   const Font* font = GraphicsContext().font.get();
-  return font ? TextWidth(*font, text) : 0.0f;
+  return font ? TextWidth(*font, text.data(), text.size()) : 0.0f;
+}
+
+void EmitString(GlRenderer& device, const Font& font, const char16_t* text, size_t length, float x,
+                float y, float alignX, float alignY) {
+  PlaceGlyphs(font, text, length, x, y, alignX, alignY,
+              [&device](const Picture& page, const FontGlyph& glyph, float left, float top) {
+                const PictureFrame& frame = page.frames[0];
+                FlushDrawMatrix();
+                device.EmitSurfaceRect(page.surface.get(), left, top, glyph.x + frame.x,
+                                       glyph.y + frame.y, glyph.width, glyph.height);
+              });
+}
+
+PixelRect StringBounds(const Font& font, const char16_t* text, size_t length, float x, float y,
+                       float alignX, float alignY) {
+  PixelRect bounds;
+  PlaceGlyphs(font, text, length, x, y, alignX, alignY,
+              [&bounds](const Picture&, const FontGlyph& glyph, float left, float top) {
+                PixelRect quad;
+                SpanToPixels(left, left + static_cast<float>(glyph.width), quad.x, quad.width);
+                SpanToPixels(top, top + static_cast<float>(glyph.height), quad.y, quad.height);
+                bounds = Union(bounds, quad);
+              });
+  return bounds;
 }
 
 void DrawString(const String& text, float x, float y, float alignX, float alignY) {
   const Font* font = GraphicsContext().font.get();
-  GlRenderer* device = RenderDevice();
-  if (!font || !device) return;
-  // Left-aligned text (the common case) needs no measuring.
-  const float width = alignX != 0 ? TextWidth(*font, text) : 0.0f;
-  int penX = static_cast<int>(x - width * alignX);
-  const int penY = static_cast<int>(y - font->lineHeight * alignY);
-  for (char16_t unit : text) {
-    const FontGlyph* glyph = font->Glyph(unit);
-    if (!glyph) continue;
-    if (glyph->page < 0 || glyph->page >= static_cast<int>(font->pages.size())) continue;
-    const Picture* page = font->pages[static_cast<size_t>(glyph->page)].get();
-    if (!page || !page->surface || page->frames.empty()) continue;
-    const PictureFrame& frame = page->frames[0];
-    FlushDrawMatrix();
-    device->EmitSurfaceRect(page->surface.get(),
-                            static_cast<float>(penX + glyph->xOffset) - page->handleX,
-                            static_cast<float>(penY + glyph->yOffset) - page->handleY,
-                            glyph->x + frame.x, glyph->y + frame.y, glyph->width, glyph->height);
-    penX += glyph->advance;
-  }
+  if (!font) return;
+  RecordString(*font, text.data(), text.size(), x, y, alignX, alignY);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "graphics/image.h"
+#include "graphics/retained_frame.h"
 #include "runtime/text.h"
 
 class FontGlyph {
@@ -51,3 +52,10 @@ float StringWidth(const String& text);
 
 // Draws one line; alignX/alignY 0 = left/top, 0.5 = centred, 1 = right/bottom.
 void DrawString(const String& text, float x, float y, float alignX = 0, float alignY = 0);
+
+// The glyph quads of one line of the font on the device, placed as DrawString places them.
+void EmitString(GlRenderer& device, const Font& font, const char16_t* text, size_t length, float x,
+                float y, float alignX, float alignY);
+// The pixels those glyph quads cover (empty without glyphs).
+PixelRect StringBounds(const Font& font, const char16_t* text, size_t length, float x, float y,
+                       float alignX, float alignY);

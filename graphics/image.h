@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "graphics/renderer.h"
+#include "graphics/retained_frame.h"
 
 enum ImageFlags {
   IMAGE_MID_HANDLE = 1,
@@ -40,3 +41,8 @@ class Picture {
 // An image of one frame on a surface the installed graphics device makes from the decoded
 // picture; none when there is no device or the picture has no pixels.
 std::shared_ptr<Picture> MakeImage(ImageFileData picture, int flags);
+
+// The quad of one frame of the image on the device, placed as DrawImageFrame places it, and the
+// pixels it covers (empty when the frame does not exist).
+void EmitImageFrame(GlRenderer& device, const Picture& image, float x, float y, int frame);
+PixelRect ImageFrameBounds(const Picture& image, float x, float y, int frame);

@@ -1,6 +1,8 @@
 #include "graphics/renderer.h"
 
+#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <cmath>
 #include <cstddef>
@@ -50,7 +52,15 @@ void GlRenderer::SetWindowSize(int width, int height, int framebufferWidth, int 
 }
 
 int GlRenderer::BeginFrame() {
-  glViewport(0, 0, framebufferWidth, framebufferHeight);
+  // Setting the viewport makes Mesa ask the window system for the window's size again, a round
+  // trip to the X server: only when the size or the context changed.
+  if (framebufferWidth != viewportWidth || framebufferHeight != viewportHeight ||
+      graphicsGeneration != viewportGeneration) {
+    glViewport(0, 0, framebufferWidth, framebufferHeight);
+    viewportWidth = framebufferWidth;
+    viewportHeight = framebufferHeight;
+    viewportGeneration = graphicsGeneration;
+  }
 
   // Drawing coordinates are window coordinates, even when the framebuffer is larger.
   glMatrixMode(GL_PROJECTION);
@@ -186,8 +196,12 @@ int GlRenderer::SetScissorRect(int x, int y, int w, int h) {
   if (x == 0 && y == 0 && w == GetWidth() && h == GetHeight()) {
     glDisable(GL_SCISSOR_TEST);
   } else {
+    // Drawing coordinates to framebuffer pixels (a whole multiple on a scaled or zoomed
+    // window), rows counted from the bottom.
+    const int sx = width > 0 && framebufferWidth >= width ? framebufferWidth / width : 1;
+    const int sy = height > 0 && framebufferHeight >= height ? framebufferHeight / height : 1;
     glEnable(GL_SCISSOR_TEST);
-    glScissor(x, GetHeight() - y - h, w, h);
+    glScissor(x * sx, (GetHeight() - y - h) * sy, w * sx, h * sy);
   }
   return 0;
 }
@@ -310,6 +324,20 @@ int GlRenderer::EmitSurfaceRect(Surface* surface, float x, float y, int srcX, in
   PutVertex(v[3], x, y + h);
   v[3].u = u0;
   v[3].v = v1;
+  return 0;
+}
+
+int GlRenderer::CopyFrameRect(int srcX, int srcY, int w, int h, int dstX, int dstY) {
+  if (w <= 0 || h <= 0) return 0;
+  if (vertexCount > 0) FlushBatch();
+  // Window coordinates to framebuffer pixels, whose rows count from the bottom.
+  const int sx = width > 0 && framebufferWidth >= width ? framebufferWidth / width : 1;
+  const int sy = height > 0 && framebufferHeight >= height ? framebufferHeight / height : 1;
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glWindowPos2i(dstX * sx, framebufferHeight - (dstY + h) * sy);
+  glCopyPixels(srcX * sx, framebufferHeight - (srcY + h) * sy, w * sx, h * sy, GL_COLOR);
+  glEnable(GL_BLEND);
   return 0;
 }
 

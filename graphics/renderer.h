@@ -90,6 +90,9 @@ class GlRenderer {
   virtual int EmitSurface(Surface* surface, float x, float y);
   virtual int EmitSurfaceRect(Surface* surface, float x, float y, int srcX, int srcY, int srcW,
                               int srcH);
+  // Copies a rectangle of the frame's pixels to another place of the frame (window
+  // coordinates, top left origin; the two may overlap), as they are, without blending.
+  virtual int CopyFrameRect(int srcX, int srcY, int w, int h, int dstX, int dstY);
   virtual int ReadFramePixels(std::vector<int>& pixels, int x, int y, int w, int h, int offset,
                               int pitch);
   virtual int WriteSurfacePixels(Surface* surface, const std::vector<int>& pixels, int x, int y,
@@ -133,6 +136,10 @@ class GlRenderer {
   int height = 0;
   int framebufferWidth = 0;
   int framebufferHeight = 0;
+  // The viewport last set, and the context it was set on.
+  int viewportWidth = -1;
+  int viewportHeight = -1;
+  int viewportGeneration = -1;
   uint32_t packedColor = 0xFFFFFFFFu;
   float red = 255, green = 255, blue = 255;
   float alpha = 1;

@@ -1,15 +1,21 @@
 #include <GLFW/glfw3.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
+#include <cstring>
 
 #include "platform/files/data_path.h"
 #include "platform/host.h"
 #include "platform/input/key_translation.h"
 #include "runtime/key_codes.h"
 #include "runtime/termination_signals.h"
+
+// GLFW's native access for X11 and GLX (glfw3native.h), declared with plain types: the X11
+// headers' names clash with the program's own (KeyCode).
+extern "C" {
+void* glfwGetX11Display(void);
+unsigned long glfwGetGLXWindow(GLFWwindow* window);
+}
 
 namespace {
 
@@ -73,6 +79,29 @@ void OnClose(GLFWwindow* window) {
 }
 
 void OnWindowSize(GLFWwindow*, int width, int height);
+
+void OnFramebufferSize(GLFWwindow*, int width, int height) {
+  GlfwHost::Current()->FramebufferResized(width, height);
+}
+
+// The window's picture was lost (exposed) or should be shown afresh.
+void OnRefresh(GLFWwindow*) {
+  GlfwHost::Current()->RequestWholeFrame();
+}
+
+void OnFocus(GLFWwindow*, int /*focused*/) {
+  GlfwHost::Current()->RequestWholeFrame();
+}
+
+void OnIconify(GLFWwindow*, int iconified) {
+  GlfwHost::Current()->WindowIconified(iconified == GLFW_TRUE);
+}
+
+// Set VEXA_PRESENT=swap to paint and swap whole frames even where parts could be copied.
+bool WholeFramesWanted() {
+  const char* present = std::getenv("VEXA_PRESENT");
+  return present && std::strcmp(present, "swap") == 0;
+}
 
 float AxisValue(int entry, const float* axes, int axisCount, const unsigned char* buttons,
                 int buttonCount) {
@@ -236,8 +265,20 @@ void GlfwHost::OpenWindow(int width, int height, int flags) {
 
   windowWidth = width;
   windowHeight = height;
+  glfwGetFramebufferSize(window, &framebufferWidth, &framebufferHeight);
+  iconified = false;
+  wholeFrameWanted = true;
   glfwMakeContextCurrent(window);
   if (swapInterval >= 0) glfwSwapInterval(swapInterval);
+
+  copySubBuffer = nullptr;
+  if (!WholeFramesWanted() && glfwExtensionSupported("GLX_MESA_copy_sub_buffer")) {
+    copySubBuffer =
+        reinterpret_cast<CopySubBufferFunction>(glfwGetProcAddress("glXCopySubBufferMESA"));
+    x11Display = glfwGetX11Display();
+    glxDrawable = glfwGetGLXWindow(window);
+    if (!x11Display || !glxDrawable) copySubBuffer = nullptr;
+  }
 
   cursorKnown = false;
   glfwSetKeyCallback(window, OnKey);
@@ -247,6 +288,10 @@ void GlfwHost::OpenWindow(int width, int height, int flags) {
   glfwSetCursorPosCallback(window, OnCursorPos);
   glfwSetWindowCloseCallback(window, OnClose);
   glfwSetWindowSizeCallback(window, OnWindowSize);
+  glfwSetFramebufferSizeCallback(window, OnFramebufferSize);
+  glfwSetWindowRefreshCallback(window, OnRefresh);
+  glfwSetWindowFocusCallback(window, OnFocus);
+  glfwSetWindowIconifyCallback(window, OnIconify);
 }
 
 namespace {
@@ -264,9 +309,54 @@ WindowSize GlfwHost::CurrentWindowSize() {
   return size;
 }
 
+WindowSize GlfwHost::KnownWindowSize() const {
+  return {windowWidth, windowHeight, framebufferWidth, framebufferHeight};
+}
+
 void GlfwHost::WindowResized(int width, int height) {
   windowWidth = width;
   windowHeight = height;
+  wholeFrameWanted = true;
+}
+
+void GlfwHost::FramebufferResized(int width, int height) {
+  framebufferWidth = width;
+  framebufferHeight = height;
+  wholeFrameWanted = true;
+}
+
+void GlfwHost::WindowIconified(bool value) {
+  iconified = value;
+  if (!value) wholeFrameWanted = true;
+}
+
+void GlfwHost::RequestWholeFrame() {
+  wholeFrameWanted = true;
+}
+
+bool GlfwHost::TakeWholeFrameRequest() {
+  const bool wanted = wholeFrameWanted;
+  wholeFrameWanted = false;
+  return wanted;
+}
+
+void GlfwHost::PresentFrame(const WindowRect* rects, int count) {
+  if (!window || count <= 0) return;
+  if (!copySubBuffer) {
+    glfwSwapBuffers(window);
+    return;
+  }
+  // Window coordinates to framebuffer pixels, whose rows count from the bottom.
+  const double sx = windowWidth > 0 ? static_cast<double>(framebufferWidth) / windowWidth : 1.0;
+  const double sy = windowHeight > 0 ? static_cast<double>(framebufferHeight) / windowHeight : 1.0;
+  for (int i = 0; i < count; ++i) {
+    const WindowRect& r = rects[i];
+    const int x = static_cast<int>(r.x * sx);
+    const int w = static_cast<int>((r.x + r.width) * sx + 0.999) - x;
+    const int top = static_cast<int>(r.y * sy);
+    const int h = static_cast<int>((r.y + r.height) * sy + 0.999) - top;
+    copySubBuffer(x11Display, glxDrawable, x, framebufferHeight - top - h, w, h);
+  }
 }
 
 std::vector<DisplayMode> GlfwHost::DisplayModes() {
@@ -361,6 +451,10 @@ void GlfwHost::RunDueUpdates() {
   if (Now() >= nextUpdate) nextUpdate = 0.0;
 }
 
+bool GlfwHost::UpdateDue() {
+  return updateRate == 0 || nextUpdate == 0.0 || Now() >= nextUpdate;
+}
+
 double GlfwHost::SleepTime() {
   if (nextUpdate == 0.0) return 0.0;
   const double delay = nextUpdate - Now();
@@ -374,17 +468,30 @@ void GlfwHost::SetWindowTitle(const String& title) {
 void GlfwHost::Run() {
   OpenWindow(640, 475, 4);
   StartGame();
+  bool frameDue = true;
   while (!glfwWindowShouldClose(window)) {
     if (const int signal = TerminationSignal()) TerminateGame(signal);
-    RenderGame();
-    glfwSwapBuffers(window);
-    const int sleepMs = static_cast<int>(SleepTime() * 1000.0);
-    if (sleepMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(sleepMs));
+    // A frame after updates or when the window must be shown again; none while minimised
+    // (the request waits for the window to come back).
+    if (wholeFrameWanted) frameDue = true;
+    if (frameDue && !iconified) {
+      RenderGame();
+      frameDue = false;
+    }
     if (suspended) {
       glfwWaitEvents();
       continue;
     }
-    glfwPollEvents();
-    RunDueUpdates();
+    // Input wakes the wait at once; its update runs when due, keeping the schedule exact.
+    const double wait = SleepTime();
+    if (wait > 0) {
+      glfwWaitEventsTimeout(wait);
+    } else {
+      glfwPollEvents();
+    }
+    if (UpdateDue()) {
+      RunDueUpdates();
+      frameDue = true;
+    }
   }
 }

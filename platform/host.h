@@ -139,7 +139,22 @@ struct WindowSize {
   int framebufferHeight = 0;
 };
 
+// A rectangle of the window, in window coordinates with the origin at the top left.
+struct WindowRect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
 // The GLFW host: window, GL context, main loop, input callbacks, data folder.
+//
+// The loop draws only when something may have changed: after updates ran, and when the window
+// asks to be shown again (exposed, resized, focus changed, restored, a dialog closed). While
+// the window is minimised nothing is drawn. The renderer draws into the back buffer and hands
+// the host what it painted; where the driver can copy parts of the back buffer to the window
+// (GLX_MESA_copy_sub_buffer), only those parts are copied and the back buffer keeps the rest
+// of the picture for the next frame; elsewhere the whole frame is painted and swapped.
 class GlfwHost : public Host {
  public:
   static constexpr int MAX_CATCHUP_UPDATES = 4;
@@ -176,16 +191,34 @@ class GlfwHost : public Host {
   // The sizes of the window as the window system reports them now; all 0 without a window.
   WindowSize CurrentWindowSize();
 
+  // The sizes as the window callbacks last reported them, without asking the window system.
+  WindowSize KnownWindowSize() const;
+
   // The window size callback stores the new client size here.
   void WindowResized(int width, int height);
+  void FramebufferResized(int width, int height);
+  void WindowIconified(bool iconified);
+
+  // Whether the back buffer keeps its picture between frames, so that a frame may paint only
+  // what changed and present just that (PresentFrame never swaps then).
+  bool KeepsBackBuffer() const { return copySubBuffer != nullptr; }
+  // Shows the painted rectangles of the back buffer in the window: copies them when the back
+  // buffer is kept, else swaps the buffers.
+  void PresentFrame(const WindowRect* rects, int count);
+  // Asks for the next frame to be painted and shown whole; TakeWholeFrameRequest answers once
+  // whether it was asked for since the last call.
+  void RequestWholeFrame();
+  bool TakeWholeFrameRequest();
 
  protected:
   // One pass of the update schedule after the events were polled (steps 5 and 6 of the loop).
   // Separate from Run so that the catch-up rule can be driven by a controllable clock.
   void RunDueUpdates();
-  // How long the loop sleeps before polling events: until the next update is due, 0 when it is
-  // not scheduled or already due.
+  // How long the loop waits for events: until the next update is due, 0 when it is not
+  // scheduled or already due.
   double SleepTime();
+  // Whether the next update is due (or the schedule restarts with it).
+  bool UpdateDue();
   // The clock of the loop, seconds (glfwGetTime); virtual so tests can control it.
   virtual double Now();
 
@@ -193,6 +226,16 @@ class GlfwHost : public Host {
   GLFWwindow* window = nullptr;
   int windowWidth = 0;
   int windowHeight = 0;
+  int framebufferWidth = 0;
+  int framebufferHeight = 0;
+  bool iconified = false;
+  bool wholeFrameWanted = true;
+  // glXCopySubBufferMESA, when the driver offers it, with the display and drawable it needs.
+  using CopySubBufferFunction = void (*)(void* display, unsigned long drawable, int x, int y,
+                                         int width, int height);
+  CopySubBufferFunction copySubBuffer = nullptr;
+  void* x11Display = nullptr;
+  unsigned long glxDrawable = 0;
   int swapInterval = 1;
   double updatePeriod = 0.0;
   double nextUpdate = 0.0;

@@ -47,10 +47,28 @@ const char16_t* const kLogo[5] = {u"[ [ [[[ [ [  [ ", u"[ [ [   [ [ [ [", u"[ [ 
 
 }  // namespace
 
-String HexByte(int value) {
+namespace {
+
+void AppendHex(String& text, int value) {
   static const char16_t kDigits[] = u"0123456789ABCDEF";
   const int low = value & 0xFF;
-  return String{kDigits[low >> 4], kDigits[low & 15]};
+  text += kDigits[low >> 4];
+  text += kDigits[low & 15];
+}
+
+// The text of a labelled value: label + HexByte (value).
+const String& Labelled(String& text, const char16_t* label, int value) {
+  text.assign(label);
+  AppendHex(text, value);
+  return text;
+}
+
+}  // namespace
+
+String HexByte(int value) {
+  String text;
+  AppendHex(text, value);
+  return text;
 }
 
 String NoteCellName(const String& notes, int index, const String& octaves) {
@@ -71,6 +89,23 @@ String NoteCellName(const String& notes, int index, const String& octaves) {
   return name;
 }
 
+Screen::Screen() {
+  // Longer than any line of the screen: the status line is 43 spaces and the status text.
+  line.reserve(256);
+}
+
+void Screen::UpdateLevels(const Song& song, const Player& player, const TrackerStatus& status) {
+  const int top = player.patternBase + player.rowOffset;
+  for (int c = 1; c <= 4; ++c) {
+    if (status.mode == MODE_PLAYING && player.channelEnabled[c] != 0.0f &&
+        CellAt(song.notes[c], top) != u".") {
+      vuLevel[c] = DecimalCellValue(song.volumes[c], top) * 8;
+    }
+    vuLevel[c] -= 2;
+    if (vuLevel[c] <= 1) vuLevel[c] = 2;
+  }
+}
+
 void Screen::Draw(const Song& song, const Player& player, const Editor& editor,
                   const TrackerStatus& status) {
   // Background, top bar, pattern area, separator and the current position's highlight.
@@ -87,14 +122,23 @@ void Screen::Draw(const Song& song, const Player& player, const Editor& editor,
 
   // Button captions.
   Color(kText);
-  DrawString(u"load save", 391, 441);
-  DrawString(status.mode == MODE_PLAYING ? u"stop home" : u"play home", 520, 323);
-  DrawString(u"edit undo", 520, 343);
-  DrawString(u"copytrack", 520, 363);
-  DrawString(u"pastetrck", 520, 383);
+  line.assign(u"load save");
+  DrawString(line, 391, 441);
+  line.assign(status.mode == MODE_PLAYING ? u"stop home" : u"play home");
+  DrawString(line, 520, 323);
+  line.assign(u"edit undo");
+  DrawString(line, 520, 343);
+  line.assign(u"copytrack");
+  DrawString(line, 520, 363);
+  line.assign(u"pastetrck");
+  DrawString(line, 520, 383);
 
-  for (int line = 0; line < 5; ++line) DrawString(kLogo[line], 425, 40 + 12 * line);
-  DrawString(u"Description:", 442, 106);
+  for (int row = 0; row < 5; ++row) {
+    line.assign(kLogo[row]);
+    DrawString(line, 425, 40 + 12 * row);
+  }
+  line.assign(u"Description:");
+  DrawString(line, 442, 106);
 
   // The description box and the song name box.
   Color(kBlack);
@@ -103,32 +147,43 @@ void Screen::Draw(const Song& song, const Player& player, const Editor& editor,
 
   const bool instrumentShown =
       editor.currentInstrument >= 0 && editor.currentInstrument < INSTRUMENT_DESCRIPTION_COUNT;
-  const String description =
-      instrumentShown ? song.descriptions[static_cast<size_t>(editor.currentInstrument)] : String();
+  static const String kNoDescription;
+  const String& description = instrumentShown
+                                  ? song.descriptions[static_cast<size_t>(editor.currentInstrument)]
+                                  : kNoDescription;
   Color(kGreyText);
   DrawString(description, 396, 123);
-  DrawString(u"POS CHN1  CHN2  CHN3  CHN4  POS ## Status: ", 0, -1);
+  line.assign(u"POS CHN1  CHN2  CHN3  CHN4  POS ## Status: ");
+  DrawString(line, 0, -1);
   Color(kStatusText);
-  DrawString(String(43, u' ') + status.text, 0, -1);
+  line.assign(43, u' ');
+  line += status.text;
+  DrawString(line, 0, -1);
 
   // The instrument panel and the song values.
   const int i = editor.currentInstrument;
   Color(kText);
-  DrawString(u"  INSTRUMENT:" + HexByte(editor.currentInstrument), 385, 144);
-  DrawString(u" OCT:" + HexByte(editor.editOctave), 385, 360);
-  DrawString(u"         WAV:" + HexByte(song.Param(i, InstrumentParam::WAVEFORM)), 385, 168);
-  DrawString(u"         PWM:" + HexByte(song.Param(i, InstrumentParam::DETUNE)), 385, 180);
-  DrawString(u"         SWP:" + HexByte(song.Param(i, InstrumentParam::SWEEP) / 16), 385, 192);
-  DrawString(u"         ENV:" + HexByte(song.Param(i, InstrumentParam::ENVELOPE)), 385, 204);
-  DrawString(u"         E2P:" + HexByte(song.Param(i, InstrumentParam::PITCH_ENVELOPE)), 385, 216);
-  DrawString(u"         ARP:" + HexByte(song.Param(i, InstrumentParam::ARP_FIRST) * 16 +
-                                        song.Param(i, InstrumentParam::ARP_SECOND)),
+  DrawString(Labelled(line, u"  INSTRUMENT:", editor.currentInstrument), 385, 144);
+  DrawString(Labelled(line, u" OCT:", editor.editOctave), 385, 360);
+  DrawString(Labelled(line, u"         WAV:", song.Param(i, InstrumentParam::WAVEFORM)), 385, 168);
+  DrawString(Labelled(line, u"         PWM:", song.Param(i, InstrumentParam::DETUNE)), 385, 180);
+  DrawString(Labelled(line, u"         SWP:", song.Param(i, InstrumentParam::SWEEP) / 16), 385,
+             192);
+  DrawString(Labelled(line, u"         ENV:", song.Param(i, InstrumentParam::ENVELOPE)), 385, 204);
+  DrawString(Labelled(line, u"         E2P:", song.Param(i, InstrumentParam::PITCH_ENVELOPE)), 385,
+             216);
+  DrawString(Labelled(line, u"         ARP:",
+                      song.Param(i, InstrumentParam::ARP_FIRST) * 16 +
+                          song.Param(i, InstrumentParam::ARP_SECOND)),
              385, 228);
-  DrawString(u"         SPD:" + HexByte(song.Param(i, InstrumentParam::ARP_SPEED)), 385, 240);
-  DrawString(u"         AMT:" + HexByte(song.Param(i, InstrumentParam::SWEEP) % 16), 385, 252);
-  DrawString(u" SPD:" + HexByte(song.speed), 385, 372);
-  DrawString(u" Len:" + HexByte(song.lengthRows / 32), 385, 384);
-  DrawString(u"Layout " + editor.keyboardLayout, 520, 440);
+  DrawString(Labelled(line, u"         SPD:", song.Param(i, InstrumentParam::ARP_SPEED)), 385, 240);
+  DrawString(Labelled(line, u"         AMT:", song.Param(i, InstrumentParam::SWEEP) % 16), 385,
+             252);
+  DrawString(Labelled(line, u" SPD:", song.speed), 385, 372);
+  DrawString(Labelled(line, u" Len:", song.lengthRows / 32), 385, 384);
+  line.assign(u"Layout ");
+  line += editor.keyboardLayout;
+  DrawString(line, 520, 440);
 
   // The bar behind the cursor row, only while editing.
   Color(kCursorBar);
@@ -136,12 +191,13 @@ void Screen::Draw(const Song& song, const Player& player, const Editor& editor,
 
   // The cursor: after the song name, after the description, or over the pattern cell.
   Color(kCursor);
+  line.assign(u" [");
   if (editor.nameEntry) {
-    DrawString(u" [", 11.0f * song.name.size(), 441);
+    DrawString(line, 11.0f * song.name.size(), 441);
   } else if (editor.descriptionEntry) {
-    DrawString(u" [", 385 + 11.0f * description.size(), 123);
+    DrawString(line, 385 + 11.0f * description.size(), 123);
   } else {
-    DrawString(u" [", 33.0f * editor.cursorColumn, 12.0f * editor.cursorRow);
+    DrawString(line, 33.0f * editor.cursorColumn, 12.0f * editor.cursorRow);
   }
 
   // The 32 pattern rows and, beside them, the position list with the current position on top.
@@ -149,19 +205,26 @@ void Screen::Draw(const Song& song, const Player& player, const Editor& editor,
     const float y = 12.0f * (row + 1);
     const int r = player.patternBase + player.rowOffset + row;
     Color((r % 32) % 4 == 0 ? kBeatText : kText);
-    String text = HexByte(r % 32) + u": ";
+    line.clear();
+    AppendHex(line, r % 32);
+    line += u": ";
     for (int c = 1; c <= 4; ++c) {
-      if (c > 1) text += u' ';
-      text += NoteCellName(song.notes[c], r, song.octaves[c]) + CellAt(song.volumes[c], r) +
-              CellAt(song.instruments[c], r);
+      if (c > 1) line += u' ';
+      line += NoteCellName(song.notes[c], r, song.octaves[c]);
+      line += CellAt(song.volumes[c], r);
+      line += CellAt(song.instruments[c], r);
     }
-    DrawString(text, 0, y);
+    DrawString(line, 0, y);
 
     // Positions past the end of the order list are left blank.
     Color(kText);
     const int position = player.songPosition + row;
     if (position >= 0 && position < ORDER_LIST_SIZE) {
-      DrawString(u" " + HexByte(position) + u": " + HexByte(song.OrderAt(position)), 297, y);
+      line.assign(u" ");
+      AppendHex(line, position);
+      line += u": ";
+      AppendHex(line, song.OrderAt(position));
+      DrawString(line, 297, y);
     }
   }
 
@@ -175,31 +238,27 @@ void Screen::Draw(const Song& song, const Player& player, const Editor& editor,
 
   // Channel switches under each channel's column, and the song name.
   Color(kText);
-  String switches = u"    ";
+  line.assign(u"    ");
   for (int c = 1; c <= 4; ++c) {
-    if (c > 1) switches += u"  ";
-    switches += player.channelEnabled[c] == 1.0f ? u"on  " : u"off ";
+    if (c > 1) line += u"  ";
+    line += player.channelEnabled[c] == 1.0f ? u"on  " : u"off ";
   }
-  DrawString(switches, 0, 408);
-  DrawString(u" " + song.name, 0, 441);
+  DrawString(line, 0, 408);
+  line.assign(u" ");
+  line += song.name;
+  DrawString(line, 0, 441);
 
-  // Level bars: set to the row's volume while a note plays, falling 2 pixels a frame, resting
-  // at 2 pixels.
-  const int top = player.patternBase + player.rowOffset;
+  // Level bars standing on y = 348. A bar's colour follows its height: the height it had
+  // before the update's fall of 2 pixels is h + 2, giving (h + 79, 95 - h, 151 - h), which at
+  // the resting height of 2 is the resting colour.
   for (int c = 1; c <= 4; ++c) {
-    if (CellAt(song.notes[c], top) != u"." && status.mode == MODE_PLAYING &&
-        player.channelEnabled[c] != 0.0f) {
-      vuLevel[c] = DecimalCellValue(song.volumes[c], top) * 8;
-    }
-    const int old = vuLevel[c];
-    vuLevel[c] = old - 2;
-    if (vuLevel[c] <= 1) {
-      vuLevel[c] = 2;
+    const int h = vuLevel[c];
+    if (h <= 2) {
       Color(kRestingLevel);
     } else {
-      SetDrawColor(static_cast<float>(old + 77), static_cast<float>(97 - old),
-                   static_cast<float>(153 - old));
+      SetDrawColor(static_cast<float>(h + 79), static_cast<float>(95 - h),
+                   static_cast<float>(151 - h));
     }
-    FillRect(407.0f + 22 * (c - 1), 348, 16, -static_cast<float>(vuLevel[c]));
+    FillRect(407.0f + 22 * (c - 1), 348, 16, -static_cast<float>(h));
   }
 }

@@ -27,6 +27,12 @@ void Tracker::OnCreate(TrackerResources resources) {
 }
 
 int Tracker::OnUpdate() {
+  UpdateControls();
+  screen.UpdateLevels(song, player, status);
+  return 0;
+}
+
+void Tracker::UpdateControls() {
   if (status.mode == MODE_PLAYING) {
     status.text = u"Playing...";
     player.Tick();
@@ -81,7 +87,6 @@ int Tracker::OnUpdate() {
     if (changes.Notice(song)) armed = Pending::NONE;
   }
   CloseCommand();
-  return 0;
 }
 
 int Tracker::OnRender() {

@@ -41,7 +41,8 @@ class Tracker {
 
   // Takes the resources and builds the empty song.
   void OnCreate(TrackerResources resources);
-  // One update: the player while playing, the global controls, and the editor while not.
+  // One update: the player while playing, the global controls, and the editor while not;
+  // then the level bars.
   int OnUpdate();
   // The whole screen.
   int OnRender();
@@ -65,6 +66,7 @@ class Tracker {
   // or discarded); the program ends after the update.
   bool quitRequested = false;
 
+  void UpdateControls();     // the update before the level bars
   void ApplyChannelMutes();  // F5-F8 and clicks on the channel labels
   void ApplySpinners();      // the value spinners of the instrument panel and the song values
   SpinnerHold spinnerHold;   // a spinner box held down repeats

@@ -114,6 +114,22 @@ TEST_F(SoundDeviceTest, GainScalesAndSurvivesARestart) {
   }
 }
 
+// An update's changes are held back until it ends, then mixed together: a gain and a rate set
+// in one update never reach the mix one without the other.
+TEST_F(SoundDeviceTest, ChangesBetweenBeginAndApplyReachTheMixTogether) {
+  Audio().PlayOnChannel(ramp, 3, 1);
+  const double full = Level();
+  ASSERT_GT(full, 0.1);
+  Audio().BeginChanges();
+  Audio().SetChannelGain(3, 0.5f);
+  Audio().SetChannelPitch(3, 2.0f);
+  EXPECT_NEAR(Level(), full, full * 0.01) << "mixed before the update ended";
+  ExpectPeriod(loopback.Render(1024), 64);
+  Audio().ApplyChanges();
+  EXPECT_NEAR(Level(), full * 0.5, full * 0.01);
+  ExpectPeriod(loopback.Render(1024), 32);
+}
+
 TEST_F(SoundDeviceTest, NonLoopingSampleEndsAndTheStateFollows) {
   std::shared_ptr<Sample> tone = Tone(1000);
   ASSERT_EQ(Audio().PlayOnChannel(tone, 3, 0), 0);

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <optional>
 
-#include "tests/audio/allocation_probe.h"
 #include "tests/audio/wav_fixture.h"
+#include "tests/support/allocation_probe.h"
 
 namespace {
 

@@ -51,6 +51,21 @@ TEST_F(MainLoopTest, OneUpdatePerPeriodAndSleepUntilTheNext) {
   EXPECT_DOUBLE_EQ(game.NextUpdate(), 100.0 + 2 * kPeriod);
 }
 
+// The loop waits for events until the next update is due; input wakes it early. An early wake
+// runs no update and waits only for the rest of the period, so the schedule stays exact.
+TEST_F(MainLoopTest, AnEarlyWakeRunsNoUpdateAndWaitsForTheRest) {
+  game.SetUpdateRate(51);
+  EXPECT_TRUE(game.UpdateDue());  // the first update starts the schedule
+  EXPECT_EQ(Pass(), 1);
+  game.clock += kPeriod * 0.3;  // a key press wakes the loop
+  EXPECT_FALSE(game.UpdateDue());
+  EXPECT_NEAR(game.SleepTime(), kPeriod * 0.7, 1e-12);
+  game.clock += kPeriod * 0.7;
+  EXPECT_TRUE(game.UpdateDue());
+  EXPECT_EQ(Pass(), 1);
+  EXPECT_DOUBLE_EQ(game.NextUpdate(), 100.0 + 2 * kPeriod);
+}
+
 TEST_F(MainLoopTest, SmallBacklogIsCaughtUp) {
   game.SetUpdateRate(51);
   EXPECT_EQ(Pass(), 1);  // next due at 100 + p
@@ -96,6 +111,7 @@ TEST_F(MainLoopTest, RateZeroRunsOneUpdatePerPassAndNeverSleeps) {
   EXPECT_EQ(game.UpdateRate(), 0);
   EXPECT_DOUBLE_EQ(game.UpdatePeriod(), kPeriod);  // no division by zero
   for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(game.UpdateDue());
     EXPECT_EQ(Pass(), 1);
     EXPECT_EQ(game.SleepTime(), 0.0);
     game.clock += 5.0;

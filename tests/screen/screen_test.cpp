@@ -326,7 +326,7 @@ TEST_F(Screen, PositionsPastTheEndOfTheOrderListAreBlank) {
   EXPECT_EQ(RowText(items, 31), "1F: ---00 ---00 ---00 ---00");
 }
 
-TEST_F(Screen, LevelBarsRiseWithPlayedNotesAndFallTwoPixelsAFrame) {
+TEST_F(Screen, LevelBarsRiseWithPlayedNotesAndFallTwoPixelsAnUpdate) {
   // The level bar rectangles of a frame, channels 1 to 4.
   const auto bars = [this] {
     std::vector<std::string> found;
@@ -335,33 +335,43 @@ TEST_F(Screen, LevelBarsRiseWithPlayedNotesAndFallTwoPixelsAFrame) {
     }
     return found;
   };
+  // One update of the bars, then a frame.
+  const auto updated = [this, &bars] {
+    e.screen.UpdateLevels(e.song, e.player, e.status);
+    return bars();
+  };
   t.WriteRow(1, 0, "q812");
   t.WriteRow(2, 0, "q912");
   t.WriteRow(3, 0, "qA12");  // a letter reads 0 as a decimal digit
   t.WriteRow(4, 0, "q812");
   e.player.channelEnabled[4] = 0.0f;  // muted: not raised
 
-  // Not playing: every bar rests at 2 pixels.
+  // Not playing: every bar rests at 2 pixels, also before the first update.
   e.status.mode = MODE_EDITING;
   const std::vector<std::string> resting = {
       "rect 81,93,149 407,348,16,-2", "rect 81,93,149 429,348,16,-2",
       "rect 81,93,149 451,348,16,-2", "rect 81,93,149 473,348,16,-2"};
   EXPECT_EQ(bars(), resting);
+  EXPECT_EQ(updated(), resting);
 
   e.status.mode = MODE_PLAYING;
   // Volume x 8, less 2 at once; colour (old + 77, 97 - old, 153 - old).
-  EXPECT_EQ(bars(), std::vector<std::string>(
-                        {"rect 141,33,89 407,348,16,-62", "rect 149,25,81 429,348,16,-70",
-                         "rect 81,93,149 451,348,16,-2", "rect 81,93,149 473,348,16,-2"}));
+  const std::vector<std::string> raised = {
+      "rect 141,33,89 407,348,16,-62", "rect 149,25,81 429,348,16,-70",
+      "rect 81,93,149 451,348,16,-2", "rect 81,93,149 473,348,16,-2"};
+  EXPECT_EQ(updated(), raised);
+  EXPECT_EQ(e.screen.vuLevel[1], 62);
+  // Drawing changes nothing: more frames without an update show the same bars.
+  EXPECT_EQ(bars(), raised);
   EXPECT_EQ(e.screen.vuLevel[1], 62);
 
-  // Rows without a note: 2 pixels less every frame, down to the resting height.
+  // Rows without a note: 2 pixels less every update, down to the resting height.
   t.WriteRow(1, 0, ".000");
-  EXPECT_EQ(bars()[0], "rect 139,35,91 407,348,16,-60");
-  for (int frame = 0; frame < 28; ++frame) bars();
+  EXPECT_EQ(updated()[0], "rect 139,35,91 407,348,16,-60");
+  for (int update = 0; update < 28; ++update) e.screen.UpdateLevels(e.song, e.player, e.status);
   EXPECT_EQ(e.screen.vuLevel[1], 4);
-  EXPECT_EQ(bars()[0], "rect 81,93,149 407,348,16,-2");  // old 4: the formula meets the rest
-  EXPECT_EQ(bars()[0], "rect 81,93,149 407,348,16,-2");
+  EXPECT_EQ(updated()[0], "rect 81,93,149 407,348,16,-2");  // old 4: the formula meets the rest
+  EXPECT_EQ(updated()[0], "rect 81,93,149 407,348,16,-2");
   EXPECT_EQ(e.screen.vuLevel[1], 2);
   // Channel 2 still plays its note: it stays up.
   EXPECT_EQ(bars()[1], "rect 149,25,81 429,348,16,-70");

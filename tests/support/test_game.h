@@ -28,6 +28,7 @@ class TestGame : public GlfwHost {
 
   using GlfwHost::RunDueUpdates;
   using GlfwHost::SleepTime;
+  using GlfwHost::UpdateDue;
   double NextUpdate() const { return nextUpdate; }
   double UpdatePeriod() const { return updatePeriod; }
   void SetStarted(bool value) { started = value; }

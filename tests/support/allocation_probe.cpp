@@ -1,4 +1,4 @@
-#include "tests/audio/allocation_probe.h"
+#include "tests/support/allocation_probe.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -6,16 +6,29 @@
 
 namespace {
 std::atomic<size_t> largest{0};
+std::atomic<int> generation{0};
+thread_local int threadGeneration = 0;
+thread_local size_t threadCount = 0;
 }  // namespace
 
 void ResetAllocationProbe() {
   largest = 0;
+  ++generation;
 }
 size_t LargestAllocation() {
   return largest;
 }
+size_t ThreadAllocationCount() {
+  return threadGeneration == generation ? threadCount : 0;
+}
 
 void* operator new(size_t size) {
+  // A thread's count starts again after each reset.
+  if (threadGeneration != generation) {
+    threadGeneration = generation;
+    threadCount = 0;
+  }
+  ++threadCount;
   size_t seen = largest.load();
   while (size > seen && !largest.compare_exchange_weak(seen, size)) {
   }

@@ -1,4 +1,5 @@
 #include <GLFW/glfw3.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -406,6 +407,16 @@ String GlfwHost::MapRuntimePath(const String& path) {
 std::string GlfwHost::FileSystemPath(const String& path) {
   if (appFolderPath.empty()) {
     appFolderPath = appFolder.empty() ? ProgramFolderPath() : EncodeUtf8CodePoints(appFolder);
+  }
+  if (appFolder.empty()) appFolder = ProgramFolder();
+  // Songs of a system install live in the user's data folder (see MapRuntimePath); songs beside
+  // the program keep the program folder's own bytes below.
+  static const String kSongs = u"taliscor://data/songs/";
+  if (path.compare(0, kSongs.size(), kSongs) == 0 && access(appFolderPath.c_str(), W_OK) != 0) {
+    const String songs = SongsFolder(appFolder);
+    if (!songs.empty() && songs != appFolder + u"/data/songs") {
+      return EncodeUtf8CodePoints(songs) + "/" + EncodeUtf8CodePoints(path.substr(kSongs.size()));
+    }
   }
   const bool ownInternal = internalFolder.empty() || internalFolder == appFolder + u"/internal";
   const std::string internal =

@@ -1,6 +1,8 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/screen_zoom.h"
+#include "app/settings.h"
 #include "audio/sound_device.h"
 #include "graphics/drawing.h"
 #include "graphics/font.h"
@@ -19,9 +21,18 @@ struct KnownDisplayMode {
 std::vector<KnownDisplayMode> displayModes;
 KnownDisplayMode desktopMode;
 
+// The screen always draws in its own 640 x 475 coordinates, whatever the window's size.
 void RefreshCanvasSize() {
-  Host* game = Host::Current();
-  SetCanvasSize(game->WindowWidth(), game->WindowHeight());
+  SetCanvasSize(SCREEN_WIDTH, SCREEN_HEIGHT);
+}
+
+// Framebuffer pixels per window coordinate (1 where the window system does not scale windows).
+double PixelsPerUnit(int pixels, int units) {
+  return units > 0 && pixels > 0 ? static_cast<double>(pixels) / units : 1.0;
+}
+
+ScreenPlacement CurrentPlacement(const WindowSize& size) {
+  return PlaceScreen(size.framebufferWidth, size.framebufferHeight, Settings::MAX_ZOOM);
 }
 
 void BuildDisplayModes() {
@@ -88,9 +99,19 @@ void AppDelegate::RenderGame() {
   // The sizes the window callbacks reported: asking the window system every frame costs
   // round trips to the X server.
   const WindowSize size = host->KnownWindowSize();
-  SetCanvasSize(size.width, size.height);
-  graphics->SetWindowSize(size.width, size.height, size.framebufferWidth, size.framebufferHeight);
-  if (host->TakeWholeFrameRequest()) ForgetKeptFrame();
+  // The screen at the largest whole zoom that fits, centred: the renderer maps its 640 x 475
+  // coordinates to that area of the framebuffer, and on a whole frame clears the rest black.
+  const ScreenPlacement place = CurrentPlacement(size);
+  const int areaWidth = SCREEN_WIDTH * place.zoom;
+  const int areaHeight = SCREEN_HEIGHT * place.zoom;
+  SetCanvasSize(SCREEN_WIDTH, SCREEN_HEIGHT);
+  graphics->SetWindowSize(SCREEN_WIDTH, SCREEN_HEIGHT, areaWidth, areaHeight);
+  graphics->SetFramePlacement(place.left, size.framebufferHeight - place.top - areaHeight,
+                              size.framebufferWidth, size.framebufferHeight);
+  const bool whole = host->TakeWholeFrameRequest();
+  if (whole) ForgetKeptFrame();
+  // Swapped buffers lose their picture, the border too; a kept one needs it once.
+  if (whole || !host->KeepsBackBuffer()) graphics->ClearWholeOnNextFrame();
   // The frame is listed first and compared with the last one: nothing is painted or shown when
   // they are equal. A kept back buffer gets only the changed rectangles painted and shown. The
   // drawing API begins and ends the device's frame when it paints.
@@ -98,10 +119,23 @@ void AppDelegate::RenderGame() {
   Application::App()->OnRender();
   const FrameDamage& painted = EndDrawing();
   if (painted.Empty()) return;
+  if (whole) {
+    const WindowRect all{0, 0, size.width, size.height};
+    host->PresentFrame(&all, 1);
+    return;
+  }
+  // Screen rectangles to window coordinates: zoomed, moved by the offset, and widened to whole
+  // window units where a unit holds several pixels.
+  const double sx = PixelsPerUnit(size.framebufferWidth, size.width);
+  const double sy = PixelsPerUnit(size.framebufferHeight, size.height);
   WindowRect rects[FrameDamage::MAX_RECTS];
   for (int i = 0; i < painted.count; ++i) {
     const PixelRect& r = painted.rects[i];
-    rects[i] = {r.x, r.y, r.width, r.height};
+    const int x0 = static_cast<int>((place.left + r.x * place.zoom) / sx);
+    const int y0 = static_cast<int>((place.top + r.y * place.zoom) / sy);
+    const int x1 = static_cast<int>((place.left + (r.x + r.width) * place.zoom) / sx + 0.999);
+    const int y1 = static_cast<int>((place.top + (r.y + r.height) * place.zoom) / sy + 0.999);
+    rects[i] = {x0, y0, x1 - x0, y1 - y0};
   }
   host->PresentFrame(rects, painted.count);
 }
@@ -126,6 +160,18 @@ void AppDelegate::KeyEvent(int event, int data) {
 }
 
 void AppDelegate::MouseEvent(int event, int data, float x, float y, float z) {
+  // The pointer in screen coordinates: window units to framebuffer pixels, less the border,
+  // divided by the zoom. A wheel turn carries no position.
+  if (z == 0) {
+    if (GlfwHost* host = GlfwHost::Current()) {
+      const WindowSize size = host->KnownWindowSize();
+      const ScreenPoint point = ScreenPointAt(
+          CurrentPlacement(size), x * PixelsPerUnit(size.framebufferWidth, size.width),
+          y * PixelsPerUnit(size.framebufferHeight, size.height));
+      x = static_cast<float>(point.x);
+      y = static_cast<float>(point.y);
+    }
+  }
   switch (event) {
     case EVENT_MOUSE_DOWN:
       input->PutKeyHit(data + 1);

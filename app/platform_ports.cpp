@@ -45,6 +45,11 @@ int PlatformInput::ShortcutHits(int key) {
   return KeyHitCount(key);
 }
 
+int PlatformInput::AltHits(int key) {
+  if (IsKeyDown(KEY_CONTROL) || !AltHeld()) return 0;
+  return KeyHitCount(key);
+}
+
 int PlatformInput::NextChar() {
   if (ModifierHeld()) return 0;
   return ::NextChar();

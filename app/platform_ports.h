@@ -20,6 +20,8 @@ class PlatformInput : public TrackerInput {
   int WheelSteps() override;
   float WheelX() override;
   float WheelY() override;
+  // Hits of the key while Alt is held without Ctrl (the window's own shortcuts, as Alt+Enter).
+  int AltHits(int key);
 };
 
 class PlatformSongDialogs : public SongDialogs {

@@ -9,10 +9,12 @@
 #include <string>
 
 #include "app/resources.h"
+#include "app/screen_zoom.h"
 #include "audio/sound_device.h"
 #include "graphics/drawing.h"
 #include "platform/files/data_path.h"
 #include "platform/host.h"
+#include "runtime/key_codes.h"
 #include "runtime/runtime_error.h"
 #include "runtime/text_decoding.h"
 #include "tracker/song_text.h"
@@ -117,6 +119,7 @@ int TrackerApplication::OnCreate() {
   tracker.editor.keyboardLayout = FromLatin1(settings.keyboardLayout);
   tracker.editor.editOctave = settings.editOctave;
   dialogs.chooserFolder = settings.chooserFolder;
+  StartWindow();
   // A song named on the command line is what the user asked for: a recovery copy is offered
   // only without one.
   if (startSong.empty()) OfferRecovery();
@@ -126,7 +129,106 @@ int TrackerApplication::OnCreate() {
   return 0;
 }
 
+namespace {
+
+// Framebuffer pixels per window coordinate of the open window (1 where windows are not
+// scaled).
+double PixelsPerUnit() {
+  GlfwHost* host = GlfwHost::Current();
+  const WindowSize size = host ? host->KnownWindowSize() : WindowSize();
+  return size.width > 0 && size.framebufferWidth > 0
+             ? static_cast<double>(size.framebufferWidth) / size.width
+             : 1.0;
+}
+
+// The monitor's work area in framebuffer pixels; 0 x 0 when unknown.
+void WorkAreaPixels(int* width, int* height) {
+  GlfwHost* host = GlfwHost::Current();
+  const WindowRect area = host ? host->MonitorWorkArea() : WindowRect();
+  const double scale = PixelsPerUnit();
+  *width = static_cast<int>(area.width * scale);
+  *height = static_cast<int>(area.height * scale);
+}
+
+// Key codes of the zoom keys: "=" (with Shift the "+"), the keypad's "+", "-" and the keypad's
+// "-", "0" and the keypad's "0".
+constexpr int KEY_EQUALS_SIGN = 187;
+constexpr int KEY_PAD_PLUS = 107;
+constexpr int KEY_MINUS_SIGN = 189;
+constexpr int KEY_PAD_MINUS = 109;
+constexpr int KEY_DIGIT_0 = '0';
+constexpr int KEY_PAD_0 = 96;
+
+}  // namespace
+
+void TrackerApplication::StartWindow() {
+  GlfwHost* host = GlfwHost::Current();
+  if (!host || !host->GetGLFWwindow()) return;
+  int workWidth = 0;
+  int workHeight = 0;
+  WorkAreaPixels(&workWidth, &workHeight);
+  monitorZoom = workWidth > 0 ? StartZoom(workWidth, workHeight, host->MonitorContentScale(),
+                                          Settings::MAX_ZOOM)
+                              : 1;
+  chosenZoom = settings.zoom;
+  // A zoom kept from a larger monitor is cut to what this one's work area takes.
+  int zoom = chosenZoom > 0 ? chosenZoom : monitorZoom;
+  if (workWidth > 0) {
+    const int largest = LargestZoomWithin(workWidth, workHeight, Settings::MAX_ZOOM);
+    if (zoom > largest) zoom = largest;
+  }
+  SetWindowZoom(zoom);
+  if (settings.fullScreen) {
+    fullScreen = true;
+    host->SetFullScreen(true);
+  }
+}
+
+void TrackerApplication::SetWindowZoom(int zoom) {
+  GlfwHost* host = GlfwHost::Current();
+  if (!host) return;
+  const double scale = PixelsPerUnit();
+  host->ResizeWindow(static_cast<int>(SCREEN_WIDTH * zoom / scale + 0.5),
+                     static_cast<int>(SCREEN_HEIGHT * zoom / scale + 0.5));
+}
+
+void TrackerApplication::WindowKeys() {
+  GlfwHost* host = GlfwHost::Current();
+  if (!host || !host->GetGLFWwindow()) return;
+  if (input.AltHits(KEY_ENTER) > 0) {
+    fullScreen = !fullScreen;
+    host->SetFullScreen(fullScreen);
+  }
+  // In full screen the screen is as large as the monitor takes; the keys wait for the window.
+  if (fullScreen) return;
+  const int larger = input.ShortcutHits(KEY_EQUALS_SIGN) + input.ShortcutHits(KEY_PAD_PLUS);
+  const int smaller = input.ShortcutHits(KEY_MINUS_SIGN) + input.ShortcutHits(KEY_PAD_MINUS);
+  const int reset = input.ShortcutHits(KEY_DIGIT_0) + input.ShortcutHits(KEY_PAD_0);
+  if (reset > 0) {
+    chosenZoom = 0;
+    SetWindowZoom(monitorZoom);
+    return;
+  }
+  if (larger == smaller) return;
+  // From the zoom shown now (the user may have resized the window), one step, no larger than
+  // the work area takes.
+  const WindowSize size = host->KnownWindowSize();
+  const int shown =
+      PlaceScreen(size.framebufferWidth, size.framebufferHeight, Settings::MAX_ZOOM).zoom;
+  int workWidth = 0;
+  int workHeight = 0;
+  WorkAreaPixels(&workWidth, &workHeight);
+  const int largest = workWidth > 0 ? LargestZoomWithin(workWidth, workHeight, Settings::MAX_ZOOM)
+                                    : Settings::MAX_ZOOM;
+  int zoom = shown + (larger > smaller ? 1 : -1);
+  if (zoom > largest) zoom = largest;
+  if (zoom < 1) zoom = 1;
+  chosenZoom = zoom;
+  SetWindowZoom(zoom);
+}
+
 int TrackerApplication::OnUpdate() {
+  WindowKeys();
   tracker.OnUpdate();
   KeepRecovery();
   ShowTitle();
@@ -152,6 +254,12 @@ Settings TrackerApplication::CurrentSettings() const {
   now.keyboardLayout = ToLatin1(tracker.editor.keyboardLayout);
   now.editOctave = tracker.editor.editOctave;
   now.chooserFolder = dialogs.chooserFolder;
+  // Only a window the program opened has a zoom to keep (tests run without).
+  GlfwHost* host = GlfwHost::Current();
+  if (host && host->GetGLFWwindow()) {
+    now.zoom = chosenZoom;
+    now.fullScreen = fullScreen;
+  }
   return now;
 }
 

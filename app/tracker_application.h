@@ -53,10 +53,20 @@ class TrackerApplication : public Application {
  private:
   // The settings as the tracker has them now.
   Settings CurrentSettings() const;
+  // Opens the window at the remembered zoom (else the one the monitor suggests) and in full
+  // screen when it was left so.
+  void StartWindow();
+  // Ctrl+Plus, Ctrl+Minus and Ctrl+0 step the zoom, Alt+Enter toggles full screen.
+  void WindowKeys();
+  void SetWindowZoom(int zoom);
   void OfferRecovery();
   void KeepRecovery();
   void ShowTitle();
 
+  // The zoom the monitor suggests; the zoom the user chose (0: the suggested one); full screen.
+  int monitorZoom = 1;
+  int chosenZoom = 0;
+  bool fullScreen = false;
   unsigned seenEdits = 0;
   bool notKept = false;  // edits of an unsaved song that no copy holds yet
   bool kept = false;     // a copy of this run is on disk

@@ -51,15 +51,36 @@ void GlRenderer::SetWindowSize(int width, int height, int framebufferWidth, int 
   this->framebufferHeight = framebufferHeight;
 }
 
+void GlRenderer::SetFramePlacement(int left, int bottom, int wholeWidth, int wholeHeight) {
+  frameLeft = left;
+  frameBottom = bottom;
+  this->wholeWidth = wholeWidth;
+  this->wholeHeight = wholeHeight;
+}
+
+bool GlRenderer::AreaIsWhole() const {
+  return frameLeft == 0 && frameBottom == 0 && (wholeWidth < 0 || wholeWidth == framebufferWidth) &&
+         (wholeHeight < 0 || wholeHeight == framebufferHeight);
+}
+
 int GlRenderer::BeginFrame() {
   // Setting the viewport makes Mesa ask the window system for the window's size again, a round
-  // trip to the X server: only when the size or the context changed.
+  // trip to the X server: only when the size, the place or the context changed.
   if (framebufferWidth != viewportWidth || framebufferHeight != viewportHeight ||
+      frameLeft != viewportLeft || frameBottom != viewportBottom ||
       graphicsGeneration != viewportGeneration) {
-    glViewport(0, 0, framebufferWidth, framebufferHeight);
+    glViewport(frameLeft, frameBottom, framebufferWidth, framebufferHeight);
     viewportWidth = framebufferWidth;
     viewportHeight = framebufferHeight;
+    viewportLeft = frameLeft;
+    viewportBottom = frameBottom;
     viewportGeneration = graphicsGeneration;
+  }
+  if (clearWhole) {
+    clearWhole = false;
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
   }
 
   // Drawing coordinates are window coordinates, even when the framebuffer is larger.
@@ -167,7 +188,14 @@ bool GlRenderer::FillSurface(Surface* surface, ImageFileData picture) {
 int GlRenderer::ClearTarget(float r, float g, float b) {
   vertexCount = 0;
   glClearColor(r / 255.0f, g / 255.0f, b / 255.0f, 1.0f);
+  // glClear ignores the viewport: beside the area only a scissor keeps the border black.
+  const bool bounded = !AreaIsWhole() && !glIsEnabled(GL_SCISSOR_TEST);
+  if (bounded) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(frameLeft, frameBottom, framebufferWidth, framebufferHeight);
+  }
   glClear(GL_COLOR_BUFFER_BIT);
+  if (bounded) glDisable(GL_SCISSOR_TEST);
   return 0;
 }
 
@@ -193,7 +221,7 @@ int GlRenderer::SetBlendMode(int mode) {
 
 int GlRenderer::SetScissorRect(int x, int y, int w, int h) {
   if (vertexCount > 0) FlushBatch();
-  if (x == 0 && y == 0 && w == GetWidth() && h == GetHeight()) {
+  if (x == 0 && y == 0 && w == GetWidth() && h == GetHeight() && AreaIsWhole()) {
     glDisable(GL_SCISSOR_TEST);
   } else {
     // Drawing coordinates to framebuffer pixels (a whole multiple on a scaled or zoomed
@@ -201,7 +229,7 @@ int GlRenderer::SetScissorRect(int x, int y, int w, int h) {
     const int sx = width > 0 && framebufferWidth >= width ? framebufferWidth / width : 1;
     const int sy = height > 0 && framebufferHeight >= height ? framebufferHeight / height : 1;
     glEnable(GL_SCISSOR_TEST);
-    glScissor(x * sx, (GetHeight() - y - h) * sy, w * sx, h * sy);
+    glScissor(frameLeft + x * sx, frameBottom + (GetHeight() - y - h) * sy, w * sx, h * sy);
   }
   return 0;
 }
@@ -335,8 +363,9 @@ int GlRenderer::CopyFrameRect(int srcX, int srcY, int w, int h, int dstX, int ds
   const int sy = height > 0 && framebufferHeight >= height ? framebufferHeight / height : 1;
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
-  glWindowPos2i(dstX * sx, framebufferHeight - (dstY + h) * sy);
-  glCopyPixels(srcX * sx, framebufferHeight - (srcY + h) * sy, w * sx, h * sy, GL_COLOR);
+  glWindowPos2i(frameLeft + dstX * sx, frameBottom + framebufferHeight - (dstY + h) * sy);
+  glCopyPixels(frameLeft + srcX * sx, frameBottom + framebufferHeight - (srcY + h) * sy, w * sx,
+               h * sy, GL_COLOR);
   glEnable(GL_BLEND);
   return 0;
 }
@@ -351,7 +380,8 @@ int GlRenderer::ReadFramePixels(std::vector<int>& pixels, int x, int y, int w, i
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   for (int r = 0; r < h; ++r) {
     // GL counts rows from the bottom of the window.
-    glReadPixels(x, GetHeight() - 1 - (y + r), w, 1, GL_RGBA, GL_UNSIGNED_BYTE, row.data());
+    glReadPixels(frameLeft + x, frameBottom + GetHeight() - 1 - (y + r), w, 1, GL_RGBA,
+                 GL_UNSIGNED_BYTE, row.data());
     int* out = &pixels[static_cast<size_t>(offset) + static_cast<size_t>(r) * pitch];
     for (int c = 0; c < w; ++c) {
       const unsigned char* p = &row[static_cast<size_t>(c) * 4];

@@ -61,6 +61,13 @@ class GlRenderer {
   // pixels (larger on a scaled display), as the window system reports them; the owner of the
   // window passes them in before each frame.
   void SetWindowSize(int width, int height, int framebufferWidth, int framebufferHeight);
+  // Where that framebuffer area sits in the window's whole framebuffer when the window is
+  // larger (a zoomed screen centred in a resized or full screen window): its offset from the
+  // left and from the bottom, and the whole framebuffer's size, in pixels. Drawing, scissors,
+  // copies and clears stay inside the area.
+  void SetFramePlacement(int left, int bottom, int wholeWidth, int wholeHeight);
+  // The next frame begins by clearing the whole framebuffer, beside the area too, to black.
+  void ClearWholeOnNextFrame() { clearWhole = true; }
 
   virtual int GetWidth() { return width; }
   virtual int GetHeight() { return height; }
@@ -120,6 +127,9 @@ class GlRenderer {
   };
   static_assert(sizeof(Vertex) == VERTEX_BYTES, "vertex layout");
 
+  // Whether the drawing area is the window's whole framebuffer.
+  bool AreaIsWhole() const;
+
   // Writes one vertex's position, through the current matrix, and the current colour.
   void PutVertex(Vertex& v, float x, float y) const {
     if (transformed) {
@@ -136,9 +146,16 @@ class GlRenderer {
   int height = 0;
   int framebufferWidth = 0;
   int framebufferHeight = 0;
+  int frameLeft = 0;
+  int frameBottom = 0;
+  int wholeWidth = -1;  // -1: the area is the whole framebuffer
+  int wholeHeight = -1;
+  bool clearWhole = false;
   // The viewport last set, and the context it was set on.
   int viewportWidth = -1;
   int viewportHeight = -1;
+  int viewportLeft = -1;
+  int viewportBottom = -1;
   int viewportGeneration = -1;
   uint32_t packedColor = 0xFFFFFFFFu;
   float red = 255, green = 255, blue = 255;

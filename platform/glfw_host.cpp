@@ -318,12 +318,14 @@ void GlfwHost::WindowResized(int width, int height) {
   windowWidth = width;
   windowHeight = height;
   wholeFrameWanted = true;
+  resizedSincePresent = true;
 }
 
 void GlfwHost::FramebufferResized(int width, int height) {
   framebufferWidth = width;
   framebufferHeight = height;
   wholeFrameWanted = true;
+  resizedSincePresent = true;
 }
 
 void GlfwHost::WindowIconified(bool value) {
@@ -345,6 +347,15 @@ void GlfwHost::PresentFrame(const WindowRect* rects, int count) {
   if (!window || count <= 0) return;
   if (!copySubBuffer) {
     glfwSwapBuffers(window);
+    return;
+  }
+  // Mesa's software back buffer learns a new window size only at a swap: a copy of the new
+  // size out of the old buffer fails. After a resize the frame is swapped, and the next one
+  // painted whole again into the buffer of the new size.
+  if (resizedSincePresent) {
+    resizedSincePresent = false;
+    glfwSwapBuffers(window);
+    wholeFrameWanted = true;
     return;
   }
   // Window coordinates to framebuffer pixels, whose rows count from the bottom.
@@ -476,8 +487,87 @@ void GlfwHost::SetWindowTitle(const String& title) {
   if (window) glfwSetWindowTitle(window, EncodeUtf8(title).c_str());
 }
 
+namespace {
+
+// The monitor the window is on the most (GLFW has no such question): the one holding its centre,
+// else the primary monitor.
+GLFWmonitor* WindowMonitor(GLFWwindow* window) {
+  if (!window) return glfwGetPrimaryMonitor();
+  if (GLFWmonitor* monitor = glfwGetWindowMonitor(window)) return monitor;
+  int x = 0, y = 0, width = 0, height = 0;
+  glfwGetWindowPos(window, &x, &y);
+  glfwGetWindowSize(window, &width, &height);
+  const int cx = x + width / 2;
+  const int cy = y + height / 2;
+  int count = 0;
+  GLFWmonitor** monitors = glfwGetMonitors(&count);
+  for (int i = 0; i < count; ++i) {
+    int mx = 0, my = 0;
+    glfwGetMonitorPos(monitors[i], &mx, &my);
+    const GLFWvidmode* mode = glfwGetVideoMode(monitors[i]);
+    if (mode && cx >= mx && cy >= my && cx < mx + mode->width && cy < my + mode->height) {
+      return monitors[i];
+    }
+  }
+  return glfwGetPrimaryMonitor();
+}
+
+}  // namespace
+
+WindowRect GlfwHost::MonitorWorkArea() {
+  WindowRect area;
+  if (GLFWmonitor* monitor = WindowMonitor(window)) {
+    glfwGetMonitorWorkarea(monitor, &area.x, &area.y, &area.width, &area.height);
+  }
+  return area;
+}
+
+float GlfwHost::MonitorContentScale() {
+  float sx = 1, sy = 1;
+  if (window) {
+    glfwGetWindowContentScale(window, &sx, &sy);
+  } else if (GLFWmonitor* monitor = glfwGetPrimaryMonitor()) {
+    glfwGetMonitorContentScale(monitor, &sx, &sy);
+  }
+  const float scale = sx < sy ? sx : sy;
+  return scale > 0 ? scale : 1;
+}
+
+void GlfwHost::ResizeWindow(int width, int height) {
+  if (!window || FullScreen()) return;
+  const WindowRect area = MonitorWorkArea();
+  glfwSetWindowSize(window, width, height);
+  if (area.width > 0 && area.height > 0) {
+    int x = area.x + (area.width - width) / 2;
+    int y = area.y + (area.height - height) / 2;
+    glfwSetWindowPos(window, x < area.x ? area.x : x, y < area.y ? area.y : y);
+  }
+}
+
+bool GlfwHost::FullScreen() const {
+  return window && glfwGetWindowMonitor(window) != nullptr;
+}
+
+void GlfwHost::SetFullScreen(bool fullScreen) {
+  if (!window || fullScreen == FullScreen()) return;
+  if (fullScreen) {
+    GLFWmonitor* monitor = WindowMonitor(window);
+    const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+    if (!mode) return;
+    glfwGetWindowPos(window, &windowedPlace.x, &windowedPlace.y);
+    glfwGetWindowSize(window, &windowedPlace.width, &windowedPlace.height);
+    glfwSetWindowMonitor(window, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
+  } else {
+    glfwSetWindowMonitor(window, nullptr, windowedPlace.x, windowedPlace.y, windowedPlace.width,
+                         windowedPlace.height, 0);
+  }
+  wholeFrameWanted = true;
+}
+
 void GlfwHost::Run() {
-  OpenWindow(640, 475, 4);
+  // Resizable, never smaller than the screen at its own size.
+  OpenWindow(640, 475, 4 | 2);
+  glfwSetWindowSizeLimits(window, 640, 475, GLFW_DONT_CARE, GLFW_DONT_CARE);
   StartGame();
   bool frameDue = true;
   while (!glfwWindowShouldClose(window)) {

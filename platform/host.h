@@ -186,6 +186,18 @@ class GlfwHost : public Host {
   void Run();
   // The window's title; nothing without a window.
   void SetWindowTitle(const String& title);
+  // Gives the window (not in full screen) a new client size in window coordinates and centres
+  // it in its monitor's work area; the size callbacks report it once the window system did it.
+  void ResizeWindow(int width, int height);
+  // Full screen on the window's monitor at the monitor's mode, and back to the window it was.
+  void SetFullScreen(bool fullScreen);
+  bool FullScreen() const;
+  // The work area (the monitor without panels and docks) of the window's monitor, or of the
+  // primary one before there is a window, in window coordinates; all 0 without a monitor.
+  WindowRect MonitorWorkArea();
+  // The monitor's content scale (how much larger than usual it wants controls drawn); 1 when
+  // it cannot tell.
+  float MonitorContentScale();
 
   GLFWwindow* GetGLFWwindow() { return window; }
   // The sizes of the window as the window system reports them now; all 0 without a window.
@@ -230,6 +242,7 @@ class GlfwHost : public Host {
   int framebufferHeight = 0;
   bool iconified = false;
   bool wholeFrameWanted = true;
+  bool resizedSincePresent = false;
   // glXCopySubBufferMESA, when the driver offers it, with the display and drawable it needs.
   using CopySubBufferFunction = void (*)(void* display, unsigned long drawable, int x, int y,
                                          int width, int height);
@@ -237,6 +250,7 @@ class GlfwHost : public Host {
   void* x11Display = nullptr;
   unsigned long glxDrawable = 0;
   int swapInterval = 1;
+  WindowRect windowedPlace;  // where the window was before full screen
   double updatePeriod = 0.0;
   double nextUpdate = 0.0;
   String appFolder;       // folder of the program as text; filled on first use

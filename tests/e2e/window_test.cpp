@@ -8,7 +8,7 @@
 namespace vexa_test {
 namespace {
 
-TEST(TrackerWindow, TitledFixedSizeCentredWindowThatClosesWithStatusZero) {
+TEST(TrackerWindow, TitledResizableCentredWindowThatClosesWithStatusZero) {
   TrackerSession tracker;
   std::string error;
   ASSERT_TRUE(tracker.Start(&error)) << error;
@@ -21,17 +21,19 @@ TEST(TrackerWindow, TitledFixedSizeCentredWindowThatClosesWithStatusZero) {
   ASSERT_TRUE(geometry);
   EXPECT_EQ(geometry->width, 640);
   EXPECT_EQ(geometry->height, 475);
-  // Centred on the 1280 x 1024 screen of the test server (no window manager moves it).
+  // At zoom 1 (80 % of the 1280 x 1024 screen of the test server does not take zoom 2),
+  // centred on it (no window manager moves it).
   EXPECT_EQ(geometry->x, (1280 - 640) / 2);
   EXPECT_EQ(geometry->y, (1024 - 475) / 2);
 
-  // Not resizable: the size hints pin the minimum and the maximum to the window's size.
+  // Resizable, but never smaller than the screen at zoom 1: the size hints set the minimum
+  // and no maximum.
   const std::optional<SizeLimits> limits = tracker.X11().SizeHints(tracker.Window());
   ASSERT_TRUE(limits);
   EXPECT_EQ(limits->minWidth, 640);
-  EXPECT_EQ(limits->maxWidth, 640);
   EXPECT_EQ(limits->minHeight, 475);
-  EXPECT_EQ(limits->maxHeight, 475);
+  EXPECT_EQ(limits->maxWidth, 0);
+  EXPECT_EQ(limits->maxHeight, 0);
 
   // It takes the keyboard focus, and its area reads back at its size.
   EXPECT_TRUE(tracker.Focus());

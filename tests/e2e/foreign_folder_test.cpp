@@ -64,7 +64,7 @@ TEST(ForeignFolder, RunsAndSavesFromAFolderNamedWithNonAsciiLetters) {
 
     ASSERT_TRUE(tracker.RequestClose());
     ASSERT_TRUE(tracker.WaitForExit(20));
-    EXPECT_EQ(tracker.ExitStatus(), 0);
+    EXPECT_EQ(tracker.ExitStatus(), 0) << tracker.Stderr();
     EXPECT_EQ(tracker.Stdout().find("Runtime Error"), std::string::npos) << tracker.Stdout();
     EXPECT_EQ(tracker.Stderr().find("cannot load"), std::string::npos) << tracker.Stderr();
   }

@@ -129,7 +129,7 @@ TEST(Install, InstalledProgramRunsFromAnywhereWithItsDataAndDesktopEntry) {
   ASSERT_TRUE(tracker.RequestClose());
   ASSERT_TRUE(tracker.WaitForExit(20)) << "still running after the close request";
   EXPECT_TRUE(tracker.Exited()) << "signal " << tracker.TermSignal();
-  EXPECT_EQ(tracker.ExitStatus(), 0);
+  EXPECT_EQ(tracker.ExitStatus(), 0) << tracker.Stderr();
   // OpenAL Soft found the settings beside the program and mixes in the shipped update size.
   const std::string log = tracker.Stderr();
   EXPECT_NE(log.find((app / "alsoft.conf").string()), std::string::npos) << log;

@@ -32,7 +32,10 @@ bool KeyboardKey(int key) {
 
 int PlatformInput::KeyHits(int key) {
   if (KeyboardKey(key) && ModifierHeld()) return 0;
-  return KeyHitCount(key);
+  // Presses made with Control held are shortcuts, even when Control is up by now.
+  const InputState* device = InputDevice();
+  const int control = device && KeyboardKey(key) ? device->ControlKeyHit(key) : 0;
+  return KeyHitCount(key) - control;
 }
 
 bool PlatformInput::KeyDown(int key) {
@@ -41,8 +44,9 @@ bool PlatformInput::KeyDown(int key) {
 }
 
 int PlatformInput::ShortcutHits(int key) {
-  if (!IsKeyDown(KEY_CONTROL) || AltHeld()) return 0;
-  return KeyHitCount(key);
+  const InputState* device = InputDevice();
+  if (!device || AltHeld()) return 0;
+  return device->ControlKeyHit(key);
 }
 
 int PlatformInput::AltHits(int key) {

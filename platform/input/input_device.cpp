@@ -27,6 +27,7 @@ InputState::~InputState() {
 void InputState::CountHit(int key) {
   if (keyHitQueueCount >= HIT_QUEUE_SIZE) return;
   keyHit[key] += 1;
+  if (keyDown[KEY_CONTROL] && key != KEY_CONTROL) controlKeyHit[key] += 1;
   keyHitQueue[keyHitQueueCount++] = key;
 }
 
@@ -113,7 +114,10 @@ void InputState::BeginUpdate() {
 }
 
 void InputState::EndUpdate() {
-  for (int i = 0; i < keyHitQueueCount; ++i) keyHit[keyHitQueue[i]] = 0;
+  for (int i = 0; i < keyHitQueueCount; ++i) {
+    keyHit[keyHitQueue[i]] = 0;
+    controlKeyHit[keyHitQueue[i]] = 0;
+  }
   keyHitQueueCount = 0;
   charGet = 0;
   charPut = 0;
@@ -126,6 +130,10 @@ bool InputState::KeyDown(int key) const {
 
 int InputState::KeyHit(int key) const {
   return QueryableCode(key) ? keyHit[key] : 0;
+}
+
+int InputState::ControlKeyHit(int key) const {
+  return QueryableCode(key) ? controlKeyHit[key] : 0;
 }
 
 int InputState::GetChar() {

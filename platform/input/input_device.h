@@ -37,6 +37,9 @@ class InputState {
   // Queries; codes outside 1-511 read as not held and not hit.
   bool KeyDown(int key) const;
   int KeyHit(int key) const;
+  // Of those presses, the ones made while Control was held: a shortcut stays one even when
+  // Control is let go before the update reads it.
+  int ControlKeyHit(int key) const;
   int GetChar();
   // Whether anything was pressed or typed since the last update, or a key or button is held.
   bool Active() const;
@@ -66,6 +69,7 @@ class InputState {
   int keyHitQueueCount = 0;
   int keyHitQueue[HIT_QUEUE_SIZE] = {};
   int keyHit[KEY_COUNT] = {};
+  int controlKeyHit[KEY_COUNT] = {};
   int charGet = 0;
   int charPut = 0;
   int charQueue[CHAR_QUEUE_SIZE] = {};

@@ -11,6 +11,7 @@
 
 #include "runtime/file_replacement.h"
 #include "runtime/text_decoding.h"
+#include "runtime/user_folders.h"
 #include "tracker/song_text.h"
 
 namespace {
@@ -18,30 +19,11 @@ namespace {
 // The first line of a recovery copy; the second is the song's name, the rest the song file.
 const char kHeader[] = "Vexa Tracker recovery copy\n";
 
-// Creates the folders of the path that are missing, private to the user.
-bool MakeFolders(const std::string& folder) {
-  for (size_t at = 1; at <= folder.size(); ++at) {
-    if (at != folder.size() && folder[at] != '/') continue;
-    const std::string part = folder.substr(0, at);
-    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::string RecoveryCopy::DefaultPath() {
-  std::string folder;
-  const char* state = std::getenv("XDG_STATE_HOME");
-  const char* home = std::getenv("HOME");
-  if (state && state[0] == '/') {
-    folder = state;
-  } else if (home && home[0] != '\0') {
-    folder = std::string(home) + "/.local/state";
-  } else {
-    return std::string();
-  }
-  return folder + "/vexa-tracker/recovery.dat";
+  const std::string folder = XdgFolder("XDG_STATE_HOME", ".local/state");
+  return folder.empty() ? folder : folder + "/vexa-tracker/recovery.dat";
 }
 
 RecoveryCopy::RecoveryCopy(std::string path) : path(std::move(path)) {

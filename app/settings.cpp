@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "runtime/file_replacement.h"
+#include "runtime/user_folders.h"
 
 bool Settings::operator==(const Settings& other) const {
   return zoom == other.zoom && fullScreen == other.fullScreen &&
@@ -34,21 +35,6 @@ bool ParseWhole(const std::string& text, int min, int max, int* value) {
   }
   if (number < min || number > max) return false;
   *value = number;
-  return true;
-}
-
-// Makes the folder and its missing parents.
-bool MakeFolders(const std::string& folder) {
-  std::string path;
-  std::stringstream parts(folder);
-  std::string part;
-  if (!folder.empty() && folder[0] == '/') path = "/";
-  while (std::getline(parts, part, '/')) {
-    if (part.empty()) continue;
-    path += part;
-    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    path += "/";
-  }
   return true;
 }
 
@@ -136,11 +122,8 @@ std::string FormatSettings(const Settings& settings) {
 }
 
 std::string SettingsPath() {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config && config[0] == '/') return std::string(config) + "/vexa-tracker/settings";
-  const char* home = std::getenv("HOME");
-  if (home && home[0] == '/') return std::string(home) + "/.config/vexa-tracker/settings";
-  return "";
+  const std::string folder = XdgFolder("XDG_CONFIG_HOME", ".config");
+  return folder.empty() ? folder : folder + "/vexa-tracker/settings";
 }
 
 Settings LoadSettings(const std::string& path, std::string* warning) {

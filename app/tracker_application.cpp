@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -232,10 +233,9 @@ int TrackerApplication::OnUpdate() {
   tracker.OnUpdate();
   KeepRecovery();
   ShowTitle();
-  const Settings now = CurrentSettings();
-  if (!settingsPath.empty() && now != settings) {
+  if (!settingsPath.empty() && SettingsChanged()) {
     // Written once per change; a failure is reported once and not retried until the next one.
-    settings = now;
+    settings = CurrentSettings();
     std::string error;
     if (!SaveSettings(settingsPath, settings, &error)) {
       std::fprintf(stderr, "vexa-tracker: settings not kept: %s\n", error.c_str());
@@ -261,6 +261,22 @@ Settings TrackerApplication::CurrentSettings() const {
     now.fullScreen = fullScreen;
   }
   return now;
+}
+
+bool TrackerApplication::SettingsChanged() const {
+  // Compared in place rather than through a copy of the settings: an update allocates nothing.
+  const String& layout = tracker.editor.keyboardLayout;
+  const std::string& kept = settings.keyboardLayout;
+  bool same = layout.size() == kept.size() &&
+              std::equal(layout.begin(), layout.end(), kept.begin(),
+                         [](char16_t a, char b) { return a == static_cast<unsigned char>(b); }) &&
+              tracker.editor.editOctave == settings.editOctave &&
+              dialogs.chooserFolder == settings.chooserFolder;
+  GlfwHost* host = GlfwHost::Current();
+  if (host && host->GetGLFWwindow()) {
+    same = same && chosenZoom == settings.zoom && fullScreen == settings.fullScreen;
+  }
+  return !same;
 }
 
 bool TrackerApplication::OnClose() {
@@ -324,9 +340,13 @@ void TrackerApplication::KeepRecovery() {
 }
 
 void TrackerApplication::ShowTitle() {
-  String wanted = tracker.changes.Unsaved() ? u"*" + WindowTitle() : WindowTitle();
-  if (!tracker.song.name.empty()) wanted += u" - " + tracker.song.name;
-  if (wanted == title) return;
-  title = wanted;
+  // Built only when what it shows changed: an update allocates nothing.
+  const bool unsaved = tracker.changes.Unsaved();
+  if (titleShown && unsaved == titleUnsaved && tracker.song.name == titleName) return;
+  titleShown = true;
+  titleUnsaved = unsaved;
+  titleName = tracker.song.name;
+  String title = unsaved ? u"*" + WindowTitle() : WindowTitle();
+  if (!titleName.empty()) title += u" - " + titleName;
   if (GlfwHost* host = GlfwHost::Current()) host->SetWindowTitle(title);
 }

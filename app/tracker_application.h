@@ -53,6 +53,8 @@ class TrackerApplication : public Application {
  private:
   // The settings as the tracker has them now.
   Settings CurrentSettings() const;
+  // Whether the tracker's settings differ from the last ones written.
+  bool SettingsChanged() const;
   // Opens the window at the remembered zoom (else the one the monitor suggests) and in full
   // screen when it was left so.
   void StartWindow();
@@ -72,7 +74,10 @@ class TrackerApplication : public Application {
   bool kept = false;     // a copy of this run is on disk
   int lastEditMs = 0;
   int firstEditMs = 0;
-  String title;
+  // What the window's title shows now.
+  bool titleShown = false;
+  bool titleUnsaved = false;
+  String titleName;
 };
 
 // The tracker's resources from the data folder, in the order they are loaded; the font becomes

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/text_decoding.h"
+#include "runtime/user_folders.h"
 
 namespace {
 
@@ -81,20 +82,6 @@ namespace {
 String FromBytes(const char* bytes) {
   const std::string text = bytes ? bytes : "";
   return DecodeTextFileBytes(reinterpret_cast<const unsigned char*>(text.data()), text.size());
-}
-
-// Makes the folder and its missing parents (the user's own: rwx for the user only).
-bool MakeFolders(const std::string& folder) {
-  std::string path;
-  size_t start = 0;
-  while (start < folder.size()) {
-    size_t end = folder.find('/', start);
-    if (end == std::string::npos) end = folder.size();
-    path = folder.substr(0, end);
-    if (!path.empty() && mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    start = end + 1;
-  }
-  return true;
 }
 
 // Copies a regular file; false when any step fails (a partial copy is removed).

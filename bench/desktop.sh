@@ -47,9 +47,12 @@ echo "== machine"
 echo "cpu:    $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'), $(nproc) cores"
 echo "load:   $(cut -d' ' -f1-3 /proc/loadavg) (1, 5, 15 min) at the start"
 
-names=(floor tracker)
-programs=("$build/bench/vexa-floor" "$build/vexa-tracker")
-titles=("Floor program" "Vexa Tracker")
+# floor-draw: the floor filling one small rectangle a frame, which the CPU ratios ignore; it
+# shows how much of the peak RSS any drawing on Mesa's software renderer brings (its shader
+# compiler), against which the tracker's own memory is printed too.
+names=(floor floor-draw tracker)
+programs=("$build/bench/vexa-floor" "$build/bench/vexa-floor --rectangle" "$build/vexa-tracker")
+titles=("Floor program" "Floor program" "Vexa Tracker")
 for other in "${others[@]}"; do
   names+=("${other%%=*}")
   programs+=("${other#*=}")
@@ -60,9 +63,14 @@ echo "== $rounds rounds of ${seconds} s idle and ${seconds} s playing, taking tu
 for round in $(seq "$rounds"); do
   for i in "${!names[@]}"; do
     play=()
-    [ "${names[$i]}" != floor ] && play=(--play)
-    line=$("$build/bench/desktop_probe" --title "${titles[$i]}" --seconds "$seconds" "${play[@]}" \
-      -- "${programs[$i]}")
+    [ "${names[$i]}" != floor ] && [ "${names[$i]}" != floor-draw ] && play=(--play)
+    # Every start gets a fresh home of its own: no settings, no recovery copy of an earlier
+    # start (whose restore question would take the typed keys), and the user's own untouched.
+    home="$tmp/home-$round-$i"
+    mkdir -p "$home"
+    line=$(HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_STATE_HOME="$home/.local/state" \
+      XDG_DATA_HOME="$home/.local/share" "$build/bench/desktop_probe" --title "${titles[$i]}" \
+      --seconds "$seconds" "${play[@]}" -- ${programs[$i]})
     echo "round $round ${names[$i]}: $line (load $(cut -d' ' -f1 /proc/loadavg))"
     echo "$line" >>"$tmp/${names[$i]}.txt"
   done
@@ -85,11 +93,14 @@ echo "== against the floor (the floor's CPU is the same idle and playing: it doe
 floor_start=$(median floor start_ms)
 floor_cpu=$(median floor idle_cpu)
 floor_rss=$(median floor peak_rss_mib)
-for name in "${names[@]:1}"; do
+floor_draw_rss=$(median floor-draw peak_rss_mib)
+for name in "${names[@]:2}"; do
   awk -v n="$name" -v s="$(median "$name" start_ms)" -v i="$(median "$name" idle_cpu)" \
     -v p="$(median "$name" play_cpu)" -v r="$(median "$name" peak_rss_mib)" \
     -v fs="$floor_start" -v fc="$floor_cpu" -v fr="$floor_rss" 'BEGIN {
       printf "%s: idle %.2f x floor (<= 0.45), playing %.2f x (<= 1.25), start %+.0f ms (<= +20), peak RSS %+.1f MiB (<= +10)\n",
         n, i / fc, p / fc, s - fs, r - fr }'
+  awk -v n="$name" -v r="$(median "$name" peak_rss_mib)" -v fr="$floor_rss" -v dr="$floor_draw_rss" \
+    'BEGIN { printf "%s: peak RSS %+.1f MiB over the floor that draws one rectangle (which is %+.1f MiB over the floor)\n", n, r - dr, dr - fr }'
 done
 echo "load:   $(cut -d' ' -f1-3 /proc/loadavg) (1, 5, 15 min) at the end"

@@ -220,7 +220,8 @@ void Screen::Draw(const Song& song, const Player& player, const Editor& editor,
     Color(kText);
     const int position = player.songPosition + row;
     if (position >= 0 && position < ORDER_LIST_SIZE) {
-      line.assign(u" ");
+      line.clear();
+      line += u' ';
       AppendHex(line, position);
       line += u": ";
       AppendHex(line, song.OrderAt(position));

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "audio/discard_list.h"
 #include "runtime/print.h"
@@ -29,6 +30,15 @@ ALenum BufferFormat(int bytesPerSample, int channels) {
   if (bytesPerSample == 2 && channels == 1) return AL_FORMAT_MONO16;
   if (bytesPerSample == 2 && channels == 2) return AL_FORMAT_STEREO16;
   return 0;
+}
+
+// OpenAL Soft's wave writer (the captures of the tests and of a user's configuration) cannot
+// pause: it finishes its file's header when stopped and writes over the header when started
+// again; and a capture must keep its silences. Its mixer never rests. The device's own name is
+// the library's ("OpenAL Soft"); the playback devices it offers name the writer.
+bool WritesWaveFile(ALCdevice* device) {
+  const ALCchar* names = alcGetString(device, ALC_ALL_DEVICES_SPECIFIER);
+  return names && std::strcmp(names, "Wave File Writer") == 0;
 }
 
 // The program's device is never destroyed: it lives until the process ends, whichever way it
@@ -65,6 +75,8 @@ SoundDevice::SoundDevice() {
     } else if (!alcMakeContextCurrent(context)) {
       PrintLine(u"OpenAl error: alcMakeContextCurrent failed");
     }
+    canRest = context && alcIsExtensionPresent(device, "ALC_SOFT_pause_device") &&
+              !WritesWaveFile(device);
   }
   SetUpChannels();
 }
@@ -127,6 +139,8 @@ void SoundDevice::Close() {
   if (ownsDevice && device) alcCloseDevice(device);
   device = nullptr;
   ownsDevice = false;
+  canRest = false;
+  resting = false;
 }
 
 // The largest gain a source may reach; far above what any caller passes.
@@ -184,7 +198,34 @@ void SoundDevice::BeginChanges() {
 }
 
 void SoundDevice::ApplyChanges() {
+  RestWhenSilent();
   if (defersUpdates) alProcessUpdatesSOFT();
+}
+
+bool SoundDevice::AnyChannelAudible() {
+  for (int i = 0; i < CHANNEL_COUNT; ++i) {
+    const Channel& channel = channels[i];
+    if (channel.state != CHANNEL_PLAYING || !(channel.gain > 0.0f)) continue;
+    // A looped sound plays until it is stopped; a single one may have ended by itself.
+    if (channel.flags != 0 || GetChannelState(i) == CHANNEL_PLAYING) return true;
+  }
+  return false;
+}
+
+void SoundDevice::RestWhenSilent() {
+  if (!canRest) return;
+  if (AnyChannelAudible()) {
+    silentUpdates = 0;
+    if (resting) {
+      alcDeviceResumeSOFT(device);
+      resting = false;
+    }
+  } else if (!resting && ++silentUpdates >= SILENT_UPDATES_BEFORE_REST) {
+    // Sources playing at gain 0 keep their place while the device rests; nothing of them
+    // can be heard, so nothing is lost.
+    alcDevicePauseSOFT(device);
+    resting = true;
+  }
 }
 
 int SoundDevice::SuspendChannels() {
@@ -279,6 +320,7 @@ int SoundDevice::GetChannelState(int channel) {
 }
 
 int SoundDevice::SetChannelGain(int channel, float volume) {
+  channels[channel].gain = volume;
   alSourcef(AcquireSource(channel), AL_GAIN, volume);
   return 0;
 }

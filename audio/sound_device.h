@@ -58,7 +58,14 @@ class SoundDevice {
   // rates) reach the mixer together, in one of its updates, never split across two
   // (AL_SOFT_deferred_updates). Without the extension each change applies as it is made.
   virtual void BeginChanges();
+  // Also lets the mixer rest while nothing can be heard: once no channel has played with a gain
+  // above 0 for SILENT_UPDATES_BEFORE_REST calls in a row, the device the constructor opened is
+  // paused (ALC_SOFT_pause_device), so an idle program wakes no mixer hundreds of times a second;
+  // the first call that finds a channel audible again resumes it before the changes reach the
+  // mixer. Devices handed in (loopback rendering) are never paused.
   virtual void ApplyChanges();
+  static constexpr int SILENT_UPDATES_BEFORE_REST = 51;
+  bool MixerResting() const { return resting; }
   // A sample holding the decoded sound in an OpenAL buffer. A shape OpenAL has no format for
   // (neither 8 nor 16 bits, neither mono nor stereo) gives a sample that plays silence.
   virtual std::shared_ptr<Sample> LoadSample(const AudioFileData& sound);
@@ -96,6 +103,7 @@ class SoundDevice {
     std::shared_ptr<Sample> sample;
     int flags = 0;
     int state = CHANNEL_STOPPED;
+    float gain = 1.0f;  // as last set; a new source starts at unity gain
   };
 
   unsigned int AcquireSource(int channel);
@@ -109,9 +117,15 @@ class SoundDevice {
   // What every constructor that talks to OpenAL does last: no distance attenuation, all
   // channels cleared, the music channel's source made.
   void SetUpChannels();
+  bool AnyChannelAudible();
+  // Pauses the mixer after a stretch of silence and resumes it when a channel is audible.
+  void RestWhenSilent();
 
   bool ownsDevice = false;     // opened by the constructor, so closed by the destructor
   bool defersUpdates = false;  // the context offers AL_SOFT_deferred_updates
+  bool canRest = false;        // an owned device that offers ALC_SOFT_pause_device
+  bool resting = false;        // paused for silence
+  int silentUpdates = 0;
 };
 
 // The process-wide audio device (set when a device is constructed).

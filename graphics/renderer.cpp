@@ -361,11 +361,32 @@ int GlRenderer::CopyFrameRect(int srcX, int srcY, int w, int h, int dstX, int ds
   // Window coordinates to framebuffer pixels, whose rows count from the bottom.
   const int sx = width > 0 && framebufferWidth >= width ? framebufferWidth / width : 1;
   const int sy = height > 0 && framebufferHeight >= height ? framebufferHeight / height : 1;
+  const int fromX = frameLeft + srcX * sx;
+  const int toX = frameLeft + dstX * sx;
+  const int fromY = frameBottom + framebufferHeight - (srcY + h) * sy;
+  const int toY = frameBottom + framebufferHeight - (dstY + h) * sy;
+  const int copyWidth = w * sx;
+  const int copyHeight = h * sy;
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
-  glWindowPos2i(frameLeft + dstX * sx, frameBottom + framebufferHeight - (dstY + h) * sy);
-  glCopyPixels(frameLeft + srcX * sx, frameBottom + framebufferHeight - (srcY + h) * sy, w * sx,
-               h * sy, GL_COLOR);
+  // A copy onto itself makes Mesa go through a temporary texture and a textured quad; bands no
+  // taller than the distance moved never overlap their own source, and Mesa copies them as
+  // memory. The bands go in the order the rows move, so each is read before it is written over.
+  const int distance = toY > fromY ? toY - fromY : fromY - toY;
+  const bool overlapping =
+      distance < copyHeight && (toX > fromX ? toX - fromX : fromX - toX) < copyWidth;
+  if (!overlapping || distance == 0) {
+    glWindowPos2i(toX, toY);
+    glCopyPixels(fromX, fromY, copyWidth, copyHeight, GL_COLOR);
+  } else {
+    for (int done = 0; done < copyHeight; done += distance) {
+      const int band = copyHeight - done < distance ? copyHeight - done : distance;
+      // Moving up (GL rows grow upwards): the top band first; moving down: the bottom one.
+      const int offset = toY > fromY ? copyHeight - done - band : done;
+      glWindowPos2i(toX, toY + offset);
+      glCopyPixels(fromX, fromY + offset, copyWidth, band, GL_COLOR);
+    }
+  }
   glEnable(GL_BLEND);
   return 0;
 }

@@ -411,4 +411,63 @@ TEST_F(RendererTest, OtherPrimitivesAndPixelTransfers) {
   EXPECT_EQ(static_cast<uint32_t>(frame[0]) & 0xFFFFFFu, 0u);
 }
 
+// Moving a part of the frame, as the pattern's rows move while a song plays: every moved pixel
+// lands where a copy of the untouched source would put it, however far it moves and whether or
+// not the two places overlap, also when each window pixel is several framebuffer pixels.
+TEST_F(RendererTest, CopiedRectanglesLandAsTheirSourceWas) {
+  struct Case {
+    const char* what;
+    int srcY, dstY, dstX, zoom;
+  };
+  const Case cases[] = {
+      {"up a row of the pattern", 24, 12, 20, 1},
+      {"up less than a band", 24, 19, 20, 1},
+      {"down a row", 12, 24, 20, 1},
+      {"far up, apart", 120, 10, 20, 1},
+      {"sideways on the same rows", 20, 20, 27, 1},
+      {"up a row, zoomed", 24, 12, 20, 2},
+  };
+  constexpr int kX = 20, kW = 50, kH = 60;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Drawn and copied in window coordinates of a window zoom times smaller than the
+    // framebuffer; read back in framebuffer pixels.
+    const int width = device->GetWidth(), height = device->GetHeight();
+    const auto zoomed = [&](bool on) {
+      device->SetWindowSize(on ? width / c.zoom : width, on ? height / c.zoom : height, width,
+                            height);
+    };
+    zoomed(true);
+    BeginFrame();
+    // Rows of distinct colours, and columns, so that every misplaced pixel shows.
+    for (int y = 0; y < 200; ++y) {
+      device->SetColorRGB(static_cast<float>(y), static_cast<float>((y * 7) % 256), 40);
+      device->EmitRect(0, static_cast<float>(y), 150, 1);
+    }
+    device->SetColorRGB(255, 255, 255);
+    device->EmitRect(30, 0, 1, 200);
+    EndFrame();
+    zoomed(false);
+    const std::vector<Rgb> before = Region(0, 0, 150 * c.zoom, 200 * c.zoom);
+    zoomed(true);
+    device->BeginFrame();
+    device->CopyFrameRect(kX, c.srcY, kW, kH, c.dstX, c.dstY);
+    device->EndFrame();
+    zoomed(false);
+    const std::vector<Rgb> after = Region(0, 0, 150 * c.zoom, 200 * c.zoom);
+    int wrong = 0;
+    const int stride = 150 * c.zoom;
+    for (int y = 0; y < 200 * c.zoom; ++y) {
+      for (int x = 0; x < stride; ++x) {
+        const int wx = x / c.zoom, wy = y / c.zoom;
+        const bool moved = wx >= c.dstX && wx < c.dstX + kW && wy >= c.dstY && wy < c.dstY + kH;
+        const int fromX = moved ? x + (kX - c.dstX) * c.zoom : x;
+        const int fromY = moved ? y + (c.srcY - c.dstY) * c.zoom : y;
+        wrong += after[y * stride + x] != before[fromY * stride + fromX];
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 }  // namespace

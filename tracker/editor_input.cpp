@@ -30,6 +30,9 @@ char16_t HexDigit(int value) {
 }  // namespace
 
 void Editor::Update() {
+  // Without input nothing below edits the song, and comparing it with the history is the
+  // costliest part of an idle update: the steps are recorded only after input.
+  const bool active = input.Active();
   StartTextEntry();
 
   // The preview plays the current instrument's waveforms; other "WAV" values keep the last ones.
@@ -40,12 +43,12 @@ void Editor::Update() {
 
   if (!InTextEntry()) {
     PositionCommands();
-    undo.Record(song);
+    if (active) undo.Record(song);
   }
 
   MoveCursor();
   TrackCommands();
-  undo.Record(song);
+  if (active) undo.Record(song);
 
   // Every character typed since the last update, in order; each written one is an undo step.
   for (int ch = input.NextChar(); ch != 0; ch = input.NextChar()) {

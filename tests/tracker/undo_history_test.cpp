@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/allocation_probe.h"
+
 namespace {
 
 class UndoHistoryTest : public ::testing::Test {
@@ -95,6 +97,27 @@ TEST_F(UndoHistoryTest, ResetStartsANewHistory) {
   undo.Reset(song);
   EXPECT_FALSE(undo.Undo(song));
   EXPECT_EQ(Notes(), u"qw..");
+}
+
+// An edit keeps what it changed, not a copy of the song: a long session of small edits holds
+// little memory, and a redo after a change not recorded yet is refused like after any edit.
+TEST_F(UndoHistoryTest, AnEditKeepsOnlyTheCellsItChanged) {
+  Edit(0, u'q');
+  ResetAllocationProbe();
+  WriteCell(song.notes[2], 300, u'w');
+  WriteCell(song.octaves[2], 300, u'4');
+  song.orderList[7] = 3;
+  ASSERT_TRUE(undo.Record(song));
+  EXPECT_LT(LargestAllocation(), 1024u) << "a column is " << COLUMN_CELLS * 2 << " bytes";
+  ASSERT_TRUE(undo.Undo(song));
+  EXPECT_EQ(song.notes[2][300], u'.');
+  EXPECT_EQ(song.orderList[7], 0);
+  WriteCell(song.volumes[4], 9, u'5');
+  EXPECT_FALSE(undo.Redo(song));
+  ASSERT_TRUE(undo.Undo(song));
+  ASSERT_TRUE(undo.Undo(song));
+  EXPECT_EQ(Notes(), u"....");
+  EXPECT_EQ(song.volumes[4][9], u'0');
 }
 
 }  // namespace

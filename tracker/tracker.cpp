@@ -80,8 +80,9 @@ void Tracker::UpdateControls() {
     editor.Update(escapeFree);
     if (player.rowOffset >= song.lengthRows) player.rowOffset = 0;
     if (player.rowOffset < 0) player.rowOffset = song.lengthRows - ROWS_PER_PATTERN;
-    ApplySpinners();
   }
+  // The values work while playing too; the player takes them up without leaving its place.
+  ApplySpinners();
 
   // Without input nothing of the song changed: the comparisons are left out.
   if (input.Active()) {

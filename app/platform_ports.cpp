@@ -11,8 +11,9 @@
 
 namespace {
 
-// The Alt keys have no key code of their own; the window is asked.
+// Alt as the input device saw it, or as the window has it now.
 bool AltHeld() {
+  if (IsKeyDown(KEY_ALT)) return true;
   GlfwHost* host = GlfwHost::Current();
   GLFWwindow* window = host ? host->GetGLFWwindow() : nullptr;
   return window && (glfwGetKey(window, GLFW_KEY_LEFT_ALT) == GLFW_PRESS ||
@@ -25,7 +26,7 @@ bool ModifierHeld() {
 
 // Mouse buttons and the modifiers themselves are never taken for shortcuts.
 bool KeyboardKey(int key) {
-  return key > KEY_MMB && key != KEY_SHIFT && key != KEY_CONTROL;
+  return key > KEY_MMB && key != KEY_SHIFT && key != KEY_CONTROL && key != KEY_ALT;
 }
 
 }  // namespace
@@ -49,9 +50,22 @@ int PlatformInput::ShortcutHits(int key) {
   return device->ControlKeyHit(key);
 }
 
+int PlatformInput::ShiftShortcutHits(int key) {
+  const InputState* device = InputDevice();
+  if (!device || AltHeld()) return 0;
+  return device->ControlShiftKeyHit(key);
+}
+
 int PlatformInput::AltHits(int key) {
-  if (IsKeyDown(KEY_CONTROL) || !AltHeld()) return 0;
-  return KeyHitCount(key);
+  const InputState* device = InputDevice();
+  if (!device || IsKeyDown(KEY_CONTROL)) return 0;
+  return device->AltKeyHit(key);
+}
+
+int PlatformInput::ShiftHits(int key) {
+  if (KeyboardKey(key) && ModifierHeld()) return 0;
+  const InputState* device = InputDevice();
+  return device ? device->ShiftKeyHit(key) : 0;
 }
 
 int PlatformInput::NextChar() {

@@ -12,6 +12,9 @@ class PlatformInput : public TrackerInput {
   int KeyHits(int key) override;
   bool KeyDown(int key) override;
   int ShortcutHits(int key) override;
+  int ShiftShortcutHits(int key) override;
+  int AltHits(int key) override;
+  int ShiftHits(int key) override;
   int NextChar() override;
   int Clicks() override;
   bool Active() override;
@@ -20,8 +23,6 @@ class PlatformInput : public TrackerInput {
   int WheelSteps() override;
   float WheelX() override;
   float WheelY() override;
-  // Hits of the key while Alt is held without Ctrl (the window's own shortcuts, as Alt+Enter).
-  int AltHits(int key);
 };
 
 class PlatformSongDialogs : public SongDialogs {

@@ -14,7 +14,7 @@
 bool Settings::operator==(const Settings& other) const {
   return zoom == other.zoom && fullScreen == other.fullScreen &&
          keyboardLayout == other.keyboardLayout && editOctave == other.editOctave &&
-         chooserFolder == other.chooserFolder;
+         editStep == other.editStep && chooserFolder == other.chooserFolder;
 }
 
 namespace {
@@ -88,6 +88,10 @@ Settings ParseSettings(const std::string& text, std::string* problem) {
       } else {
         complain(number, "edit-octave takes 1 to 4");
       }
+    } else if (name == "edit-step") {
+      if (!ParseWhole(value, 0, 9, &settings.editStep)) {
+        complain(number, "edit-step takes 0 to 9");
+      }
     } else if (name == "chooser-folder") {
       if (value.empty() || value[0] == '/') {
         settings.chooserFolder = value;
@@ -104,7 +108,7 @@ std::string FormatSettings(const Settings& settings) {
   return "# Vexa Tracker's settings, rewritten when they change in the program.\n"
          "# zoom: 0 fits the screen to the monitor, 1 to " +
          std::to_string(Settings::MAX_ZOOM) +
-         " pixels a screen pixel; edit-octave: 1 to 4.\n"
+         " pixels a screen pixel; edit-octave: 1 to 4; edit-step: 0 to 9.\n"
          "zoom = " +
          std::to_string(settings.zoom) +
          "\n"
@@ -116,6 +120,9 @@ std::string FormatSettings(const Settings& settings) {
          "\n"
          "edit-octave = " +
          std::to_string(settings.editOctave + 1) +
+         "\n"
+         "edit-step = " +
+         std::to_string(settings.editStep) +
          "\n"
          "chooser-folder = " +
          settings.chooserFolder + "\n";

@@ -15,6 +15,7 @@ struct Settings {
   bool fullScreen = false;
   std::string keyboardLayout = "DE";  // "DE" or "US", as the "Layout" toggle shows it
   int editOctave = 2;                 // 0 to 3, as the editor holds it (shown as 1 to 4)
+  int editStep = 1;                   // 0 to 9: rows the cursor moves on after a note
   std::string chooserFolder;          // the file chooser's last folder; empty: the songs folder
 
   bool operator==(const Settings& other) const;

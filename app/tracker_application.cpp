@@ -119,6 +119,7 @@ int TrackerApplication::OnCreate() {
   }
   tracker.editor.keyboardLayout = FromLatin1(settings.keyboardLayout);
   tracker.editor.editOctave = settings.editOctave;
+  tracker.editor.editStep = settings.editStep;
   dialogs.chooserFolder = settings.chooserFolder;
   StartWindow();
   // A song named on the command line is what the user asked for: a recovery copy is offered
@@ -253,6 +254,7 @@ Settings TrackerApplication::CurrentSettings() const {
   Settings now = settings;
   now.keyboardLayout = ToLatin1(tracker.editor.keyboardLayout);
   now.editOctave = tracker.editor.editOctave;
+  now.editStep = tracker.editor.editStep;
   now.chooserFolder = dialogs.chooserFolder;
   // Only a window the program opened has a zoom to keep (tests run without).
   GlfwHost* host = GlfwHost::Current();
@@ -271,6 +273,7 @@ bool TrackerApplication::SettingsChanged() const {
               std::equal(layout.begin(), layout.end(), kept.begin(),
                          [](char16_t a, char b) { return a == static_cast<unsigned char>(b); }) &&
               tracker.editor.editOctave == settings.editOctave &&
+              tracker.editor.editStep == settings.editStep &&
               dialogs.chooserFolder == settings.chooserFolder;
   GlfwHost* host = GlfwHost::Current();
   if (host && host->GetGLFWwindow()) {

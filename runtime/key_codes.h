@@ -12,6 +12,7 @@ enum KeyCode {
   KEY_ENTER = 13,
   KEY_SHIFT = 16,
   KEY_CONTROL = 17,
+  KEY_ALT = 18,
   KEY_ESCAPE = 27,
   KEY_SPACE = 32,
   KEY_PAGEUP = 33,

@@ -23,6 +23,8 @@ class SpinnerHold {
   // Once per update, before the spinners are read: notes a new press and counts the updates
   // the button stays down.
   void Update(TrackerInput& input);
+  // Whether the button is held since a press.
+  bool Held() const { return held > 0; }
   // Whether the held button repeats a press on the area in this update.
   bool Repeats(TrackerInput& input, const Area& area) const;
 

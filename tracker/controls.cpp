@@ -1,5 +1,4 @@
-// The controls the update applies in every mode or whenever the song is not playing: the
-// channel switches and the value spinners.
+// The controls the update applies in every mode: the channel switches and the value spinners.
 #include "runtime/key_codes.h"
 #include "tracker/clicks.h"
 #include "tracker/tracker.h"
@@ -15,6 +14,14 @@ void Tracker::ApplyChannelMutes() {
 }
 
 void Tracker::ApplySpinners() {
+  spinnerHold.Update(input);
+  // While playing, the values change only when a spinner is used (the player takes them up as
+  // it goes: the speed as a row starts, an instrument as a note of it starts, the pattern of the
+  // playing position from its next row), and the song's length stays, as it decides where the
+  // song goes next.
+  const bool playing = status.mode == MODE_PLAYING;
+  if (playing && input.Clicks() == 0 && input.WheelSteps() == 0 && !spinnerHold.Held()) return;
+
   // Without a click every value is only kept to its range. A song whose values lay outside
   // holds them within once they are shown; that is not an edit of the user, so the song does
   // not count as changed for it.
@@ -42,9 +49,9 @@ void Tracker::ApplySpinners() {
                    {layout::SWEEP, DigitsLeftOf(layout::SWEEP)},
                    {layout::AMOUNT, DigitsLeftOf(layout::AMOUNT)},
                    {layout::PATTERN, DigitsLeftOf(layout::PATTERN)}};
-  spinnerHold.Update(input);
   ApplyValueControls(song, editor.editOctave, editor.currentInstrument, player.songPosition,
-                     [this](ValueControl control, int value, int min, int max) {
+                     [this, playing](ValueControl control, int value, int min, int max) {
+                       if (playing && control == ValueControl::LENGTH) return value;
                        const auto& k = kSpinners[static_cast<int>(control)];
                        return SpinValue(input, k.spinner, k.digits, spinnerHold, value, min, max);
                      });

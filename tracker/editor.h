@@ -7,6 +7,7 @@
 
 #include "runtime/text.h"
 #include "tracker/modes.h"
+#include "tracker/pattern_block.h"
 #include "tracker/player.h"
 #include "tracker/song.h"
 #include "tracker/song_store.h"
@@ -35,9 +36,21 @@ class Editor {
   int downHoldFrames = 0;
   String clipNotes, clipVolumes, clipInstruments, clipOctaves;
   String lastPreviewKey;
+  // Rows the cursor moves on after a note is written (0: it stays), set with Alt+0 to Alt+9.
+  int editStep = 1;
+  static constexpr int MAX_EDIT_STEP = 9;
+  // The block shown: from the anchor cell (row 1 to 32, column 1 to 8) to the cursor's cell.
+  bool blockShown = false;
+  int anchorRow = 1;
+  int anchorColumn = 1;
+  // The left button went down on the pattern and is still held: the pointer drags the block.
+  bool dragging = false;
+  // The cells Ctrl+C or Ctrl+X copied last.
+  BlockClip blockClip;
 
-  // One pass of the editor.
-  void Update();
+  // One pass of the editor. Escape drops the block only when escapeFree (no export or question
+  // on the status line takes it).
+  void Update(bool escapeFree = true);
   // The index of the cell under the cursor.
   int CursorCell() const { return player.patternBase + player.rowOffset + cursorRow - 1; }
 
@@ -56,6 +69,17 @@ class Editor {
   void EndTextEntry(bool keep);
   void PositionCommands();
   void TrackCommands();
+
+  // The block shown, or the cursor's cell when none is.
+  CellBlock SelectedBlock() const;
+  // A click on a pattern cell puts the cursor there; dragging with the button held selects.
+  void PointerCommands();
+  // Ctrl+C, Ctrl+X, Ctrl+V, Escape, and transposing with Ctrl+(Shift+)Up and Down.
+  void BlockCommands(bool escapeFree);
+  // Alt+0 to Alt+9: the edit step.
+  void EditStepKeys();
+  // Moves the cursor the edit step on after a note.
+  void StepAfterNote();
 
  private:
   Song& song;

@@ -1,5 +1,5 @@
 // The editor's commands: inserting and deleting song positions, and copying and pasting one
-// channel's track of the shown pattern.
+// channel's track of the shown pattern, saying on the status line what was copied or pasted.
 #include "runtime/key_codes.h"
 #include "tracker/clicks.h"
 #include "tracker/editor.h"
@@ -36,10 +36,12 @@ void Editor::TrackCommands() {
       clipInstruments += CellAt(song.instruments[c], base + k);
       clipOctaves += CellAt(song.octaves[c], base + k);
     }
+    status.text = u"Track " + IntToText(c) + u" Copied";
   }
   if (input.KeyHits(KEY_F10) || Clicked(input, layout::PASTE_TRACK[0]) ||
       Clicked(input, layout::PASTE_TRACK[1])) {
     // Each cell is replaced by one character; with nothing copied nothing changes.
+    status.text = clipNotes.empty() ? u"Nothing Copied!" : u"Track " + IntToText(c) + u" Pasted";
     for (int k = 0; k < ROWS_PER_PATTERN; ++k) {
       const size_t at = static_cast<size_t>(k);
       if (at < clipNotes.size()) WriteCell(song.notes[c], base + k, clipNotes[at]);

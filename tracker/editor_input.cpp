@@ -1,6 +1,8 @@
 // The editor: one pass per update while the song is not playing. It handles the text boxes and
 // commands, moves the cursor over the pattern and the positions, reads one typed character and
 // writes it as a note or a volume digit (editing mode) or only previews it (standby).
+#include <algorithm>
+
 #include "runtime/key_codes.h"
 #include "tracker/clicks.h"
 #include "tracker/editor.h"
@@ -29,7 +31,7 @@ char16_t HexDigit(int value) {
 
 }  // namespace
 
-void Editor::Update() {
+void Editor::Update(bool escapeFree) {
   // Without input nothing below edits the song, and comparing it with the history is the
   // costliest part of an idle update: the steps are recorded only after input.
   const bool active = input.Active();
@@ -47,6 +49,11 @@ void Editor::Update() {
   }
 
   MoveCursor();
+  if (!InTextEntry()) {
+    PointerCommands();
+    BlockCommands(escapeFree);
+    EditStepKeys();
+  }
   TrackCommands();
   if (active) undo.Record(song);
 
@@ -54,6 +61,14 @@ void Editor::Update() {
   for (int ch = input.NextChar(); ch != 0; ch = input.NextChar()) {
     if (InTextEntry()) {
       TextEntryCharacter(ch);
+      continue;
+    }
+    // Delete empties a block shown (in editing mode) and leaves the cursor where it is.
+    if (ch == kDeleteCharacter && blockShown) {
+      if (status.mode == MODE_EDITING) {
+        ClearBlock(song, player.patternBase + player.rowOffset, SelectedBlock());
+      }
+      undo.Record(song);
       continue;
     }
     // A character after one written on the last row goes to the first row.
@@ -79,50 +94,89 @@ void Editor::Update() {
 }
 
 void Editor::MoveCursor() {
+  // A move with Shift held starts a block at the cursor's cell or stretches the one shown; any
+  // other move drops it.
+  const int startRow = cursorRow;
+  const int startColumn = cursorColumn;
+  bool stretch = false;
+  bool plain = false;
+  auto presses = [&](int key) {
+    const int shifted = input.ShiftHits(key);
+    const int all = input.KeyHits(key);
+    if (shifted > 0) stretch = true;
+    if (all > shifted) plain = true;
+    return all;
+  };
+
   // Columns: Tab jumps to the next channel; every column move silences all voices.
-  if (input.KeyHits(KEY_TAB)) {
+  if (presses(KEY_TAB)) {
     cursorColumn += 2;
     player.StopAllChannels();
   }
-  if (input.KeyHits(KEY_RIGHT)) {
+  if (presses(KEY_RIGHT)) {
     cursorColumn += 1;
     player.StopAllChannels();
   }
-  if (input.KeyHits(KEY_LEFT)) {
+  if (presses(KEY_LEFT)) {
     cursorColumn -= 1;
     player.StopAllChannels();
   }
-  if (cursorColumn < 1) {
-    cursorColumn = 8;
-  } else if (cursorColumn > 8) {
-    cursorColumn = 1;
-  }
 
-  // Positions: the pattern shown follows at once. Page Down stops at the last position.
-  if (input.KeyHits(KEY_PAGEUP) && player.songPosition > 0) {
+  // Positions: the pattern shown follows at once. Page Down stops at the last position. With
+  // Shift, Page Up and Down stretch the block to the first and the last row instead.
+  const int pageUp = presses(KEY_PAGEUP);
+  const int pageDown = presses(KEY_PAGEDOWN);
+  if (pageUp > input.ShiftHits(KEY_PAGEUP) && player.songPosition > 0) {
     player.songPosition -= 1;
     player.FollowPosition();
   }
-  if (input.KeyHits(KEY_PAGEDOWN)) {
+  if (pageDown > input.ShiftHits(KEY_PAGEDOWN)) {
     if (player.songPosition < ORDER_LIST_SIZE - 1) player.songPosition += 1;
     player.FollowPosition();
   }
+  if (input.ShiftHits(KEY_PAGEUP) > 0) cursorRow = 1;
+  if (input.ShiftHits(KEY_PAGEDOWN) > 0) cursorRow = ROWS_PER_PATTERN;
 
   // Rows: a press moves one row at once; holding repeats one row per update after the delay.
+  const bool shiftHeld = input.KeyDown(KEY_SHIFT);
   if (input.KeyDown(KEY_UP)) {
     upHoldFrames += 1;
-    if (upHoldFrames > kHoldDelay) cursorRow -= 1;
+    if (upHoldFrames > kHoldDelay) {
+      cursorRow -= 1;
+      (shiftHeld ? stretch : plain) = true;
+    }
   } else {
     upHoldFrames = 0;
   }
   if (input.KeyDown(KEY_DOWN)) {
     downHoldFrames += 1;
-    if (downHoldFrames > kHoldDelay) cursorRow += 1;
+    if (downHoldFrames > kHoldDelay) {
+      cursorRow += 1;
+      (shiftHeld ? stretch : plain) = true;
+    }
   } else {
     downHoldFrames = 0;
   }
-  if (input.KeyHits(KEY_UP)) cursorRow -= 1;
-  if (input.KeyHits(KEY_DOWN)) cursorRow += 1;
+  if (presses(KEY_UP)) cursorRow -= 1;
+  if (presses(KEY_DOWN)) cursorRow += 1;
+
+  if (stretch && !plain) {
+    // A block stops at the pattern's edges instead of wrapping round.
+    if (!blockShown) {
+      anchorRow = std::clamp(startRow, 1, ROWS_PER_PATTERN);
+      anchorColumn = startColumn;
+    }
+    blockShown = true;
+    cursorRow = std::clamp(cursorRow, 1, ROWS_PER_PATTERN);
+    cursorColumn = std::clamp(cursorColumn, 1, 8);
+    return;
+  }
+  if (plain) blockShown = false;
+  if (cursorColumn < 1) {
+    cursorColumn = 8;
+  } else if (cursorColumn > 8) {
+    cursorColumn = 1;
+  }
   if (cursorRow > ROWS_PER_PATTERN) {
     cursorRow = 1;
   } else if (cursorRow < 1) {
@@ -186,7 +240,7 @@ void Editor::NoteEntry(int ch) {
       if (CellAt(song.volumes[c], i) == u"0") WriteCell(song.volumes[c], i, u'8');
       player.preview.Restart();
     }
-    cursorRow += 1;
+    StepAfterNote();
   } else if (status.mode == MODE_STANDBY) {
     player.preview.Restart();
   }

@@ -1,6 +1,6 @@
 // The tick effects: volume envelope, envelope to pitch, arpeggio, pulse-width sweep and slides,
-// then the gain and rate of all eight audio channels. Parameters come from the instrument in
-// effect on each channel and are read on every tick.
+// then the gain and rate of all eight audio channels. Parameters are those of the instrument in
+// effect on each channel as its row took them.
 #include <climits>
 
 #include "tracker/player.h"
@@ -11,13 +11,19 @@ struct EffectParams {
   int env, e2p, spd, arp1, arp2, swp, amt;
 };
 
-EffectParams ParamsOf(const Song& song, int i) {
-  const int packed = song.Param(i, InstrumentParam::SWEEP);
-  return {song.Param(i, InstrumentParam::ENVELOPE),
-          song.Param(i, InstrumentParam::PITCH_ENVELOPE),
-          song.Param(i, InstrumentParam::ARP_SPEED),
-          song.Param(i, InstrumentParam::ARP_FIRST),
-          song.Param(i, InstrumentParam::ARP_SECOND),
+// The parameters in effect on a channel: those its last instrument row took, or before any,
+// instrument 0's.
+EffectParams ParamsOf(const Song& song, const VoiceState& v) {
+  auto param = [&](InstrumentParam p) {
+    return v.instrumentTaken ? v.instrumentParams[static_cast<size_t>(p)]
+                             : song.Param(v.instrument, p);
+  };
+  const int packed = param(InstrumentParam::SWEEP);
+  return {param(InstrumentParam::ENVELOPE),
+          param(InstrumentParam::PITCH_ENVELOPE),
+          param(InstrumentParam::ARP_SPEED),
+          param(InstrumentParam::ARP_FIRST),
+          param(InstrumentParam::ARP_SECOND),
           packed / 16,
           packed % 16};
 }
@@ -53,7 +59,7 @@ void StepSweep(int& counter, int& direction, int swp) {
 
 void Player::TickEffects() {
   EffectParams params[5];
-  for (int c = 1; c <= 4; ++c) params[c] = ParamsOf(song, voices[c].instrument);
+  for (int c = 1; c <= 4; ++c) params[c] = ParamsOf(song, voices[c]);
 
   // 1. Volume envelope. ENV 0 makes the step infinite: the channel falls silent at once.
   float gain[5] = {};

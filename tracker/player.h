@@ -49,6 +49,11 @@ struct VoiceState {
   int rowInstrument = 0;
   int rowOctave = 0;
   int instrument = 0;
+  // The instrument's parameters as they were at the last row naming it: a change of the
+  // instrument while playing is heard from its next note. Until a row names one, the effects
+  // read the table of instrument 0.
+  std::array<int, INSTRUMENT_PARAMS> instrumentParams{};
+  bool instrumentTaken = false;
   int octave = 0;
   float pwmDetune = 0;
   Waveform primarySound = Waveform::NONE;    // voice A's waveform; none until a row selects one
@@ -91,12 +96,16 @@ class Player {
   int patternBase = 0;
   int rowOffset = 0;
   int tickCounter = 0;
+  // The ticks the current row lasts: the speed as the row started, so that a change of the
+  // speed while playing applies from the next row; 0 until a row has started.
+  int rowTicks = 0;
   // Per channel: 1 audible, 0 muted (its next row with a volume digit sounds at 0).
   std::array<float, 5> channelEnabled{{1.0f, 1.0f, 1.0f, 1.0f, 1.0f}};
   std::array<VoiceState, 5> voices;
   PreviewState preview;
 
-  // One tick: a row when speed ticks have passed since the last one, then the effects.
+  // One tick: a row when the row's ticks have passed since the last one, then the effects. A
+  // tick counter of 0 starts playing afresh: its first row comes at the song's speed.
   void Tick();
   void ProcessRow();
   void NextPosition();

@@ -181,6 +181,7 @@ void Screen::Draw(const Song& song, const Player& player, const Editor& editor,
              252);
   DrawString(Labelled(line, u" SPD:", song.speed), 385, 372);
   DrawString(Labelled(line, u" Len:", song.lengthRows / 32), 385, 384);
+  DrawString(Labelled(line, u" STP:", editor.editStep), 385, 396);
   line.assign(u"Layout ");
   line += editor.keyboardLayout;
   DrawString(line, 520, 440);
@@ -188,6 +189,16 @@ void Screen::Draw(const Song& song, const Player& player, const Editor& editor,
   // The bar behind the cursor row, only while editing.
   Color(kCursorBar);
   if (status.mode == MODE_EDITING) FillRect(0, 12.0f * editor.cursorRow + 2, 303, 12);
+
+  // The block, behind its cells (five characters a channel, six apart), while not playing.
+  if (editor.blockShown && status.mode != MODE_PLAYING) {
+    const CellBlock block = editor.SelectedBlock();
+    Color(kPositionHighlight);
+    FillRect(44.0f + 66.0f * static_cast<float>(block.firstChannel - 1),
+             12.0f * static_cast<float>(block.firstRow + 1) + 2,
+             66.0f * static_cast<float>(block.Channels()) - 11,
+             12.0f * static_cast<float>(block.Rows()));
+  }
 
   // The cursor: after the song name, after the description, or over the pattern cell.
   Color(kCursor);

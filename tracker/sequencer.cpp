@@ -14,8 +14,10 @@ int CellIndex(int base, int row) {
 }  // namespace
 
 void Player::Tick() {
-  if (tickCounter == song.speed) {
+  if (tickCounter == 0) rowTicks = 0;
+  if (tickCounter == (rowTicks > 0 ? rowTicks : song.speed)) {
     ProcessRow();
+    rowTicks = song.speed;
     tickCounter = 1;
   } else if (tickCounter < INT_MAX) {
     // The counter only passes the speed when the speed is 0 or below (never set by the
@@ -68,7 +70,13 @@ void Player::ProcessRow() {
                 v.arpOffset, v.rowOctave);
   }
   for (int c = 1; c <= 4; ++c) {
-    if (voices[c].rowInstrument != 0) voices[c].instrument = voices[c].rowInstrument;
+    VoiceState& v = voices[c];
+    if (v.rowInstrument == 0) continue;
+    v.instrument = v.rowInstrument;
+    for (int k = 0; k < INSTRUMENT_PARAMS; ++k) {
+      v.instrumentParams[static_cast<size_t>(k)] = song.TableElement(v.instrument, k);
+    }
+    v.instrumentTaken = true;
   }
   for (int c = 1; c <= 4; ++c) {
     if (voices[c].rowInstrument != 0) voices[c].octave = voices[c].rowOctave;

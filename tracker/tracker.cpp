@@ -33,6 +33,8 @@ int Tracker::OnUpdate() {
 }
 
 void Tracker::UpdateControls() {
+  // Escape stops an export or answers the status line's question before it drops a block.
+  const bool escapeFree = !exporting && !store.AwaitingConfirmation();
   if (status.mode == MODE_PLAYING) {
     status.text = u"Playing...";
     player.Tick();
@@ -75,11 +77,12 @@ void Tracker::UpdateControls() {
   if (status.mode != MODE_PLAYING) {
     player.tickCounter = 0;
     FileCommands();
-    editor.Update();
+    editor.Update(escapeFree);
     if (player.rowOffset >= song.lengthRows) player.rowOffset = 0;
     if (player.rowOffset < 0) player.rowOffset = song.lengthRows - ROWS_PER_PATTERN;
-    ApplySpinners();
   }
+  // The values work while playing too; the player takes them up without leaving its place.
+  ApplySpinners();
 
   // Without input nothing of the song changed: the comparisons are left out.
   if (input.Active()) {

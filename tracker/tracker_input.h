@@ -1,6 +1,8 @@
 // What the tracker reads of the keyboard and the mouse during an update: keys pressed since the
 // last update, keys held, typed characters, the left button's clicks at the pointer and the
-// mouse wheel. Key codes are those of runtime/key_codes.h.
+// mouse wheel. Modifiers count as held at the key's press, so a quick Ctrl+key, Alt+key or
+// Shift+key is one even when the modifier is up by the update. Key codes are those of
+// runtime/key_codes.h.
 #pragma once
 
 class TrackerInput {
@@ -13,6 +15,12 @@ class TrackerInput {
   virtual bool KeyDown(int key) = 0;
   // Presses of the key with Ctrl held (and not Alt) since the last update: Ctrl+key.
   virtual int ShortcutHits(int key) = 0;
+  // Of those, the presses made with Shift held too: Ctrl+Shift+key.
+  virtual int ShiftShortcutHits(int key) = 0;
+  // Presses of the key with Alt held (and not Ctrl) since the last update: Alt+key.
+  virtual int AltHits(int key) = 0;
+  // Of the presses KeyHits counts, those made while Shift was held.
+  virtual int ShiftHits(int key) = 0;
   // The next typed character, 0 when there is none (none while Ctrl or Alt is held).
   virtual int NextChar() = 0;
   // Presses of the left mouse button since the last update.

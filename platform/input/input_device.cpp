@@ -28,6 +28,14 @@ void InputState::CountHit(int key) {
   if (keyHitQueueCount >= HIT_QUEUE_SIZE) return;
   keyHit[key] += 1;
   if (keyDown[KEY_CONTROL] && key != KEY_CONTROL) controlKeyHit[key] += 1;
+  const bool control = keyDown[KEY_CONTROL];
+  if (keyDown[KEY_SHIFT] && !control && !keyDown[KEY_ALT] && key != KEY_SHIFT) {
+    shiftKeyHit[key] += 1;
+  }
+  if (keyDown[KEY_ALT] && !control && key != KEY_ALT) altKeyHit[key] += 1;
+  if (control && keyDown[KEY_SHIFT] && key != KEY_CONTROL && key != KEY_SHIFT) {
+    controlShiftKeyHit[key] += 1;
+  }
   keyHitQueue[keyHitQueueCount++] = key;
 }
 
@@ -117,6 +125,9 @@ void InputState::EndUpdate() {
   for (int i = 0; i < keyHitQueueCount; ++i) {
     keyHit[keyHitQueue[i]] = 0;
     controlKeyHit[keyHitQueue[i]] = 0;
+    shiftKeyHit[keyHitQueue[i]] = 0;
+    altKeyHit[keyHitQueue[i]] = 0;
+    controlShiftKeyHit[keyHitQueue[i]] = 0;
   }
   keyHitQueueCount = 0;
   charGet = 0;
@@ -134,6 +145,18 @@ int InputState::KeyHit(int key) const {
 
 int InputState::ControlKeyHit(int key) const {
   return QueryableCode(key) ? controlKeyHit[key] : 0;
+}
+
+int InputState::ShiftKeyHit(int key) const {
+  return QueryableCode(key) ? shiftKeyHit[key] : 0;
+}
+
+int InputState::ControlShiftKeyHit(int key) const {
+  return QueryableCode(key) ? controlShiftKeyHit[key] : 0;
+}
+
+int InputState::AltKeyHit(int key) const {
+  return QueryableCode(key) ? altKeyHit[key] : 0;
 }
 
 int InputState::GetChar() {

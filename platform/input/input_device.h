@@ -40,6 +40,12 @@ class InputState {
   // Of those presses, the ones made while Control was held: a shortcut stays one even when
   // Control is let go before the update reads it.
   int ControlKeyHit(int key) const;
+  // Likewise the presses made while Shift was held without Control or Alt, and those made while
+  // Alt was held without Control.
+  int ShiftKeyHit(int key) const;
+  int AltKeyHit(int key) const;
+  // Of the presses made while Control was held, those made while Shift was held too.
+  int ControlShiftKeyHit(int key) const;
   int GetChar();
   // Whether anything was pressed or typed since the last update, or a key or button is held.
   bool Active() const;
@@ -70,6 +76,9 @@ class InputState {
   int keyHitQueue[HIT_QUEUE_SIZE] = {};
   int keyHit[KEY_COUNT] = {};
   int controlKeyHit[KEY_COUNT] = {};
+  int shiftKeyHit[KEY_COUNT] = {};
+  int altKeyHit[KEY_COUNT] = {};
+  int controlShiftKeyHit[KEY_COUNT] = {};
   int charGet = 0;
   int charPut = 0;
   int charQueue[CHAR_QUEUE_SIZE] = {};

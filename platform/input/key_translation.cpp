@@ -78,6 +78,9 @@ int TranslateGlfwKey(int glfwKey) {
     case GLFW_KEY_LEFT_CONTROL:
     case GLFW_KEY_RIGHT_CONTROL:
       return KEY_CONTROL;
+    case GLFW_KEY_LEFT_ALT:
+    case GLFW_KEY_RIGHT_ALT:
+      return KEY_ALT;
     default:
       return 0;
   }

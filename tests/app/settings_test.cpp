@@ -23,6 +23,7 @@ TEST(Settings, TextReadsIntoTheSettingsWithDefaultsForWhatIsWrong) {
   custom.fullScreen = true;
   custom.keyboardLayout = "US";
   custom.editOctave = 0;
+  custom.editStep = 4;
   custom.chooserFolder = "/home/someone/my songs";
   const struct {
     const char* name;
@@ -34,7 +35,7 @@ TEST(Settings, TextReadsIntoTheSettingsWithDefaultsForWhatIsWrong) {
       {"empty file", "", Settings(), ""},
       {"spaces, comments and a setting of a later version",
        "# mine\n\n  zoom=3 \r\nedit-step = 4\nfull-screen   =   yes\nkeyboard-layout = US\n"
-       "edit-octave = 1\nchooser-folder = /home/someone/my songs\n",
+       "edit-octave = 1\nchooser-folder = /home/someone/my songs\nrecent-songs = 3\n",
        custom, ""},
       {"zoom out of range", "zoom = 17\nkeyboard-layout = US\n",
        [] {
@@ -46,6 +47,7 @@ TEST(Settings, TextReadsIntoTheSettingsWithDefaultsForWhatIsWrong) {
       {"not a number", "zoom = -1\n", Settings(), "line 1: zoom"},
       {"octave shown as 1 to 4", "edit-octave = 0\nedit-octave = 5\n", Settings(),
        "line 1: edit-octave takes 1 to 4"},
+      {"edit step of two digits", "edit-step = 10\n", Settings(), "line 1: edit-step takes 0 to 9"},
       {"layout in lower case", "keyboard-layout = us\n", Settings(), "line 1: keyboard-layout"},
       {"full screen as a number", "full-screen = 1\n", Settings(), "line 1: full-screen"},
       {"relative chooser folder", "chooser-folder = songs\n", Settings(), "line 1: chooser"},

@@ -1,7 +1,7 @@
-// The tracker remembers its keyboard layout and edit octave: a first start without a settings
-// file warns once and uses the defaults, a click on the layout caption and the octave spinner
-// write the file, and the next start comes up with them. A broken file warns in one line and
-// keeps what it could read; the program starts either way.
+// The tracker remembers its keyboard layout, edit octave and edit step: a first start without a
+// settings file warns once and uses the defaults, a click on the layout caption, the octave
+// spinner and Alt+3 write the file, and the next start comes up with them. A broken file warns
+// in one line and keeps what it could read; the program starts either way.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,13 +13,17 @@
 namespace vexa_test {
 namespace {
 
+// The edit step's two digits, right of " STP:" under the song values.
+constexpr int kStepX = 385 + 5 * 11;
+constexpr int kStepY = 396;
+
 size_t Lines(const std::string& text) {
   size_t count = 0;
   for (char c : text) count += c == '\n';
   return count;
 }
 
-TEST(Settings, LayoutAndOctaveAreRememberedAndABrokenFileGivesDefaults) {
+TEST(Settings, LayoutOctaveAndEditStepAreRememberedAndABrokenFileGivesDefaults) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through ./test.sh (needs DISPLAY)";
   ScreenReader reader;
   ASSERT_TRUE(reader.Ok());
@@ -54,12 +58,18 @@ TEST(Settings, LayoutAndOctaveAreRememberedAndABrokenFileGivesDefaults) {
     ASSERT_TRUE(tracker.Click(543, 450));  // the layout caption
     ASSERT_TRUE(tracker.WaitForWindowImage(layoutIs("US"), 10));
     ASSERT_TRUE(SetSpinner(tracker, reader, spinners::OCTAVE, octave, &error)) << error;
+    EXPECT_EQ(reader.HexValue(*shot, kStepX, kStepY), 1) << "the edit step starts at 1";
+    ASSERT_TRUE(tracker.Keys({"alt+3"}));
+    ASSERT_TRUE(tracker.WaitForWindowImage(
+        [&](const Image& s) { return reader.HexValue(s, kStepX, kStepY) == 3; }, 10))
+        << "Alt+3 did not set the edit step";
     EXPECT_TRUE(WaitUntil(
         [&] {
           const std::optional<std::string> text = ReadFile(file);
           return text && text->find("keyboard-layout = US\n") != std::string::npos &&
                  text->find("edit-octave = " + std::to_string(octave + 1) + "\n") !=
-                     std::string::npos;
+                     std::string::npos &&
+                 text->find("edit-step = 3\n") != std::string::npos;
         },
         10))
         << ReadFile(file).value_or("(no file)");
@@ -74,6 +84,7 @@ TEST(Settings, LayoutAndOctaveAreRememberedAndABrokenFileGivesDefaults) {
     std::optional<Image> shot = tracker.WaitForWindowImage(layoutIs("US"), 10);
     ASSERT_TRUE(shot) << "the layout was not remembered";
     EXPECT_EQ(SpinnerValue(reader, *shot, spinners::OCTAVE), octave);
+    EXPECT_EQ(reader.HexValue(*shot, kStepX, kStepY), 3) << "the edit step was not remembered";
     ASSERT_TRUE(tracker.RequestClose());
     ASSERT_TRUE(tracker.WaitForExit(20));
     EXPECT_EQ(tracker.Stderr(), "");

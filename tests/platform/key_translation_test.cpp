@@ -55,6 +55,8 @@ TEST(KeyTranslation, GlfwKeysToKeyCodes) {
       {GLFW_KEY_RIGHT_SHIFT, 16},
       {GLFW_KEY_LEFT_CONTROL, 17},
       {GLFW_KEY_RIGHT_CONTROL, 17},
+      {GLFW_KEY_LEFT_ALT, 18},
+      {GLFW_KEY_RIGHT_ALT, 18},
       // Keys the program ignores.
       {GLFW_KEY_UNKNOWN, 0},
       {GLFW_KEY_WORLD_1, 0},
@@ -68,8 +70,6 @@ TEST(KeyTranslation, GlfwKeysToKeyCodes) {
       {GLFW_KEY_F25, 0},
       {GLFW_KEY_KP_ENTER, 0},
       {GLFW_KEY_KP_EQUAL, 0},
-      {GLFW_KEY_LEFT_ALT, 0},
-      {GLFW_KEY_RIGHT_ALT, 0},
       {GLFW_KEY_LEFT_SUPER, 0},
       {GLFW_KEY_MENU, 0},
       {33, 0},

@@ -152,6 +152,7 @@ TEST_F(Screen, AFrameInEditingModePaintsEveryStepInOrder) {
       "text 148,144,164 385,252          AMT:0A",
       "text 148,144,164 385,372  SPD:06",
       "text 148,144,164 385,384  Len:02",
+      "text 148,144,164 385,396  STP:01",
       "text 148,144,164 520,440 Layout US",
       "rect 82,72,74 0,38,303,12",
       "text 143,31,87 132,36  [",
@@ -181,6 +182,38 @@ TEST_F(Screen, AFrameInEditingModePaintsEveryStepInOrder) {
   EXPECT_EQ(lines.size(), expected.size());
   for (size_t i = 0; i < std::min(lines.size(), expected.size()); ++i) {
     EXPECT_EQ(lines[i], expected[i]) << "item " << i;
+  }
+}
+
+TEST_F(Screen, ABlockIsOneRectangleInThePaletteBehindItsCellsAndTheStepIsShown) {
+  struct Case {
+    const char* what;
+    int anchorRow, anchorColumn, cursorRow, cursorColumn;
+    EngineMode mode;
+    std::string rect;  // empty: no block drawn
+  };
+  const Case cases[] = {
+      {"rows 1 to 4 of channel 1", 1, 1, 4, 2, MODE_STANDBY, "rect 71,53,85 44,14,55,48"},
+      {"corners in any order", 9, 8, 7, 3, MODE_EDITING, "rect 71,53,85 110,86,187,36"},
+      {"not while playing", 1, 1, 4, 2, MODE_PLAYING, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    e.status.mode = c.mode;
+    e.editor.blockShown = true;
+    e.editor.anchorRow = c.anchorRow;
+    e.editor.anchorColumn = c.anchorColumn;
+    e.editor.cursorRow = c.cursorRow;
+    e.editor.cursorColumn = c.cursorColumn;
+    e.editor.editStep = 7;
+    const std::vector<std::string> lines = FrameLines();
+    EXPECT_EQ(Count(lines, "rect 71,53,85 "), c.rect.empty() ? 1 : 2);
+    if (!c.rect.empty()) {
+      EXPECT_EQ(Count(lines, c.rect), 1);
+    }
+    EXPECT_EQ(Count(lines, "text 148,144,164 385,396  STP:07"), 1);
+    e.editor.blockShown = false;
+    EXPECT_EQ(Count(FrameLines(), "rect 71,53,85 "), 1) << "only the position's highlight";
   }
 }
 

@@ -569,13 +569,12 @@ TEST(Lifecycle, SpinnersForceValuesIntoRangeWithoutAClick) {
   for (int entry : t.engine->song.orderList) EXPECT_EQ(entry, 0);
 }
 
-TEST(Lifecycle, SpinnersAndEditorRestWhilePlaying) {
+TEST(Lifecycle, SpinnersWorkAndTheEditorRestsWhilePlaying) {
   TrackerFixture t;
   t.TapKey(KEY_F2);
-  t.engine->song.speed = 40;
   t.engine->player.tickCounter = 0;
-  t.ClickAndUpdate(473 + 8, 372 + 8);
-  EXPECT_EQ(t.engine->song.speed, 40);
+  t.ClickAndUpdate(473 + 8, 372 + 8);  // SPD "-"
+  EXPECT_EQ(t.engine->song.speed, 3);
   EXPECT_EQ(t.engine->player.tickCounter, 1);  // the player counts; the editor would hold it at 0
 }
 

@@ -12,9 +12,11 @@ const char16_t* const kLoaded = u"File Loaded...";
 }  // namespace
 
 void Tracker::HistoryCommands() {
-  const bool shift = input.KeyDown(KEY_SHIFT);
-  const bool undoHit = Clicked(input, layout::UNDO) || (!shift && input.ShortcutHits('Z') > 0);
-  const bool redoHit = input.ShortcutHits('Y') > 0 || (shift && input.ShortcutHits('Z') > 0);
+  // Shift counts as it was at the press, so a quick Ctrl+Shift+Z is a redo even when Shift is
+  // up by the update.
+  const int shiftedZ = input.ShiftShortcutHits('Z');
+  const bool undoHit = Clicked(input, layout::UNDO) || input.ShortcutHits('Z') > shiftedZ;
+  const bool redoHit = input.ShortcutHits('Y') > 0 || shiftedZ > 0;
   if (undoHit) undo.Undo(song);
   if (redoHit) undo.Redo(song);
 }

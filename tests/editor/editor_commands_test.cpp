@@ -174,6 +174,12 @@ TEST_F(EditorCommands, EveryEditIsUndoneByUndoAndRedoneByRedo) {
     EXPECT_TRUE(state() == before) << c.edit << ": Ctrl+Z";
     control('Z', true);
     EXPECT_TRUE(state() == after) << c.edit << ": Ctrl+Shift+Z";
+    // Every key up again before the update looks: Shift counts as it was at the press.
+    control('Z', false);
+    for (int key : {int{KEY_CONTROL}, int{KEY_SHIFT}, int{'Z'}}) t.PressKey(key);
+    for (int key : {int{'Z'}, int{KEY_SHIFT}, int{KEY_CONTROL}}) t.ReleaseKey(key);
+    t.Update();
+    EXPECT_TRUE(state() == after) << c.edit << ": a quick Ctrl+Shift+Z";
   }
 }
 

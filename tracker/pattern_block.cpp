@@ -4,17 +4,6 @@
 
 namespace {
 
-// The piano keys in the order of their key codes 0 to 28.
-constexpr char16_t kKeys[] = u"ysxdcvgbhnjmq2w3er5t6z7ui9o0p";
-constexpr int kKeyCount = 29;
-
-int KeyIndex(char16_t key) {
-  for (int k = 0; k < kKeyCount; ++k) {
-    if (kKeys[k] == key) return k;
-  }
-  return -1;
-}
-
 char16_t CharAt(const String& column, int index) {
   const String cell = CellAt(column, index);
   return cell.empty() ? 0 : cell[0];
@@ -85,7 +74,8 @@ int TransposeBlock(Song& song, int base, const CellBlock& block, int semitones) 
     for (int c = block.firstChannel; c <= block.lastChannel; ++c) {
       const size_t k = static_cast<size_t>(c);
       const int i = base + r;
-      const int key = KeyIndex(CharAt(song.notes[k], i));
+      const char16_t note = CharAt(song.notes[k], i);
+      const int key = IsNoteKey(note) ? NoteKeyCode(note) : -1;
       const char16_t octaveDigit = CharAt(song.octaves[k], i);
       if (key < 0 || octaveDigit < u'0' || octaveDigit > u'3') continue;
       const int pitch = key + 12 * (octaveDigit - u'0') + semitones;
@@ -102,13 +92,13 @@ int TransposeBlock(Song& song, int base, const CellBlock& block, int semitones) 
       for (int candidate : {row, 0, 1, 2}) {
         const int tryKey = pitch % 12 + 12 * candidate;
         const int tryOctave = pitch / 12 - candidate;
-        if (tryKey < kKeyCount && tryOctave >= 0 && tryOctave <= 3) {
+        if (tryKey < NOTE_KEY_COUNT && tryOctave >= 0 && tryOctave <= 3) {
           newKey = tryKey;
           newOctave = tryOctave;
           break;
         }
       }
-      WriteCell(song.notes[k], i, kKeys[newKey]);
+      WriteCell(song.notes[k], i, NOTE_KEYS[newKey]);
       WriteCell(song.octaves[k], i, static_cast<char16_t>(u'0' + newOctave));
     }
   }

@@ -27,11 +27,6 @@ void Color(const Rgb& c) {
   SetDrawColor(c.r, c.g, c.b);
 }
 
-bool IsNoteKey(char16_t c) {
-  static const String kKeys = u"ysxdcvgbhnjmq2w3er5t6z7ui9o0p";
-  return kKeys.find(c) != String::npos;
-}
-
 // The note name of index n: letter, "#" or "-", octave digit ("C-0", "C#0", … "E-5").
 String NoteIndexName(int n) {
   static const char16_t* const kNames[12] = {u"C-", u"C#", u"D-", u"D#", u"E-", u"F-",

@@ -5,66 +5,26 @@ String CellAt(const String& column, int index) {
   return String(1, column[static_cast<size_t>(index)]);
 }
 
+namespace {
+
+// The index of a piano key in NOTE_KEYS; -1 for any other character.
+int PianoKeyIndex(char16_t key) {
+  for (int k = 0; k < NOTE_KEY_COUNT; ++k) {
+    if (NOTE_KEYS[k] == key) return k;
+  }
+  return -1;
+}
+
+}  // namespace
+
+bool IsNoteKey(char16_t key) {
+  return PianoKeyIndex(key) >= 0;
+}
+
 int NoteKeyCode(char16_t key) {
+  const int piano = PianoKeyIndex(key);
+  if (piano >= 0) return piano;
   switch (key) {
-    case u'y':
-      return 0;
-    case u's':
-      return 1;
-    case u'x':
-      return 2;
-    case u'd':
-      return 3;
-    case u'c':
-      return 4;
-    case u'v':
-      return 5;
-    case u'g':
-      return 6;
-    case u'b':
-      return 7;
-    case u'h':
-      return 8;
-    case u'n':
-      return 9;
-    case u'j':
-      return 10;
-    case u'm':
-      return 11;
-    case u'q':
-      return 12;
-    case u'2':
-      return 13;
-    case u'w':
-      return 14;
-    case u'3':
-      return 15;
-    case u'e':
-      return 16;
-    case u'r':
-      return 17;
-    case u'5':
-      return 18;
-    case u't':
-      return 19;
-    case u'6':
-      return 20;
-    case u'z':
-      return 21;
-    case u'7':
-      return 22;
-    case u'u':
-      return 23;
-    case u'i':
-      return 24;
-    case u'9':
-      return 25;
-    case u'o':
-      return 26;
-    case u'0':
-      return 27;
-    case u'p':
-      return 28;
     case u'+':
       return NOTE_SLIDE_DOWN;
     case u'<':

@@ -13,6 +13,10 @@ constexpr int INSTRUMENT_TABLE_SIZE = 255;
 constexpr int INSTRUMENT_DESCRIPTION_COUNT = 32;
 constexpr int UNDO_SLOTS = 32;
 
+// The piano keys of a German keyboard in the order of their note codes 0 to 28.
+constexpr char16_t NOTE_KEYS[] = u"ysxdcvgbhnjmq2w3er5t6z7ui9o0p";
+constexpr int NOTE_KEY_COUNT = 29;
+
 // Note cell codes beyond the 29 piano keys (0-28).
 constexpr int NOTE_SLIDE_DOWN = 127;   // "+"
 constexpr int NOTE_OFF = 128;          // "<"
@@ -28,6 +32,8 @@ String CellAt(const String& column, int index);
 // 130, "." 255, and anything else (an empty cell past the end included) 0.
 int DecodeNoteCell(const String& column, int index);
 int NoteKeyCode(char16_t key);  // the same for one character
+// Whether the character is one of the piano keys.
+bool IsNoteKey(char16_t key);
 
 // "0"-"9" give 0-9, "a"-"f" and "A"-"F" give 10-15, anything else 0.
 int HexCellValue(const String& column, int index);

@@ -21,19 +21,10 @@ namespace {
 TEST(AudioCaptureTest, RampCAndSawMakeASquareAtMiddleC) {
   ScratchFolder folder;
   const std::string capture = folder.File("capture.wav");
-  const std::string config = folder.File("alsoft.conf");
-  {
-    std::FILE* out = std::fopen(config.c_str(), "w");
-    ASSERT_NE(out, nullptr);
-    std::fprintf(out,
-                 "[general]\ndrivers=wave\nfrequency=44100\nchannels=stereo\n"
-                 "sample-type=int16\n[wave]\nfile=%s\n",
-                 capture.c_str());
-    std::fclose(out);
-  }
-  // OpenAL Soft reads this once, at its first use in the process.
-  setenv("ALSOFT_CONF", config.c_str(), 1);
-  unsetenv("ALSOFT_DRIVERS");
+  ASSERT_TRUE(UseOpenAlConfig(folder,
+                              "[general]\ndrivers=wave\nfrequency=44100\nchannels=stereo\n"
+                              "sample-type=int16\n[wave]\nfile=" +
+                                  capture + "\n"));
 
   TestGame game;
   {

@@ -15,17 +15,8 @@
 namespace {
 
 TEST(AudioNoDeviceTest, PrintsTheMessageAndRunsOnWithoutSound) {
-  // OpenAL Soft reads this once, at its first use in the process.
   ScratchFolder folder;
-  const std::string config = folder.File("alsoft.conf");
-  {
-    std::FILE* out = std::fopen(config.c_str(), "w");
-    ASSERT_NE(out, nullptr);
-    std::fputs("[general]\ndrivers=no-such-backend\n", out);
-    std::fclose(out);
-  }
-  setenv("ALSOFT_CONF", config.c_str(), 1);
-  unsetenv("ALSOFT_DRIVERS");
+  ASSERT_TRUE(UseOpenAlConfig(folder, "[general]\ndrivers=no-such-backend\n"));
 
   // Standard output goes to a file while the device starts.
   const std::string captured = folder.File("stdout.txt");

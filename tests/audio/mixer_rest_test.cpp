@@ -37,16 +37,7 @@ void Updates(SoundDevice& audio, int count) {
 
 TEST(MixerRest, SilenceRestsTheMixerAndASoundWakesIt) {
   ScratchFolder folder;
-  const std::string config = folder.File("alsoft.conf");
-  {
-    std::FILE* out = std::fopen(config.c_str(), "w");
-    ASSERT_NE(out, nullptr);
-    std::fputs("[general]\ndrivers=null\n", out);
-    std::fclose(out);
-  }
-  // OpenAL Soft reads this once, at its first use in the process.
-  setenv("ALSOFT_CONF", config.c_str(), 1);
-  unsetenv("ALSOFT_DRIVERS");
+  ASSERT_TRUE(UseOpenAlConfig(folder, "[general]\ndrivers=null\n"));
 
   TestGame game;
   SoundDevice audio;

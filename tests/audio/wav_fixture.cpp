@@ -34,3 +34,14 @@ Bytes ReadFileBytes(const std::string& path) {
   }
   return bytes;
 }
+
+bool UseOpenAlConfig(const ScratchFolder& folder, const std::string& text) {
+  const std::string config = folder.File("alsoft.conf");
+  std::FILE* out = std::fopen(config.c_str(), "w");
+  if (!out) return false;
+  const bool written = std::fputs(text.c_str(), out) >= 0;
+  if (std::fclose(out) != 0 || !written) return false;
+  setenv("ALSOFT_CONF", config.c_str(), 1);
+  unsetenv("ALSOFT_DRIVERS");
+  return true;
+}

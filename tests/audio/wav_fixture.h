@@ -1,4 +1,5 @@
-// WAV files assembled byte by byte for tests, and scratch folders to put them in.
+// WAV files assembled byte by byte for tests, scratch folders to put them in, and the OpenAL
+// Soft configuration of a test program.
 #pragma once
 
 #include <cstdint>
@@ -71,3 +72,9 @@ class ScratchFolder {
 };
 
 Bytes ReadFileBytes(const std::string& path);
+
+// Writes an OpenAL Soft configuration as "alsoft.conf" into the folder and points this process
+// at it (ALSOFT_CONF, and no ALSOFT_DRIVERS). OpenAL Soft reads it once, at its first use in the
+// process, so a test with a configuration of its own is a program of its own. False when the
+// file cannot be written.
+bool UseOpenAlConfig(const ScratchFolder& folder, const std::string& text);

@@ -11,6 +11,7 @@
 
 #include "tests/e2e/harness.h"
 #include "tests/e2e/process.h"
+#include "tests/e2e/screen_expectations.h"
 #include "tests/e2e/tracker_user.h"
 #include "tests/support/temp_folder.h"
 
@@ -33,41 +34,22 @@ class BlockJourney : public ::testing::Test {
     options.env = DesktopFoldersIn(scratch.Path() + "/" + name + "/home");
     return options;
   }
-  // Screen rows (named by their first two digits) read as given.
   bool SeeRows(TrackerSession& tracker, const std::vector<std::string>& rows,
                const std::string& what) {
-    const auto rowOf = [](const std::string& text) {
-      return std::stoi(text.substr(0, 2), nullptr, 16);
-    };
-    const auto seen = tracker.WaitForWindowImage(
-        [&](const Image& s) {
-          for (const std::string& row : rows) {
-            if (reader.Row(s, rowOf(row)) != row) return false;
-          }
-          return true;
-        },
-        10);
-    if (!seen) {
-      if (const auto last = tracker.CaptureWindow()) {
-        KeepImage(*last, "blocks_" + what + ".png");
-        for (const std::string& row : rows) {
-          ADD_FAILURE() << what << ": row " << rowOf(row) << " reads \""
-                        << reader.Row(*last, rowOf(row)) << "\", expected \"" << row << "\"";
-        }
-      }
-    }
-    return seen.has_value();
+    return vexa_test::SeeRows(tracker, reader, rows, "blocks_", what);
   }
   bool SeeStatus(TrackerSession& tracker, const std::string& status) {
-    if (tracker.WaitForWindowImage([&](const Image& s) { return reader.Status(s) == status; },
-                                   10)) {
-      return true;
+    return vexa_test::SeeStatus(tracker, reader, status);
+  }
+  // Starts the program, goes into editing mode and types C-2, D-2, E-2 and F-2 into rows 0-3.
+  bool StartAndTypeFourNotes(TrackerSession& tracker) {
+    std::string error;
+    if (!tracker.Start(&error)) {
+      ADD_FAILURE() << error;
+      return false;
     }
-    if (const auto last = tracker.CaptureWindow()) {
-      ADD_FAILURE() << "the status reads \"" << reader.Status(*last) << "\", expected \"" << status
-                    << "\"";
-    }
-    return false;
+    return tracker.Focus() && tracker.Keys({"space"}) && SeeStatus(tracker, "Editing...") &&
+           tracker.TypeText("yxcv", 30);
   }
   // Names the song "twin", saves it with F11 and the confirmation, closes the program and
   // returns the file's bytes.
@@ -96,12 +78,7 @@ TEST_F(BlockJourney, CopiedPastedAndTransposedNotesSaveAsTheSameNotesTypedDirect
   std::optional<std::string> withBlocks;
   {
     TrackerSession tracker(Options("blocks"));
-    std::string error;
-    ASSERT_TRUE(tracker.Start(&error)) << error;
-    ASSERT_TRUE(tracker.Focus());
-    ASSERT_TRUE(tracker.Keys({"space"}));
-    ASSERT_TRUE(SeeStatus(tracker, "Editing..."));
-    ASSERT_TRUE(tracker.TypeText("yxcv", 30));
+    ASSERT_TRUE(StartAndTypeFourNotes(tracker));
     ASSERT_TRUE(SeeRows(tracker, {"00: C-281" + REST, "03: F-281" + REST, "04:" + EMPTY}, "typed"));
 
     // Back to row 0, three rows selected on with Shift+Down, copied.
@@ -138,12 +115,7 @@ TEST_F(BlockJourney, CopiedPastedAndTransposedNotesSaveAsTheSameNotesTypedDirect
   std::optional<std::string> typed;
   {
     TrackerSession tracker(Options("typed"));
-    std::string error;
-    ASSERT_TRUE(tracker.Start(&error)) << error;
-    ASSERT_TRUE(tracker.Focus());
-    ASSERT_TRUE(tracker.Keys({"space"}));
-    ASSERT_TRUE(SeeStatus(tracker, "Editing..."));
-    ASSERT_TRUE(tracker.TypeText("yxcv", 30));
+    ASSERT_TRUE(StartAndTypeFourNotes(tracker));
     ASSERT_TRUE(SeeRows(tracker, {"03: F-281" + REST}, "typed directly"));
     // Row 8, edit octave 3 (the spinner shows 03), the same keys.
     ASSERT_TRUE(tracker.Keys({"Down", "Down", "Down", "Down"}, 60));

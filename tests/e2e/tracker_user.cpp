@@ -313,6 +313,44 @@ double NoteHz(int semitone) {
   return 16744.0 / 64.0 * NoteRate(semitone);
 }
 
+std::string AwaitRows(TrackerSession& tracker, const ScreenReader& reader,
+                      const std::vector<std::string>& rows, const std::string& keptName) {
+  const auto rowOf = [](const std::string& text) {
+    return std::stoi(text.substr(0, 2), nullptr, 16);
+  };
+  const auto seen = tracker.WaitForWindowImage(
+      [&](const Image& s) {
+        for (const std::string& row : rows) {
+          if (reader.Row(s, rowOf(row)) != row) return false;
+        }
+        return true;
+      },
+      10);
+  if (seen) return "";
+  std::string differing = "the rows did not show";
+  if (const auto last = tracker.CaptureWindow()) {
+    KeepImage(*last, keptName);
+    for (const std::string& row : rows) {
+      const std::string read = reader.Row(*last, rowOf(row));
+      if (read != row) {
+        differing += "\nrow " + std::to_string(rowOf(row)) + " reads \"" + read +
+                     "\", expected \"" + row + "\"";
+      }
+    }
+  }
+  return differing;
+}
+
+std::string AwaitStatus(TrackerSession& tracker, const ScreenReader& reader,
+                        const std::string& status) {
+  if (tracker.WaitForWindowImage([&](const Image& s) { return reader.Status(s) == status; }, 10)) {
+    return "";
+  }
+  const auto last = tracker.CaptureWindow();
+  return "the status reads \"" + (last ? reader.Status(*last) : std::string("?")) +
+         "\", expected \"" + status + "\"";
+}
+
 std::string KeepFolder() {
   const char* keep = std::getenv("VEXA_E2E_KEEP");
   return keep ? std::string(keep) : std::string();

@@ -142,6 +142,16 @@ double NoteHz(int semitone);
 constexpr double UPDATE_RATE = 51.0;
 constexpr double TICK_SECONDS = 1.0 / UPDATE_RATE;
 
+// Waits up to 10 s for the screen rows, each named by its first two (hexadecimal) digits, to
+// read as given. Returns "" when they do; otherwise a line for each row that reads otherwise in
+// the last capture, which is kept as keptName.
+std::string AwaitRows(TrackerSession& tracker, const ScreenReader& reader,
+                      const std::vector<std::string>& rows, const std::string& keptName);
+// Waits up to 10 s for the status line to read status. Returns "" when it does; otherwise what
+// it read in the last capture.
+std::string AwaitStatus(TrackerSession& tracker, const ScreenReader& reader,
+                        const std::string& status);
+
 // A folder of the test run for keeping failure evidence: the VEXA_E2E_KEEP folder when set,
 // otherwise empty (nothing kept).
 std::string KeepFolder();

@@ -10,6 +10,7 @@
 
 #include "tests/e2e/harness.h"
 #include "tests/e2e/process.h"
+#include "tests/e2e/screen_expectations.h"
 #include "tests/e2e/tracker_user.h"
 #include "tests/support/temp_folder.h"
 
@@ -35,39 +36,12 @@ class TrustJourney : public ::testing::Test {
   std::string RecoveryPath() const {
     return scratch.Path() + "/home/state/vexa-tracker/recovery.dat";
   }
-  // The screen rows named by their first two digits read as given.
   bool SeeRows(TrackerSession& tracker, const std::vector<std::string>& rows,
                const std::string& what) {
-    const auto rowOf = [](const std::string& text) {
-      return std::stoi(text.substr(0, 2), nullptr, 16);
-    };
-    const auto seen = tracker.WaitForWindowImage(
-        [&](const Image& s) {
-          for (const std::string& row : rows) {
-            if (reader.Row(s, rowOf(row)) != row) return false;
-          }
-          return true;
-        },
-        10);
-    if (!seen) {
-      if (const auto last = tracker.CaptureWindow()) {
-        KeepImage(*last, "trust_" + what + ".png");
-        for (const std::string& row : rows) {
-          ADD_FAILURE() << what << ": row " << rowOf(row) << " reads \""
-                        << reader.Row(*last, rowOf(row)) << "\", expected \"" << row << "\"";
-        }
-      }
-    }
-    return seen.has_value();
+    return vexa_test::SeeRows(tracker, reader, rows, "trust_", what);
   }
   bool SeeStatus(TrackerSession& tracker, const std::string& status) {
-    if (tracker.WaitForWindowImage([&](const Image& s) { return reader.Status(s) == status; }, 10))
-      return true;
-    if (const auto last = tracker.CaptureWindow()) {
-      ADD_FAILURE() << "the status reads \"" << reader.Status(*last) << "\", expected \"" << status
-                    << "\"";
-    }
-    return false;
+    return vexa_test::SeeStatus(tracker, reader, status);
   }
   // A started session that offers no recovery copy.
   void Start(TrackerSession& tracker) {

@@ -10,32 +10,8 @@
 
 namespace {
 
-// A tracker after its first update, with the keys and cells the block tests use.
-struct BlockEditor {
-  TrackerFixture t;
-  Tracker& e = *t.engine;
-
-  BlockEditor() { t.Update(); }
-
-  void EnterEditing() {
-    t.TapKey(KEY_SPACE);
-    ASSERT_EQ(e.status.mode, MODE_EDITING);
-  }
-  void TypeEach(const std::string& text) {
-    for (char ch : text) {
-      t.TypeChar(static_cast<unsigned char>(ch));
-      t.Update();
-    }
-  }
-  static std::string Cell(const String& column, int index) {
-    const String cell = CellAt(column, index);
-    return cell.empty() ? std::string() : std::string(1, static_cast<char>(cell[0]));
-  }
-  // A channel's note, volume, instrument and octave cells at an index, e.g. "q812".
-  std::string Row(int channel, int index) const {
-    return Cell(e.song.notes[channel], index) + Cell(e.song.volumes[channel], index) +
-           Cell(e.song.instruments[channel], index) + Cell(e.song.octaves[channel], index);
-  }
+// The editor driver with the keys and cells the block tests use.
+struct BlockEditor : EditorDriver {
   // Every channel's cells of rows 0 to 32.
   std::vector<std::string> Cells() const {
     std::vector<std::string> cells;

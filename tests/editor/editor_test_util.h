@@ -29,13 +29,14 @@ inline float NoteRate(double semitone) {
   return static_cast<float>(std::pow(static_cast<double>(base), semitone));
 }
 
-class EditorTest : public ::testing::Test {
- protected:
+// A tracker after its first update, which clamps the current instrument's values as in the
+// running program, with the keys and cells the editor tests use. Tables of cases build one for
+// each case.
+struct EditorDriver {
   TrackerFixture t;
   Tracker& e = *t.engine;
 
-  // The first update clamps the current instrument's values, as in the running program.
-  void SetUp() override { t.Update(); }
+  EditorDriver() { t.Update(); }
 
   void EnterEditing() {
     t.TapKey(KEY_SPACE);
@@ -59,6 +60,10 @@ class EditorTest : public ::testing::Test {
     return Cell(e.song.notes[channel], index) + Cell(e.song.volumes[channel], index) +
            Cell(e.song.instruments[channel], index) + Cell(e.song.octaves[channel], index);
   }
+};
+
+class EditorTest : public ::testing::Test, public EditorDriver {
+ protected:
   struct Columns {
     std::array<String, 5> notes, volumes, instruments, octaves;
     bool operator==(const Columns& o) const {

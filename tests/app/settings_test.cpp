@@ -19,6 +19,8 @@
 #include "tests/e2e/process.h"
 #include "tests/support/in_child.h"
 #include "tests/support/scripted_requester.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/tracker_fixture.h"
 
 namespace {
 
@@ -263,6 +265,26 @@ TEST(Settings, SavingWhereTheFileCannotGoFailsWithAReason) {
   if (report.rfind("skip:", 0) == 0) GTEST_SKIP() << report;
   EXPECT_EQ(report,
             "cannot write " + full + "/settings: No space left on device; zoom = 2\n; 2 files");
+}
+
+// The program's side: a folder that keeps refusing the file is said once on standard error, not
+// at every change.
+TEST(Settings, AWriteThatKeepsFailingIsSaidOnce) {
+  TempFolder folder;
+  folder.MakeFolder("data/songs");
+  folder.LinkDataFiles({"tracker_font.png"});
+  TrackerFixture t(folder.PathText());
+  vexa_test::WriteFile(folder.Path() + "/not-a-folder", "mine\n");
+  t.app->settingsPath = folder.Path() + "/not-a-folder/settings";
+  testing::internal::CaptureStderr();
+  for (int step = 3; step < 6; ++step) {
+    t.engine->editor.editStep = step;
+    t.app->OnUpdate();
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "vexa-tracker: settings not kept: cannot make the folder of " + folder.Path() +
+                "/not-a-folder/settings: Not a directory\n");
+  EXPECT_EQ(vexa_test::ReadFile(folder.Path() + "/not-a-folder"), "mine\n");
 }
 
 TEST(Settings, PathFollowsXdgConfigHomeElseHome) {

@@ -1,14 +1,12 @@
 #include "app/settings.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <sstream>
 
 #include "runtime/file_replacement.h"
+#include "runtime/regular_file.h"
 #include "runtime/user_folders.h"
 
 bool Settings::operator==(const Settings& other) const {
@@ -40,9 +38,11 @@ bool ParseWhole(const std::string& text, int min, int max, int* value) {
 
 }  // namespace
 
-Settings ParseSettings(const std::string& text, std::string* problem) {
+Settings ParseSettings(const std::string& text, std::string* problem, bool* olderForm) {
   Settings settings;
   problem->clear();
+  bool octaveSeen = false;
+  int olderOctave = -1;  // an earlier version's "edit-octave", as the editor holds it
   auto complain = [problem](int line, const std::string& why) {
     if (problem->empty()) *problem = "line " + std::to_string(line) + ": " + why;
   };
@@ -81,10 +81,16 @@ Settings ParseSettings(const std::string& text, std::string* problem) {
       } else {
         complain(number, "keyboard-layout takes DE or US");
       }
+    } else if (name == "octave") {
+      octaveSeen = true;
+      if (!ParseWhole(value, 0, 3, &settings.editOctave)) {
+        complain(number, "octave takes 0 to 3");
+      }
     } else if (name == "edit-octave") {
+      // An earlier version's form: the octave counted from 1.
       int octave = 0;
       if (ParseWhole(value, 1, 4, &octave)) {
-        settings.editOctave = octave - 1;
+        olderOctave = octave - 1;
       } else {
         complain(number, "edit-octave takes 1 to 4");
       }
@@ -101,6 +107,8 @@ Settings ParseSettings(const std::string& text, std::string* problem) {
     }
     // Any other name belongs to another version of the program and is left alone.
   }
+  if (!octaveSeen && olderOctave >= 0) settings.editOctave = olderOctave;
+  if (olderForm) *olderForm = !octaveSeen && olderOctave >= 0;
   return settings;
 }
 
@@ -108,7 +116,7 @@ std::string FormatSettings(const Settings& settings) {
   return "# Vexa Tracker's settings, rewritten when they change in the program.\n"
          "# zoom: 0 fits the screen to the monitor, 1 to " +
          std::to_string(Settings::MAX_ZOOM) +
-         " pixels a screen pixel; edit-octave: 1 to 4; edit-step: 0 to 9.\n"
+         " pixels a screen pixel; octave: 0 to 3, as OCT shows it; edit-step: 0 to 9.\n"
          "zoom = " +
          std::to_string(settings.zoom) +
          "\n"
@@ -118,8 +126,8 @@ std::string FormatSettings(const Settings& settings) {
          "keyboard-layout = " +
          settings.keyboardLayout +
          "\n"
-         "edit-octave = " +
-         std::to_string(settings.editOctave + 1) +
+         "octave = " +
+         std::to_string(settings.editOctave) +
          "\n"
          "edit-step = " +
          std::to_string(settings.editStep) +
@@ -133,34 +141,50 @@ std::string SettingsPath() {
   return folder.empty() ? folder : folder + "/vexa-tracker/settings";
 }
 
-Settings LoadSettings(const std::string& path, std::string* warning) {
-  warning->clear();
+SettingsFile LoadSettings(const std::string& path) {
+  SettingsFile result;
   if (path.empty()) {
-    *warning = "no home folder for the settings; using the defaults";
-    return Settings();
+    result.warning = "no home folder for the settings; using the defaults";
+    return result;
   }
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) {
-    *warning = errno == ENOENT
-                   ? "no settings in " + path + " yet; using the defaults"
-                   : "cannot read " + path + " (" + std::strerror(errno) + "); using the defaults";
-    return Settings();
-  }
-  std::string text;
-  char block[4096];
-  size_t count = 0;
-  while ((count = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, count);
-  const bool failed = std::ferror(file) != 0;
-  const int reason = errno;
-  std::fclose(file);
-  if (failed) {
-    *warning = "cannot read " + path + " (" + std::strerror(reason) + "); using the defaults";
-    return Settings();
+  // What is in the file's place and cannot be read stays there untouched: it may be the user's
+  // own, and nothing tells what writing over it would destroy.
+  const char* const kept = "; using the defaults, kept for this run only, and leaving it as it is";
+  const FileRead file = ReadRegularFile(path, MAX_SETTINGS_FILE_BYTES);
+  result.state = SettingsFileState::kUnreadable;
+  switch (file.status) {
+    case FileReadStatus::kRead:
+      break;
+    case FileReadStatus::kCannotOpen:
+      if (file.error == ENOENT) {
+        result.state = SettingsFileState::kMissing;
+        result.warning = "no settings in " + path + " yet; using the defaults";
+      } else {
+        result.warning = "cannot read " + path + " (" + std::strerror(file.error) + ")" + kept;
+      }
+      return result;
+    case FileReadStatus::kNotRegular:
+      result.warning = path + " is not a regular file" + kept;
+      return result;
+    case FileReadStatus::kTooLarge:
+      result.warning = path + " is larger than a settings file (" +
+                       std::to_string(MAX_SETTINGS_FILE_BYTES / 1024) + " KiB)" + kept;
+      return result;
+    case FileReadStatus::kReadFailed:
+      result.warning = "cannot read " + path + " (" + std::strerror(file.error) + ")" + kept;
+      return result;
   }
   std::string problem;
-  const Settings settings = ParseSettings(text, &problem);
-  if (!problem.empty()) *warning = path + ": " + problem + "; using the default there";
-  return settings;
+  bool olderForm = false;
+  result.settings =
+      ParseSettings(std::string(file.bytes.begin(), file.bytes.end()), &problem, &olderForm);
+  result.state = olderForm ? SettingsFileState::kOlderForm : SettingsFileState::kRead;
+  if (!problem.empty()) {
+    // A broken file stays as it is until a setting changes, for the user to look at.
+    result.state = SettingsFileState::kRead;
+    result.warning = path + ": " + problem + "; using the default there";
+  }
+  return result;
 }
 
 bool SaveSettings(const std::string& path, const Settings& settings, std::string* error) {

@@ -105,16 +105,16 @@ int TrackerApplication::OnCreate() {
     if (tracker.status.text == u"File Loaded...") tracker.TakeNewSong(false);
   }
   if (!settingsPath.empty()) {
-    std::string warning;
-    struct stat info {};
-    const bool missing = stat(settingsPath.c_str(), &info) != 0 && errno == ENOENT;
-    settings = LoadSettings(settingsPath, &warning);
-    if (!warning.empty()) std::fprintf(stderr, "vexa-tracker: %s\n", warning.c_str());
-    // A first start writes the defaults, so that the warning comes once. A broken file stays as
-    // it is until a setting changes, for the user to look at.
-    std::string error;
-    if (missing && !SaveSettings(settingsPath, settings, &error)) {
-      std::fprintf(stderr, "vexa-tracker: settings not kept: %s\n", error.c_str());
+    const SettingsFile file = LoadSettings(settingsPath);
+    settings = file.settings;
+    if (!file.warning.empty()) std::fprintf(stderr, "vexa-tracker: %s\n", file.warning.c_str());
+    // A first start writes the defaults, so that the warning comes once, and an earlier
+    // version's file is rewritten in the current form. A broken file stays as it is until a
+    // setting changes, for the user to look at; what could not be read is never written over.
+    if (file.state == SettingsFileState::kMissing || file.state == SettingsFileState::kOlderForm) {
+      WriteSettings();
+    } else if (file.state == SettingsFileState::kUnreadable) {
+      settingsPath.clear();
     }
   }
   tracker.editor.keyboardLayout = FromLatin1(settings.keyboardLayout);
@@ -235,12 +235,9 @@ int TrackerApplication::OnUpdate() {
   KeepRecovery();
   ShowTitle();
   if (!settingsPath.empty() && SettingsChanged()) {
-    // Written once per change; a failure is reported once and not retried until the next one.
+    // Written once per change; a failure is not retried until the next one.
     settings = CurrentSettings();
-    std::string error;
-    if (!SaveSettings(settingsPath, settings, &error)) {
-      std::fprintf(stderr, "vexa-tracker: settings not kept: %s\n", error.c_str());
-    }
+    WriteSettings();
   }
   if (tracker.quitRequested) {
     // The work was saved or the user discarded it: no copy is wanted any more.
@@ -248,6 +245,17 @@ int TrackerApplication::OnUpdate() {
     QuitProgram();
   }
   return 0;
+}
+
+void TrackerApplication::WriteSettings() {
+  std::string error;
+  if (SaveSettings(settingsPath, settings, &error)) {
+    settingsError.clear();
+  } else if (error != settingsError) {
+    // Said once while the reason stays the same (a read-only or full folder), not at each change.
+    std::fprintf(stderr, "vexa-tracker: settings not kept: %s\n", error.c_str());
+    settingsError = error;
+  }
 }
 
 Settings TrackerApplication::CurrentSettings() const {

@@ -46,11 +46,15 @@ class TrackerApplication : public Application {
   std::string startSong;
 
   // The settings file's path and what it holds now. Empty (as in tests): the settings are
-  // neither read nor written; the program sets it before the create hook.
+  // neither read nor written; the program sets it before the create hook, which empties it
+  // when something unreadable is in the file's place (the settings are then this run's only).
   std::string settingsPath;
   Settings settings;
 
  private:
+  // Writes the settings to the file; a failure is said on standard error once per reason.
+  void WriteSettings();
+  std::string settingsError;
   // The settings as the tracker has them now.
   Settings CurrentSettings() const;
   // Whether the tracker's settings differ from the last ones written.

@@ -11,6 +11,13 @@ bool MakeFolders(const std::string& folder) {
     const std::string part = folder.substr(0, at);
     if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
   }
+  // A file, FIFO or device in the folder's place exists too, but holds no files.
+  struct stat info;
+  if (stat(folder.c_str(), &info) != 0) return false;
+  if (!S_ISDIR(info.st_mode)) {
+    errno = ENOTDIR;
+    return false;
+  }
   return true;
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 
 // Makes the folder and its missing parents, readable and writable by the user only; true when
-// it exists afterwards.
+// it exists afterwards as a folder (else errno says why: ENOTDIR when something else is there).
 bool MakeFolders(const std::string& folder);
 
 // The folder the variable names when it is an absolute path, else $HOME/underHome; empty when

@@ -19,7 +19,7 @@ if [ $# -eq 0 ]; then echo "usage: tools/check-deps.sh BUILD_DIR..."; exit 2; fi
 # The programs the build and the tests start by name (the test code looks them up in PATH).
 programs=(
   cmake ninja pkg-config c++ g++ gcc clang clang++ clang-format ld ar
-  Xvfb xdotool zenity oggenc script
+  Xvfb xdotool zenity oggenc script lintian gzip
 )
 
 # The package index: apt-cache needs it, and a machine where nothing was missing may never have

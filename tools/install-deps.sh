@@ -13,7 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libglfw3-dev libxrandr-dev libopenal-dev libstb-dev libgl1-mesa-dev libgl1-mesa-dri libx11-dev
   xvfb xdotool x11-utils imagemagick sox zenity vorbis-tools
-  dpkg-dev shared-mime-info libglib2.0-bin
+  dpkg-dev shared-mime-info libglib2.0-bin lintian
 )
 
 if [ "${1:-}" = "--list" ]; then

@@ -62,9 +62,13 @@ TEST(Install, InstalledProgramRunsFromAnywhereWithItsDataAndDesktopEntry) {
   EXPECT_EQ(std::distance(fs::directory_iterator(app / "data/songs"), fs::directory_iterator()), 1);
   EXPECT_EQ(ReadFile((app / "data/songs/example.dat").string()),
             ReadFile(std::string(VEXA_SOURCE_DIR) + "/data/songs/example.dat"));
-  // A manual page for each program.
-  for (const char* page : {"vexa-tracker.1", "vexa-render.1"}) {
+  // A manual page for each program, compressed, and the documents.
+  for (const char* page : {"vexa-tracker.1.gz", "vexa-render.1.gz"}) {
     EXPECT_TRUE(fs::is_regular_file(fs::path(prefix) / "share/man/man1" / page)) << page;
+  }
+  for (const char* document : {"copyright", "README.md", "changelog.gz"}) {
+    EXPECT_TRUE(fs::is_regular_file(fs::path(prefix) / "share/doc/vexa-tracker" / document))
+        << document;
   }
   EXPECT_EQ(ReadFile((app / "alsoft.conf").string()),
             ReadFile(std::string(VEXA_SOURCE_DIR) + "/audio/alsoft.conf"));

@@ -1,7 +1,9 @@
 // The Debian package as a user gets it: "cpack -G DEB" on this build gives a package that
 // depends on the libraries the programs load, puts both programs on the PATH under /usr with
 // their manual pages, desktop entry (opening the file it is given), icon and the songs' MIME type
-// (which recognises a song by its magic). The unpacked program, run where its own folder cannot
+// (which recognises a song by its magic), and carries its documents (the licences in Debian's
+// machine-readable form, the README, the changelog) in /usr/share/doc/vexa-tracker; lintian
+// finds no error in it. The unpacked program, run where its own folder cannot
 // be written (a read-only mount in a namespace of its own, as /usr is for a user), saves songs
 // into the user's data folder, made on first use with the example song copied in.
 #include <gtest/gtest.h>
@@ -53,9 +55,10 @@ TEST(Package, DebInstallsBothProgramsUnderUsrAndSongsGoToTheUsersDataFolder) {
   ASSERT_FALSE(deb.empty()) << packed.out;
 
   // Depends: computed from the programs' libraries.
-  const ProcessResult fields = RunTool({"dpkg-deb", "-f", deb, "Package", "Depends"});
+  const ProcessResult fields = RunTool({"dpkg-deb", "-f", deb, "Package", "Depends", "Maintainer"});
   ASSERT_TRUE(fields.exited && fields.exitStatus == 0) << fields.err;
   EXPECT_TRUE(Contains(fields.out, "Package: vexa-tracker")) << fields.out;
+  EXPECT_FALSE(Contains(fields.out, "localhost")) << fields.out;
   for (const char* library : {"libc6", "libglfw3", "libopenal1", "libstdc++6"}) {
     EXPECT_TRUE(Contains(fields.out, library)) << library << " not in " << fields.out;
   }
@@ -67,8 +70,34 @@ TEST(Package, DebInstallsBothProgramsUnderUsrAndSongsGoToTheUsersDataFolder) {
   for (const char* name : {"vexa-tracker", "vexa-render"}) {
     EXPECT_TRUE(fs::is_symlink(usr / "bin" / name)) << name;
     EXPECT_EQ(fs::canonical(usr / "bin" / name), fs::canonical(usr / "lib/vexa-tracker" / name));
-    EXPECT_TRUE(fs::is_regular_file(usr / "share/man/man1" / (std::string(name) + ".1")));
   }
+
+  // The documents: what the package ships is the project's own text, the manual pages and the
+  // changelog compressed; the changelog's latest entry is this version's.
+  const fs::path doc = usr / "share/doc/vexa-tracker";
+  const std::string source = VEXA_SOURCE_DIR;
+  EXPECT_EQ(ReadFile((doc / "README.md").string()), ReadFile(source + "/README.md"));
+  EXPECT_EQ(ReadFile((doc / "copyright").string()), ReadFile(source + "/packaging/copyright"));
+  const std::map<fs::path, std::string> compressed = {
+      {doc / "changelog.gz", source + "/packaging/changelog"},
+      {usr / "share/man/man1/vexa-tracker.1.gz", source + "/app/vexa-tracker.1"},
+      {usr / "share/man/man1/vexa-render.1.gz", source + "/render/vexa-render.1"},
+  };
+  for (const auto& [file, original] : compressed) {
+    const ProcessResult text = RunTool({"gzip", "-d", "-c", file.string()});
+    ASSERT_TRUE(text.exited && text.exitStatus == 0) << file << text.err;
+    EXPECT_EQ(text.out, ReadFile(original)) << file;
+  }
+  const std::optional<std::string> changelog = ReadFile(source + "/packaging/changelog");
+  ASSERT_TRUE(changelog);
+  EXPECT_EQ(changelog->rfind(std::string("vexa-tracker (") + VEXA_VERSION + ") ", 0), 0u)
+      << changelog->substr(0, changelog->find('\n'));
+
+  // lintian, as a Debian archive would run it: no errors (warnings are allowed); its findings
+  // are shown when it fails.
+  const ProcessResult lintian = RunTool({"lintian", "--fail-on", "error", deb}, {}, 300);
+  ASSERT_TRUE(lintian.exited) << "lintian did not finish";
+  EXPECT_EQ(lintian.exitStatus, 0) << lintian.out << lintian.err;
   EXPECT_TRUE(fs::is_regular_file(usr / "share/icons/hicolor/48x48/apps/vexa-tracker.png"));
   const std::optional<std::string> entry =
       ReadFile((usr / "share/applications/vexa-tracker.desktop").string());

@@ -12,11 +12,8 @@
 // folder of the song's name are tested with the song files themselves (tests/songfiles).
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/capability.h>
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,7 +34,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using vexa_test::DropFilePrivileges;
 using vexa_test::InChild;
+using vexa_test::OwnMountNamespace;
 
 // A saved song of four patterns whose cells, table and descriptions need one, two and three
 // bytes per character.
@@ -269,33 +268,6 @@ TEST(BrokenSongFiles, HugeCountsLoadWithinTheGrid) {
 
 // ---- Saving where the song cannot go ----
 
-bool WriteText(const char* path, const std::string& text) {
-  const int fd = open(path, O_WRONLY);
-  if (fd < 0) return false;
-  const bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  close(fd);
-  return ok;
-}
-
-// A user and mount namespace of the child's own, with this user as its root: mounts made there
-// are seen by nobody else. Empty when it worked.
-std::string OwnMountNamespace() {
-  const uid_t uid = getuid();
-  const gid_t gid = getgid();
-  if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
-    return std::string("skip: no user namespaces here (") + std::strerror(errno) + ")";
-  }
-  WriteText("/proc/self/setgroups", "deny");
-  if (!WriteText("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
-      !WriteText("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1")) {
-    return "skip: cannot map the user into the namespace";
-  }
-  if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-    return std::string("skip: cannot make the mounts private (") + std::strerror(errno) + ")";
-  }
-  return std::string();
-}
-
 // The status of a confirmed save of "tune.dat", whether the old song is still there byte for
 // byte, and the names in the songs folder.
 std::string SaveAndLook(SongFolder& s, const Bytes& oldSong) {
@@ -353,20 +325,6 @@ TEST(SavingIntoTroubledFolders, AReadOnlyFileSystemKeepsTheOldSong) {
   });
   if (report.rfind("skip:", 0) == 0) GTEST_SKIP() << report;
   EXPECT_EQ(report, "Saving Failed!, old song kept, folder: tune.dat");
-}
-
-// Drops the capabilities that let a privileged user write files regardless of their
-// permissions; for any other user there are none to drop.
-bool DropFilePrivileges() {
-  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-  __user_cap_data_struct data[2]{};
-  if (syscall(SYS_capget, &header, data) != 0) return false;
-  for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
-    data[cap / 32].effective &= ~(1u << (cap % 32));
-    data[cap / 32].permitted &= ~(1u << (cap % 32));
-    data[cap / 32].inheritable &= ~(1u << (cap % 32));
-  }
-  return syscall(SYS_capset, &header, data) == 0;
 }
 
 TEST(SavingIntoTroubledFolders, AWriteProtectedSongIsNotReplaced) {

@@ -69,7 +69,13 @@ SoundDevice::SoundDevice() {
     ownsDevice = true;
     static const bool closedAtExit = std::atexit(CloseAudioDeviceAtExit) == 0;
     (void)closedAtExit;
-    context = alcCreateContext(device, nullptr);
+    // OpenAL Soft's output limiter: where the mix of many loud voices would go beyond full
+    // scale it is turned down smoothly instead of clipping, on every output format (the
+    // library leaves it off for float output, which a sound server then clips). Below full
+    // scale it changes nothing; it delays the output by its look-ahead of a millisecond.
+    const ALCint attributes[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+    const bool limits = alcIsExtensionPresent(device, "ALC_SOFT_output_limiter");
+    context = alcCreateContext(device, limits ? attributes : nullptr);
     if (!context) {
       PrintLine(u"OpenAl error: alcCreateContext failed");
     } else if (!alcMakeContextCurrent(context)) {

@@ -37,8 +37,8 @@ class SoundDevice {
   static constexpr int MUSIC_CHANNEL = 32;
 
   // Opens the default OpenAL device (then "Generic Hardware", then "Generic Software"), makes a
-  // context current and sets up the channels; prints a message and runs on without sound when
-  // any step fails.
+  // context current with OpenAL Soft's output limiter on (loud mixes never clip) and sets up
+  // the channels; prints a message and runs on without sound when any step fails.
   SoundDevice();
   // The program keeps its device for the whole run; tests and tools end theirs here: the
   // sources and the buffers waiting for deletion are deleted, the context is destroyed and a

@@ -39,10 +39,11 @@ std::optional<AudioFileData> ReadSoundFile(const std::string& path) {
 }
 
 // The mix as the player made it, tick by tick, although the device hands it out late: OpenAL
-// Soft's limiter looks ahead, so the frames mixed for a tick come out `delay` frames later, in
-// the next call. A tick is handed on once all its frames are out; so frame n of the output is
-// the frame mixed at n, with the sources as the player had set them for its tick, and the song's
-// timing stays exact. The first `delay` frames out are the limiter's start, silence, and go.
+// Soft's limiter looks ahead, so the frames mixed for a tick come out the look-ahead
+// (LoopbackDevice::LatencyFrames) later, partly in the next tick's call. A tick is handed on
+// once all its frames are out; so frame n of the output is the frame mixed at n, with the
+// sources as the player had set them for its tick, and the song's timing stays exact. The
+// first look-ahead's frames out are the limiter's start, silence, and are dropped.
 class DelayedMix {
  public:
   void Start(LoopbackDevice* device) {

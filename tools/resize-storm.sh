@@ -71,8 +71,10 @@ if [ -z "$window" ]; then
   echo "the tracker showed no window"; cat "$work/err.log"; exit 1
 fi
 echo "== storm on $DISPLAY for $minutes min (program pid $tracker_pid, window $window)"
-xdotool windowfocus --sync "$window" 2>/dev/null || true
-xdotool key --window "$window" F1  # play the song
+# Keys go to the focused window (there is no window manager to give it the focus).
+focus() { xdotool windowraise "$window" windowfocus --sync "$window" 2>/dev/null || true; }
+focus
+xdotool key F1  # play the song
 sleep 0.5
 
 zoom_keys=(ctrl+plus ctrl+minus ctrl+0 ctrl+equal ctrl+KP_Add)
@@ -89,14 +91,15 @@ while [ "$SECONDS" -lt "$end" ]; do
           true
       done
       ;;
-    2) xdotool key --window "$window" alt+Return 2>/dev/null || true ;;
-    3 | 4) xdotool key --window "$window" "${zoom_keys[$((RANDOM % ${#zoom_keys[@]}))]}" 2>/dev/null || true ;;
+    2) xdotool key alt+Return 2>/dev/null || true ;;
+    3 | 4) xdotool key "${zoom_keys[$((RANDOM % ${#zoom_keys[@]}))]}" 2>/dev/null || true ;;
     5)
       # Full screen and a resize straight after it.
-      xdotool key --window "$window" alt+Return 2>/dev/null || true
+      xdotool key alt+Return 2>/dev/null || true
       xdotool windowsize "$window" $((640 + RANDOM % 600)) $((480 + RANDOM % 500)) 2>/dev/null || true
       ;;
   esac
+  [ $((actions % 20)) -eq 0 ] && focus
   actions=$((actions + 1))
   sleep 0.0$((RANDOM % 10))
 done

@@ -3,9 +3,11 @@
 # Debian 12 machine lacks. Exits non-zero when anything fails.
 #
 #   ./test.sh           the full run (what CI runs): formatting, the includes between the layers,
-#                       the normal build, the check that the install list covers it, the
-#                       ASan/UBSan build, every test in both builds, then each fuzz target for a
-#                       fixed number of executions
+#                       the normal build, the check that the install list covers it, the Release
+#                       build (compiled only: the build the package is made from, which
+#                       bench/run.sh uses too), the ASan/UBSan build, every test in the normal
+#                       and the ASan/UBSan build, then each fuzz target for a fixed number of
+#                       executions
 #   ./test.sh --quick   formatting, the layers, the normal build and its check, and the unit and
 #                       device tests only: no sanitizer build, no end-to-end journeys, no soak, no
 #                       fuzzing
@@ -49,6 +51,12 @@ echo "== install list covers the build"
 tools/check-deps.sh build
 
 if ! $quick; then
+  # Everything compiles at -O3 too (g++ warns of other things there); its tests are not run
+  # again. The same configuration as bench/run.sh, so the two share the folder.
+  echo "== build (Release, build-release; not tested)"
+  cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXA_TESTS=ON >/dev/null
+  cmake --build build-release -j "$jobs"
+
   echo "== build (ASan/UBSan)"
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEXA_SANITIZE=ON >/dev/null
   cmake --build build-asan -j "$jobs"

@@ -69,7 +69,13 @@ SoundDevice::SoundDevice() {
     ownsDevice = true;
     static const bool closedAtExit = std::atexit(CloseAudioDeviceAtExit) == 0;
     (void)closedAtExit;
-    context = alcCreateContext(device, nullptr);
+    // OpenAL Soft's output limiter: where the mix of many loud voices would go beyond full
+    // scale it is turned down smoothly instead of clipping, on every output format (the
+    // library leaves it off for float output, which a sound server then clips). Below full
+    // scale it changes nothing; it delays the output by its look-ahead of a millisecond.
+    const ALCint attributes[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+    const bool limits = alcIsExtensionPresent(device, "ALC_SOFT_output_limiter");
+    context = alcCreateContext(device, limits ? attributes : nullptr);
     if (!context) {
       PrintLine(u"OpenAl error: alcCreateContext failed");
     } else if (!alcMakeContextCurrent(context)) {
@@ -125,9 +131,8 @@ void SoundDevice::Close() {
     }
     // Samples no one else holds go to the discard list now; nothing is attached any more.
     for (Channel& channel : channels) channel.sample.reset();
-    std::vector<unsigned int>& discarded = DiscardedBuffers();
-    for (unsigned int name : discarded) alDeleteBuffers(1, &name);
-    discarded.clear();
+    for (unsigned int name : discards->names) alDeleteBuffers(1, &name);
+    discards->names.clear();
     for (Channel& channel : channels) {
       if (channel.source != 0) alDeleteSources(1, &channel.source);
       channel.source = 0;
@@ -136,6 +141,10 @@ void SoundDevice::Close() {
     alcDestroyContext(context);
     context = nullptr;
   }
+  // Samples still held elsewhere keep the list, but their buffers go with the device: no name
+  // of theirs may reach a later device.
+  discards->open = false;
+  discards->names.clear();
   if (ownsDevice && device) alcCloseDevice(device);
   device = nullptr;
   ownsDevice = false;
@@ -173,7 +182,7 @@ unsigned int SoundDevice::AcquireSource(int channel) {
 }
 
 void SoundDevice::FlushDiscardedBuffers() {
-  std::vector<unsigned int>& discarded = DiscardedBuffers();
+  std::vector<unsigned int>& discarded = discards->names;
   if (discarded.empty()) return;
   // A stopped source needs no buffer: every later start attaches its own. Detaching from every
   // stopped source, whatever state the channel records, lets the buffers of stopped and ended
@@ -259,6 +268,7 @@ void SoundDevice::FillSample(Sample* sample, const AudioFileData& sound) {
   ALuint buffer = 0;
   alGenBuffers(1, &buffer);
   sample->buffer = buffer;
+  sample->owner = discards;
   // The size is a whole number of frames; an unusable shape gives format 0, which OpenAL
   // refuses, and the sample then plays silence.
   const long long bytes =

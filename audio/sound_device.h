@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "audio/discard_list.h"
 #include "runtime/file_data.h"
 
 // OpenAL's own handle types (the same declarations as <AL/alc.h>), so that this header does not
@@ -15,9 +16,13 @@ class Sample {
  public:
   Sample();
   virtual ~Sample();  // does what DiscardSample does
+  // Hands the buffer to the discard list of the device that made it (nothing when that device
+  // has closed) and forgets it.
   virtual void DiscardSample();
 
   unsigned int buffer = 0;  // OpenAL buffer name, 0 when it has none
+  // The discard list of the device the buffer belongs to; none without a buffer.
+  std::shared_ptr<DiscardList> owner;
 };
 
 enum ChannelState {
@@ -32,8 +37,8 @@ class SoundDevice {
   static constexpr int MUSIC_CHANNEL = 32;
 
   // Opens the default OpenAL device (then "Generic Hardware", then "Generic Software"), makes a
-  // context current and sets up the channels; prints a message and runs on without sound when
-  // any step fails.
+  // context current with OpenAL Soft's output limiter on (loud mixes never clip) and sets up
+  // the channels; prints a message and runs on without sound when any step fails.
   SoundDevice();
   // The program keeps its device for the whole run; tests and tools end theirs here: the
   // sources and the buffers waiting for deletion are deleted, the context is destroyed and a
@@ -69,8 +74,8 @@ class SoundDevice {
   // A sample holding the decoded sound in an OpenAL buffer. A shape OpenAL has no format for
   // (neither 8 nor 16 bits, neither mono nor stereo) gives a sample that plays silence.
   virtual std::shared_ptr<Sample> LoadSample(const AudioFileData& sound);
-  // Puts the decoded sound into a new buffer of the sample; its old buffer goes the way of a
-  // discarded one.
+  // Puts the decoded sound into a new buffer of the sample, which then belongs to this device;
+  // its old buffer goes the way of a discarded one, back to the device that made it.
   virtual void FillSample(Sample* sample, const AudioFileData& sound);
   virtual int PlayOnChannel(const std::shared_ptr<Sample>& sample, int channel, int flags);
   virtual int StopChannel(int channel);
@@ -121,6 +126,8 @@ class SoundDevice {
   // Pauses the mixer after a stretch of silence and resumes it when a channel is audible.
   void RestWhenSilent();
 
+  // The buffers of this device's samples waiting for deletion; closed with the device.
+  std::shared_ptr<DiscardList> discards = std::make_shared<DiscardList>();
   bool ownsDevice = false;     // opened by the constructor, so closed by the destructor
   bool defersUpdates = false;  // the context offers AL_SOFT_deferred_updates
   bool canRest = false;        // an owned device that offers ALC_SOFT_pause_device

@@ -8,6 +8,7 @@
 #include "platform/files/data_path.h"
 #include "platform/host.h"
 #include "platform/input/key_translation.h"
+#include "platform/x_errors.h"
 #include "runtime/key_codes.h"
 #include "runtime/termination_signals.h"
 
@@ -269,6 +270,8 @@ void GlfwHost::OpenWindow(int width, int height, int flags) {
   glfwGetFramebufferSize(window, &framebufferWidth, &framebufferHeight);
   iconified = false;
   wholeFrameWanted = true;
+  InstallXErrorHandler();
+  seenXErrors = XErrorCount();
   glfwMakeContextCurrent(window);
   if (swapInterval >= 0) glfwSwapInterval(swapInterval);
 
@@ -337,7 +340,18 @@ void GlfwHost::RequestWholeFrame() {
   wholeFrameWanted = true;
 }
 
+void GlfwHost::NoteXErrors() {
+  const unsigned long count = XErrorCount();
+  if (count == seenXErrors) return;
+  seenXErrors = count;
+  // A refused request may have been a present (the back buffer's picture put into a window of
+  // another size): the next frame is swapped whole, as after a resize.
+  wholeFrameWanted = true;
+  resizedSincePresent = true;
+}
+
 bool GlfwHost::TakeWholeFrameRequest() {
+  NoteXErrors();
   const bool wanted = wholeFrameWanted;
   wholeFrameWanted = false;
   return wanted;
@@ -542,6 +556,7 @@ void GlfwHost::ResizeWindow(int width, int height) {
     int y = area.y + (area.height - height) / 2;
     glfwSetWindowPos(window, x < area.x ? area.x : x, y < area.y ? area.y : y);
   }
+  InstallXErrorHandler();
 }
 
 bool GlfwHost::FullScreen() const {
@@ -561,6 +576,7 @@ void GlfwHost::SetFullScreen(bool fullScreen) {
     glfwSetWindowMonitor(window, nullptr, windowedPlace.x, windowedPlace.y, windowedPlace.width,
                          windowedPlace.height, 0);
   }
+  InstallXErrorHandler();
   wholeFrameWanted = true;
 }
 
@@ -572,6 +588,9 @@ void GlfwHost::Run() {
   bool frameDue = true;
   while (!glfwWindowShouldClose(window)) {
     if (const int signal = TerminationSignal()) TerminateGame(signal);
+    // Whatever handler a library left in place, an X error must not end the process.
+    InstallXErrorHandler();
+    NoteXErrors();
     // A frame after updates or when the window must be shown again; none while minimised
     // (the request waits for the window to come back).
     if (wholeFrameWanted) frameDue = true;
@@ -594,5 +613,10 @@ void GlfwHost::Run() {
       RunDueUpdates();
       frameDue = true;
     }
+  }
+  // Only the first X error was shown; the rest were counted.
+  const unsigned long xErrors = XErrorCount();
+  if (xErrors > 1) {
+    std::fprintf(stderr, "vexa-tracker: %lu X errors in all; the program carried on\n", xErrors);
   }
 }

@@ -218,7 +218,8 @@ class GlfwHost : public Host {
   // buffer is kept, else swaps the buffers.
   void PresentFrame(const WindowRect* rects, int count);
   // Asks for the next frame to be painted and shown whole; TakeWholeFrameRequest answers once
-  // whether it was asked for since the last call.
+  // whether it was asked for since the last call. An X error since the last frame asks for it
+  // too (see platform/x_errors.h): a present the server refused is made good whole.
   void RequestWholeFrame();
   bool TakeWholeFrameRequest();
 
@@ -233,6 +234,8 @@ class GlfwHost : public Host {
   bool UpdateDue();
   // The clock of the loop, seconds (glfwGetTime); virtual so tests can control it.
   virtual double Now();
+  // After X errors the host has not seen yet: the next frame is painted and swapped whole.
+  void NoteXErrors();
 
   int desktopMode[6] = {0, 0, 0, 0, 0, 0};  // width, height, red, green, blue bits, refresh
   GLFWwindow* window = nullptr;
@@ -243,6 +246,7 @@ class GlfwHost : public Host {
   bool iconified = false;
   bool wholeFrameWanted = true;
   bool resizedSincePresent = false;
+  unsigned long seenXErrors = 0;  // X errors counted when the host last looked
   // glXCopySubBufferMESA, when the driver offers it, with the display and drawable it needs.
   using CopySubBufferFunction = void (*)(void* display, unsigned long drawable, int x, int y,
                                          int width, int height);

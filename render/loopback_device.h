@@ -9,9 +9,11 @@
 
 class LoopbackDevice {
  public:
-  // Opens the device for stereo float output at rate Hz with HRTF and the output limiter off
-  // (the limiter would squeeze loud passages, so channels rendered on their own would no longer
-  // add up to the mix). Check Ready(); Error() says what failed.
+  // Opens the device for stereo float output at rate Hz with HRTF off and OpenAL Soft's output
+  // limiter on, as the program's own device has it: a mix that would go beyond full scale is
+  // turned down smoothly where it would, and never clips. Below full scale the limiter changes
+  // no sample; it only delays the whole mix by its look-ahead (LatencyFrames). Check Ready();
+  // Error() says what failed.
   explicit LoopbackDevice(int rate);
   ~LoopbackDevice();
   LoopbackDevice(const LoopbackDevice&) = delete;
@@ -26,9 +28,13 @@ class LoopbackDevice {
   // that makes its context on this device.
   const int* ContextAttributes() const { return attributes; }
 
-  // Checks, once a context exists, that the device mixes in the requested format without the
+  // Checks, once a context exists, that the device mixes in the requested format with the
   // limiter; sets Error() and returns false otherwise.
   bool CheckContext();
+
+  // How many frames the mix comes out late (the limiter's look-ahead), once CheckContext
+  // passed: a sound started before Render comes out this many frames into it.
+  int LatencyFrames() const { return latencyFrames; }
 
   // Mixes the next frames into out (2 float samples per frame).
   void Render(float* out, int frames);
@@ -36,6 +42,7 @@ class LoopbackDevice {
  private:
   ALCdevice* device = nullptr;
   int rate = 0;
+  int latencyFrames = 0;
   int attributes[13] = {};
   std::string error;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -37,6 +38,60 @@ std::optional<AudioFileData> ReadSoundFile(const std::string& path) {
   return data;
 }
 
+// The mix as the player made it, tick by tick, although the device hands it out late: OpenAL
+// Soft's limiter looks ahead, so the frames mixed for a tick come out the look-ahead
+// (LoopbackDevice::LatencyFrames) later, partly in the next tick's call. A tick is handed on
+// once all its frames are out; so frame n of the output is the frame mixed at n, with the
+// sources as the player had set them for its tick, and the song's timing stays exact. The
+// first look-ahead's frames out are the limiter's start, silence, and are dropped.
+class DelayedMix {
+ public:
+  void Start(LoopbackDevice* device) {
+    loopback = device;
+    toDrop = device->LatencyFrames();
+  }
+  // Mixes the next tick's frames with the sources as they are now.
+  void MixTick(int frames) {
+    scratch.resize(static_cast<size_t>(frames) * kOutputChannels);
+    loopback->Render(scratch.data(), frames);
+    Keep(frames);
+    ticks.push_back(frames);
+  }
+  // Mixes as many frames as the delay, so that every tick mixed so far comes out. What these
+  // frames mix is never handed on.
+  void Flush() {
+    const int frames = loopback->LatencyFrames();
+    if (frames == 0) return;
+    scratch.resize(static_cast<size_t>(frames) * kOutputChannels);
+    loopback->Render(scratch.data(), frames);
+    Keep(frames);
+  }
+  // The oldest tick not handed on yet, once all its frames are out.
+  bool TakeTick(std::vector<float>& tick) {
+    if (ticks.empty()) return false;
+    const size_t samples = static_cast<size_t>(ticks.front()) * kOutputChannels;
+    if (out.size() < samples) return false;
+    tick.assign(out.begin(), out.begin() + static_cast<long>(samples));
+    out.erase(out.begin(), out.begin() + static_cast<long>(samples));
+    ticks.pop_front();
+    return true;
+  }
+
+ private:
+  void Keep(int frames) {
+    const int dropped = std::min(frames, toDrop);
+    toDrop -= dropped;
+    out.insert(out.end(), scratch.begin() + static_cast<long>(dropped) * kOutputChannels,
+               scratch.end());
+  }
+
+  LoopbackDevice* loopback = nullptr;
+  int toDrop = 0;
+  std::vector<float> scratch;
+  std::vector<float> out;  // frames out of the device, not handed on yet
+  std::deque<int> ticks;   // the frame counts of the ticks mixed, not handed on yet
+};
+
 class Renderer {
  public:
   Renderer(const RenderSettings& settings, RenderSink& sink) : settings(settings), sink(sink) {}
@@ -56,8 +111,12 @@ class Renderer {
     player.Tick();
     player.FollowPosition();
   }
-  // Mixes the frames of the current tick into the buffer.
-  int MixTick();
+  // Mixes the frames of the current tick.
+  void MixTick();
+  // Hands the ticks that have come out of the device to the sink. Ticks after the song part
+  // are the release tail; without a fixed length the tail ends before its first tick that is
+  // silent in 16 bits. False when the sink asked to stop.
+  bool HandOn();
   bool PlaySong();
   bool PlayTail();
 
@@ -69,8 +128,10 @@ class Renderer {
   DeviceVoices voices;
   Player player{song, voices};
   long long tick = 0;
+  long long handedOn = 0;  // ticks handed to the sink
+  bool tailEnded = false;  // a silent tick ended the tail
   std::vector<float> buffer;
-  LoopbackDevice* loopback = nullptr;
+  DelayedMix mix;
 };
 
 RenderReport Renderer::Run(const std::string& songPath) {
@@ -89,7 +150,6 @@ RenderReport Renderer::Run(const std::string& songPath) {
     Fail(device.Error());
     return report;
   }
-  loopback = &device;
   std::unique_ptr<SoundDevice> audio;
   if (settings.soloChannel != 0) {
     audio = std::make_unique<ChannelSoloAudio>(device.Device(), device.ContextAttributes(),
@@ -105,14 +165,18 @@ RenderReport Renderer::Run(const std::string& songPath) {
     Fail(device.Error());
     return report;
   }
+  mix.Start(&device);
 
-  if (LoadWaveforms() && LoadSong(songPath) && PlaySong() &&
-      report.status != RenderStatus::LIMIT_REACHED) {
-    if (PlayTail()) report.status = RenderStatus::DONE;
+  if (LoadWaveforms() && LoadSong(songPath) && PlaySong()) {
+    if (report.status == RenderStatus::LIMIT_REACHED) {
+      mix.Flush();
+      HandOn();
+    } else if (PlayTail()) {
+      report.status = RenderStatus::DONE;
+    }
   }
   // The samples go before the device they live on.
   voices.samples = {};
-  loopback = nullptr;
   return report;
 }
 
@@ -163,12 +227,30 @@ bool Renderer::LoadSong(const std::string& songPath) {
   return true;
 }
 
-int Renderer::MixTick() {
+void Renderer::MixTick() {
   const int frames = static_cast<int>(TickStartFrame(tick + 1, settings.rate) -
                                       TickStartFrame(tick, settings.rate));
-  buffer.resize(static_cast<size_t>(frames) * kOutputChannels);
-  loopback->Render(buffer.data(), frames);
-  return frames;
+  mix.MixTick(frames);
+  ++tick;
+}
+
+bool Renderer::HandOn() {
+  while (!tailEnded && mix.TakeTick(buffer)) {
+    const bool inTail = handedOn >= report.length.songTicks;
+    if (inTail && !settings.fixedLength && SilentIn16Bits(buffer.data(), buffer.size())) {
+      tailEnded = true;
+      break;
+    }
+    const int frames = static_cast<int>(buffer.size() / kOutputChannels);
+    if (!sink.Write(buffer.data(), frames)) {
+      report.status = RenderStatus::STOPPED;
+      return false;
+    }
+    report.frames += frames;
+    ++handedOn;
+    if (inTail) ++report.length.tailTicks;
+  }
+  return true;
 }
 
 bool Renderer::PlaySong() {
@@ -213,34 +295,23 @@ bool Renderer::PlaySong() {
     // to position 0 finished a pass through the song.
     if (rowDue && player.rowOffset == 0 && player.songPosition == 0) ++wraps;
 
-    const int frames = MixTick();
-    if (!sink.Write(buffer.data(), frames)) {
-      report.status = RenderStatus::STOPPED;
-      return false;
-    }
-    report.frames += frames;
-    ++tick;
+    MixTick();
     ++report.length.songTicks;
+    if (!HandOn()) return false;
   }
   return true;
 }
 
 bool Renderer::PlayTail() {
   const long long limit = settings.fixedLength ? settings.fixedLength->tailTicks : MAX_TAIL_TICKS;
-  for (long long k = 0; k < limit; ++k) {
+  for (long long k = 0; k < limit && !tailEnded; ++k) {
     // The effects go on shaping the sounding notes; no further row is read.
     player.TickEffects();
-    const int frames = MixTick();
-    if (!settings.fixedLength && SilentIn16Bits(buffer.data(), buffer.size())) break;
-    if (!sink.Write(buffer.data(), frames)) {
-      report.status = RenderStatus::STOPPED;
-      return false;
-    }
-    report.frames += frames;
-    ++tick;
-    ++report.length.tailTicks;
+    MixTick();
+    if (!HandOn()) return false;
   }
-  return true;
+  mix.Flush();
+  return HandOn();
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ int16_t ToPcm16(float sample, LevelMeter& meter) {
   if (magnitude > meter.peak) meter.peak = magnitude;
   const double scaled = std::round(static_cast<double>(sample) * kScale);
   if (scaled > 32767.0) {
-    meter.clipped += 1;
+    if (sample > 1.0f) meter.clipped += 1;
     return 32767;
   }
   if (scaled < -32768.0) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <optional>
 
 #include "app/resources.h"
@@ -371,6 +372,42 @@ TEST_F(SoundDevicePanTest, PanIsAnAngleFromStraightAhead) {
     const double right = Rms(ChannelOf(clip, 1), 0, 2048);
     ASSERT_GT(left + right, 0.1);
     EXPECT_NEAR(left / (left + right), c.leftShare, 0.02);
+  }
+}
+
+// Buffer names belong to an OpenAL device, and a second device hands out the same names again.
+// A sample of the first device that goes away once the second has taken over (with the first
+// still open, or closed already) must leave the second device's buffers alone.
+TEST(SoundDeviceBuffers, SampleOfAnEarlierDeviceLeavesTheLaterDevicesBuffersAlone) {
+  TestGame game;
+  const std::optional<AudioFileData> ramp = game.LoadAudioFile(u"taliscor://data/ramp_c_64.wav");
+  ASSERT_TRUE(ramp);
+  for (const bool firstClosedFirst : {false, true}) {
+    SCOPED_TRACE(firstClosedFirst ? "first device closed before its sample goes"
+                                  : "first device open while its sample goes");
+    auto first = std::make_unique<LoopbackAudio>(kRate);
+    ASSERT_TRUE(first->Ready());
+    std::shared_ptr<Sample> old = first->Audio().LoadSample(*ramp);
+
+    LoopbackAudio second(kRate);
+    ASSERT_TRUE(second.Ready());
+    EXPECT_EQ(AudioDevice(), &second.Audio());
+    std::shared_ptr<Sample> current = second.Audio().LoadSample(*ramp);
+    ASSERT_NE(current->buffer, 0u);
+    // The clash the devices must keep apart.
+    ASSERT_EQ(current->buffer, old->buffer);
+
+    if (firstClosedFirst) first.reset();
+    old.reset();
+    // A load and a start flush the second device's discarded buffers.
+    second.Audio().LoadSample(*ramp);
+    EXPECT_EQ(second.Audio().PlayOnChannel(current, 1, 1), 0);
+    EXPECT_TRUE(alIsBuffer(current->buffer));
+    second.Skip(256);
+    const std::vector<float> out = second.Render(2048);
+    EXPECT_GT(Rms(out, 0, out.size()), 0.1) << "the second device's sample went silent";
+    first.reset();
+    EXPECT_TRUE(alIsBuffer(current->buffer));
   }
 }
 

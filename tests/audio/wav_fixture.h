@@ -12,7 +12,9 @@ using Bytes = std::vector<unsigned char>;
 class ByteWriter {
  public:
   ByteWriter& Tag(const char* tag) {
-    bytes.insert(bytes.end(), tag, tag + 4);
+    // Byte by byte, as the fields are: a range insert of the four bytes into the still empty
+    // vector makes g++ 12 at -O3 warn of an overflow that cannot happen (stringop-overflow).
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<unsigned char>(tag[i]));
     return *this;
   }
   ByteWriter& U16(uint32_t value) { return Le(value, 2); }

@@ -365,7 +365,9 @@ TEST_F(EditorInput, ThePreviewTickHandsOnlyFiniteValuesToTheSoundDevice) {
   // Parameters a loaded song can hold for an instrument before the spinners clamp them: an
   // arpeggio of 65535 semitones (a rate beyond any float), an envelope of 0.
   t.SetInstrument(1, {1, 65535, 65535, 0x0F, 0, 1, 65535, 65535});
-  e.editor.lastPreviewKey = u"p";
+  // Moved in whole: g++ 12 at -O3 takes assigning the one-character literal in place for
+  // overlapping copies (restrict).
+  e.editor.lastPreviewKey = String(u"p");
   t.audio.Clear();
   for (int tick = 0; tick < 4; ++tick)
     e.player.PreviewTick(e.editor.currentInstrument, e.editor.editOctave, e.editor.lastPreviewKey);

@@ -249,5 +249,61 @@ TEST(RenderAgainstLiveTracker, TypedSongHasTheSameOnsetsAndPitchesLiveAndRendere
               worstSpacing * 1000, worstPitch * 100);
 }
 
+// The loud song played live, with OpenAL Soft's wave writer standing in for a 16-bit sound
+// card: the program's device limits the mix as vexa-render's does. The song stays loud, and
+// nothing goes beyond the limiter's ceiling, which for 16-bit output with OpenAL Soft's dither
+// is a step below full scale, the dither reaching 32767 now and then: no sample is cut to the
+// negative rail (-32768), and few touch the largest values at all. Without the limiter the
+// same capture has 44,270 of its samples (17 %) at the rails.
+TEST(LiveLevels, LoudSongIsLimitedNotClipped) {
+  vexa_test::TempDir scratch("vexa-loud-live");
+  const std::string capture = scratch.Path() + "/live.wav";
+  const std::string song = LoudSong(scratch.Path() + "/songs");
+  vexa_test::TrackerOptions options;
+  options.audioConfig =
+      "[general]\ndrivers=wave\nsample-type=int16\n[wave]\nfile=" + capture + "\n";
+  options.env = vexa_test::DesktopFoldersIn(scratch.Path() + "/home");
+  options.arguments = {song};
+  vexa_test::TrackerSession tracker(options);
+  std::string error;
+  ASSERT_TRUE(tracker.Start(&error)) << error;
+  ASSERT_TRUE(tracker.Focus());
+  ASSERT_TRUE(tracker.WaitForWindowImage(
+      [](const vexa_test::Image& shot) {
+        const vexa_test::Image::Pixel panel = shot.At(500, 300);
+        return panel.r > 40 && panel.b > 60;
+      },
+      60))
+      << "the tracker did not draw its screen";
+  PauseMs(500);
+  ASSERT_TRUE(tracker.Keys({"F1"}));
+  PauseMs(3000);
+  ASSERT_TRUE(tracker.Keys({"F1"}));
+  PauseMs(300);
+  ASSERT_TRUE(tracker.RequestClose());
+  ASSERT_TRUE(tracker.WaitForExit(20));
+
+  const std::optional<AudioClip> clip = ReadWavClip(capture);
+  ASSERT_TRUE(clip && clip->channels == 2) << "no stereo capture at " << capture;
+  long long atLargest = 0;  // 32767 or -32767
+  long long beyond = 0;     // -32768: cut to the rail
+  int peak = 0;
+  for (float sample : clip->samples) {
+    const long value = std::lround(sample * 32768.0f);
+    peak = std::max(peak, static_cast<int>(std::labs(value)));
+    if (value <= -32768) {
+      ++beyond;
+    } else if (value >= 32767 || value <= -32767) {
+      ++atLargest;
+    }
+  }
+  const double share = static_cast<double>(atLargest) / clip->samples.size();
+  std::printf("live loud song: peak %d, %lld samples at +-32767 (%.2f %%), %lld at -32768\n", peak,
+              atLargest, share * 100, beyond);
+  EXPECT_GT(peak, 32768 / 4) << "the song should sound loud (above -12 dBFS)";
+  EXPECT_EQ(beyond, 0);
+  EXPECT_LT(share, 0.01);
+}
+
 }  // namespace
 }  // namespace render_test

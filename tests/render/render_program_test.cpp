@@ -150,19 +150,26 @@ TEST(RenderProgram, LoopsAndRateSetTheLength) {
   }
 }
 
+// The summary's peak is the file's; no song clips, however loud: OpenAL Soft's limiter holds
+// the loud ones at full scale at most, and they stay loud.
 TEST(RenderProgram, SummaryGivesDurationPeakAndClipping) {
   vexa_test::TempDir folder;
   struct Case {
     std::string name;
-    std::string cell;  // on all four channels
-    bool clips;
+    std::string cell;  // on all four channels; empty: the loud song
+    bool loud;
   };
-  const std::vector<Case> cases = {{"quiet", "q212", false}, {"loud", "qF12", true}};
+  const std::vector<Case> cases = {
+      {"quiet", "q212", false}, {"loudest", "qF12", true}, {"loud", "", true}};
   for (const Case& c : cases) {
-    const std::string song = SaveSong(folder.Path(), c.name, [&](TrackerFixture& t) {
-      t.SetInstrument(1, LONG_TRIANGLE);
-      for (int channel = 1; channel <= 4; ++channel) t.WriteRow(channel, 0, c.cell);
-    });
+    SCOPED_TRACE(c.name);
+    const std::string song = c.cell.empty()
+                                 ? LoudSong(folder.Path())
+                                 : SaveSong(folder.Path(), c.name, [&](TrackerFixture& t) {
+                                     t.SetInstrument(1, LONG_TRIANGLE);
+                                     for (int channel = 1; channel <= 4; ++channel)
+                                       t.WriteRow(channel, 0, c.cell);
+                                   });
     const std::string out = folder.Path() + "/" + c.name + ".wav";
     const ProgramRun run = RunRender({song, out});
     ASSERT_TRUE(run.exited && run.status == 0) << run.err;
@@ -172,23 +179,15 @@ TEST(RenderProgram, SummaryGivesDurationPeakAndClipping) {
     ASSERT_TRUE(file);
     EXPECT_TRUE(Contains(run.out, "Wrote " + out + ": 0:04.51 at 44100 Hz")) << run.out;
     int peak = 0;
-    long long atLimit = 0;
-    for (int16_t s : file->samples) {
-      peak = std::max(peak, std::abs(static_cast<int>(s)));
-      if (s == 32767 || s == -32768) ++atLimit;
-    }
-    if (c.clips) {
-      const size_t at = run.out.find(" samples clipped");
-      ASSERT_NE(at, std::string::npos) << run.out;
-      const size_t start = run.out.rfind(' ', at - 1) + 1;
-      const long long clipped = std::stoll(run.out.substr(start, at - start));
-      EXPECT_GT(clipped, 0);
-      EXPECT_LE(clipped, atLimit);
-    } else {
-      EXPECT_TRUE(Contains(run.out, "no clipping")) << run.out;
-      char level[32];
-      std::snprintf(level, sizeof level, "peak %.1f dBFS", 20 * std::log10(peak / 32768.0));
-      EXPECT_TRUE(Contains(run.out, level)) << run.out << " expected " << level;
+    for (int16_t s : file->samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    EXPECT_TRUE(Contains(run.out, "no clipping")) << run.out;
+    // The summary's figure is rounded to a tenth of a decibel.
+    const double dbfs = 20 * std::log10(peak / 32768.0);
+    const size_t at = run.out.find("peak ");
+    ASSERT_NE(at, std::string::npos) << run.out;
+    EXPECT_NEAR(std::stod(run.out.substr(at + 5)), dbfs, 0.051) << run.out;
+    if (c.loud) {
+      EXPECT_GT(dbfs, -12.0);
     }
   }
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "render/pcm16.h"
 #include "render/wav_output.h"
 #include "tests/e2e/process.h"
 #include "tests/render/song_files.h"
@@ -291,6 +292,47 @@ TEST(RenderFiles, StemFilesAreNamedAfterTheOutput) {
       {".hidden", ".hidden-3"},
   };
   for (const auto& [target, stem] : cases) EXPECT_EQ(StemPath(target, 3), stem) << target;
+}
+
+TEST(RenderLevels, FullScaleFitsAndOnlyWhatGoesBeyondCountsAsClipped) {
+  const struct {
+    float sample;
+    int16_t pcm;
+    bool clipped;
+  } cases[] = {
+      {0.0f, 0, false},          {0.5f, 16384, false},   {-0.5f, -16384, false},
+      {1.0f, 32767, false},      {-1.0f, -32768, false}, {1.0001f, 32767, true},
+      {-1.0001f, -32768, true},  {4.0f, 32767, true},    {32767.4f / 32768, 32767, false},
+      {std::nanf(""), 0, false},
+  };
+  for (const auto& c : cases) {
+    LevelMeter meter;
+    EXPECT_EQ(ToPcm16(c.sample, meter), c.pcm) << c.sample;
+    EXPECT_EQ(meter.clipped, c.clipped ? 1 : 0) << c.sample;
+    EXPECT_EQ(meter.samples, 1);
+  }
+}
+
+// OpenAL Soft's limiter turns a mix that would go beyond full scale down where it would: the
+// loud song keeps its loudness, reaches full scale at most and nothing of it is clipped. Its
+// look-ahead delays the device's output, which the renderer takes back: the chord still
+// starts on the first frame.
+TEST(RenderLevels, LoudSongIsLimitedNotClipped) {
+  vexa_test::TempDir folder;
+  const std::string song = LoudSong(folder.Path());
+  MemorySink sink;
+  const RenderReport report = RenderInProcess(song, RenderSettings(), sink);
+  ASSERT_EQ(report.status, RenderStatus::DONE) << report.error;
+  LevelMeter meter;
+  std::vector<int16_t> pcm(sink.samples.size());
+  ToPcm16(sink.samples.data(), pcm.data(), sink.samples.size(), meter);
+  EXPECT_EQ(meter.clipped, 0);
+  EXPECT_LE(meter.peak, 1.0f);
+  EXPECT_GT(LevelDbfs(meter.peak), -12.0);
+  // Loud all through its notes, not only at a peak: the limiter lets go between peaks.
+  const std::vector<float> left = sink.Left();
+  EXPECT_GT(Rms(left, 44100, 88200), 0.25);
+  EXPECT_EQ(FirstSoundingFrame(left, 0), 0);
 }
 
 }  // namespace

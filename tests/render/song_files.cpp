@@ -32,6 +32,15 @@ std::string SaveSong(const std::string& folder, const std::string& name,
   return folder + "/data/songs/" + name;
 }
 
+std::string LoudSong(const std::string& folder) {
+  return SaveSong(folder, "loud", [](TrackerFixture& t) {
+    // The 25 % pulse with its second voice detuned as far as PWM goes, ringing on: the four
+    // channels' pulses drift in and out of line, and where they meet the sum goes to +4.8 dBFS.
+    t.SetInstrument(1, {1, 15, 0, 0, 255, 0, 0, 0});
+    for (int channel = 1; channel <= 4; ++channel) t.WriteRow(channel, 0, "q812");  // C-3
+  });
+}
+
 std::vector<float> MemorySink::Left() const {
   std::vector<float> left(samples.size() / 2);
   for (size_t i = 0; i < left.size(); ++i) left[i] = samples[2 * i];

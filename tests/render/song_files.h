@@ -25,6 +25,11 @@ std::string SaveSong(const std::string& folder, const std::string& name,
 constexpr std::array<int, 8> SHORT_TRIANGLE = {4, 0, 0, 0, 1, 0, 0, 0};
 constexpr std::array<int, 8> LONG_TRIANGLE = {4, 0, 0, 0, 255, 0, 0, 0};
 
+// A loud song: four channels play the same note at volume digit 8 on a two-voice waveform
+// (WAV 1, PWM 15) that rings on. Added up as they are, the voices reach +4.8 dBFS; 63,240 samples
+// of its render would clip without a limiter.
+std::string LoudSong(const std::string& folder);
+
 // Collects a render in memory.
 class MemorySink : public RenderSink {
  public:

@@ -1,6 +1,0 @@
-#include "audio/discard_list.h"
-
-std::vector<unsigned int>& DiscardedBuffers() {
-  static std::vector<unsigned int> names;
-  return names;
-}

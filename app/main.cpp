@@ -12,11 +12,14 @@
 #include "platform/dialogs/desktop_requester.h"
 #include "platform/files/data_path.h"
 #include "platform/host.h"
+#include "runtime/crash_copy.h"
 #include "runtime/print.h"
 #include "runtime/runtime_error.h"
 #include "runtime/termination_signals.h"
 
 namespace {
+
+constexpr size_t CRASH_COPY_CAPACITY = 256 * 1024;
 
 void OnGlfwError(int error, const char* description) {
   std::printf("GLFW Error: err=%i, msg=%s\n", error, description ? description : "");
@@ -65,6 +68,9 @@ int main(int argc, char** argv) {
     // user's configuration folder.
     TrackerApplication* application = new TrackerApplication();
     application->recovery = std::make_unique<RecoveryCopy>(RecoveryCopy::DefaultPath());
+    // A crash writes the unsaved song to the same file from buffers made ready here; a song's
+    // copy is at most about 130 KB, so they seldom need to grow.
+    PrepareCrashCopy(application->recovery->Path(), CRASH_COPY_CAPACITY);
     application->settingsPath = SettingsPath();
     application->startSong = command.song;
     if (application->settingsPath.empty()) {

@@ -21,6 +21,10 @@ const char kHeader[] = "Vexa Tracker recovery copy\n";
 
 }  // namespace
 
+std::string RecoveryCopyBytes(const Song& song) {
+  return std::string(kHeader) + EncodeUtf8(song.name) + "\n" + EncodeUtf8(BuildSongText(song));
+}
+
 std::string RecoveryCopy::DefaultPath() {
   const std::string folder = XdgFolder("XDG_STATE_HOME", ".local/state");
   return folder.empty() ? folder : folder + "/vexa-tracker/recovery.dat";
@@ -91,8 +95,7 @@ bool RecoveryCopy::Write(const Song& song) {
   std::lock_guard<std::mutex> lock(fileMutex);
   const size_t slash = path.rfind('/');
   if (slash != std::string::npos && slash > 0 && !MakeFolders(path.substr(0, slash))) return false;
-  const std::string bytes =
-      std::string(kHeader) + EncodeUtf8(song.name) + "\n" + EncodeUtf8(BuildSongText(song));
+  const std::string bytes = RecoveryCopyBytes(song);
   FileReplacement file;
   if (!file.Open(path)) return false;
   if (std::fwrite(bytes.data(), 1, bytes.size(), file.File()) != bytes.size()) return false;

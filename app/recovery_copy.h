@@ -15,6 +15,9 @@
 #include "runtime/text.h"
 #include "tracker/song.h"
 
+// The bytes of a recovery copy of the song, as Write puts them on disk.
+std::string RecoveryCopyBytes(const Song& song);
+
 class RecoveryCopy {
  public:
   // The copy's file in the user's state folder; empty when neither XDG_STATE_HOME nor HOME is

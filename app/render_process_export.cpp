@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -53,6 +55,15 @@ std::string TemporarySongFile(const std::string& bytes, std::string* error) {
   return name.data();
 }
 
+// The exports that exist, for the exit handler.
+std::mutex exportsMutex;
+std::vector<RenderProcessExport*> exports;
+
+void EndExportsAtExit() {
+  std::lock_guard<std::mutex> lock(exportsMutex);
+  for (RenderProcessExport* running : exports) running->EndAtExit();
+}
+
 }  // namespace
 
 std::string RenderProgramBesideTracker() {
@@ -60,9 +71,18 @@ std::string RenderProgramBesideTracker() {
 }
 
 RenderProcessExport::RenderProcessExport(std::string renderProgram)
-    : program(std::move(renderProgram)) {}
+    : program(std::move(renderProgram)) {
+  static const bool handlerInstalled = std::atexit(EndExportsAtExit) == 0;
+  (void)handlerInstalled;
+  std::lock_guard<std::mutex> lock(exportsMutex);
+  exports.push_back(this);
+}
 
 RenderProcessExport::~RenderProcessExport() {
+  {
+    std::lock_guard<std::mutex> lock(exportsMutex);
+    exports.erase(std::remove(exports.begin(), exports.end(), this), exports.end());
+  }
   Cancel();
   if (worker.joinable()) worker.join();
 }
@@ -224,6 +244,29 @@ ExportProgress RenderProcessExport::Poll() {
   const ExportProgress now = progress;
   if (now.state != ExportProgress::RUNNING) progress = ExportProgress();
   return now;
+}
+
+void RenderProcessExport::EndAtExit() {
+  std::lock_guard<std::mutex> lock(mutex);
+  if (child > 0) {
+    cancelled = true;
+    kill(child, SIGTERM);
+    // The renderer removes its unfinished file on the way out; a moment is enough for it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    siginfo_t info{};
+    while (std::chrono::steady_clock::now() < deadline) {
+      info.si_pid = 0;
+      if (waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) != 0 &&
+          errno != EINTR) {
+        break;
+      }
+      if (info.si_pid == child) break;
+      poll(nullptr, 0, 5);
+    }
+  }
+  // The worker removes it too when it gets there; the name is cleared so it removes nothing.
+  if (!songFile.empty()) unlink(songFile.c_str());
+  songFile.clear();
 }
 
 void RenderProcessExport::Cancel() {

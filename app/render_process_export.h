@@ -2,8 +2,9 @@
 // vexa-render (beside the program) renders into the WAV file in a process of its own, so the
 // frame loop never waits and the file equals what vexa-render makes of the saved song. A worker
 // thread reads the renderer's progress lines and waits for its end; a cancel asks it to stop
-// (SIGTERM), which leaves no file behind, as every failure of vexa-render does; so does the end
-// of the tracker while it runs.
+// (SIGTERM), which leaves no file behind, as every failure of vexa-render does. The end of the
+// tracker while it runs, by any way that runs the exit handlers (closing, a termination signal,
+// a runtime error), stops it the same way and removes the temporary song.
 #pragma once
 
 #include <sys/types.h>
@@ -26,6 +27,10 @@ class RenderProcessExport : public SongExport {
   bool Start(const String& songText, const std::string& wavPath, std::string* error) override;
   ExportProgress Poll() override;
   void Cancel() override;
+
+  // Stops a running renderer, waits a moment for it to end and removes the temporary song,
+  // without waiting for the worker: the process is ending.
+  void EndAtExit();
 
  private:
   // The worker: progress from the renderer's output until it ends, then the result.

@@ -15,6 +15,7 @@
 #include "graphics/drawing.h"
 #include "platform/files/data_path.h"
 #include "platform/host.h"
+#include "runtime/crash_copy.h"
 #include "runtime/key_codes.h"
 #include "runtime/runtime_error.h"
 #include "runtime/text_decoding.h"
@@ -233,6 +234,7 @@ int TrackerApplication::OnUpdate() {
   WindowKeys();
   tracker.OnUpdate();
   KeepRecovery();
+  KeepCrashCopy();
   ShowTitle();
   if (!settingsPath.empty() && SettingsChanged()) {
     // Written once per change; a failure is not retried until the next one.
@@ -348,6 +350,24 @@ void TrackerApplication::KeepRecovery() {
     kept = true;
     notKept = false;
   }
+}
+
+void TrackerApplication::KeepCrashCopy() {
+  if (!CrashCopyOn()) return;
+  if (!tracker.changes.Unsaved()) {
+    if (crashCopyHeld) ClearCrashCopy();
+    crashCopyHeld = false;
+    return;
+  }
+  // Compared in place: an update that changed nothing allocates nothing.
+  if (crashCopyHeld && tracker.changes.edits == crashCopyEdits &&
+      tracker.song.name == crashCopyName) {
+    return;
+  }
+  PublishCrashCopy(RecoveryCopyBytes(tracker.song));
+  crashCopyHeld = true;
+  crashCopyEdits = tracker.changes.edits;
+  crashCopyName = tracker.song.name;
 }
 
 void TrackerApplication::ShowTitle() {

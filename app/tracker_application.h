@@ -67,6 +67,9 @@ class TrackerApplication : public Application {
   void SetWindowZoom(int zoom);
   void OfferRecovery();
   void KeepRecovery();
+  // Keeps the unsaved song ready in the crash copy after each update that changed it, and
+  // clears it once nothing is unsaved.
+  void KeepCrashCopy();
   void ShowTitle();
 
   // The zoom the monitor suggests; the zoom the user chose (0: the suggested one); full screen.
@@ -78,6 +81,10 @@ class TrackerApplication : public Application {
   bool kept = false;     // a copy of this run is on disk
   int lastEditMs = 0;
   int firstEditMs = 0;
+  // What the crash copy holds: nothing, or the song at this edit count with this name.
+  bool crashCopyHeld = false;
+  unsigned crashCopyEdits = 0;
+  String crashCopyName;
   // What the window's title shows now.
   bool titleShown = false;
   bool titleUnsaved = false;

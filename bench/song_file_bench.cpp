@@ -11,6 +11,7 @@
 #include "app/tracker_application.h"
 #include "platform/dialogs/requester.h"
 #include "platform/host.h"
+#include "runtime/crash_copy.h"
 #include "tracker/song_text.h"
 
 namespace {
@@ -122,6 +123,18 @@ void BM_ApplySongText(benchmark::State& state) {
   for (auto _ : state) ApplySongText(engine.song, text);
 }
 BENCHMARK(BM_ApplySongText)->Arg(0)->Arg(1)->ArgName("full")->Unit(benchmark::kMicrosecond);
+
+// What an update that changed an unsaved song adds: the recovery copy's bytes made ready for a
+// crash.
+void BM_PublishCrashCopy(benchmark::State& state) {
+  TrackerApplication app;
+  Tracker& engine = app.tracker;
+  Prepare(engine, state.range(0) == 1);
+  PrepareCrashCopy("/nonexistent/crash-copy-bench", 256 * 1024);
+  for (auto _ : state) PublishCrashCopy(RecoveryCopyBytes(engine.song));
+  PrepareCrashCopy(std::string(), 0);
+}
+BENCHMARK(BM_PublishCrashCopy)->Arg(0)->Arg(1)->ArgName("full")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,12 +1,16 @@
 #include "runtime/runtime_error.h"
 
+#include <pthread.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "runtime/crash_copy.h"
 #include "runtime/print.h"
 
 namespace {
@@ -45,8 +49,50 @@ bool IsObjectReference(const char* text) {
   return end != text && address != 0;
 }
 
-void SignalHandler(int signal_number) {
-  RuntimeErrorReport(FromLatin1(SignalMessage(signal_number)));
+// The signals of a crash: the program cannot go on after any of them.
+constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+// The first crash signal being handled; 0 while none is.
+std::atomic<int> crashSignal{0};
+
+void WriteText(int fd, const char* text) {
+  size_t size = std::strlen(text);
+  while (size > 0) {
+    const ssize_t n = write(fd, text, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    text += n;
+    size -= static_cast<size_t>(n);
+  }
+}
+
+// Runs on the thread that crashed, at any point of the program: a lock may be held and the heap
+// may be broken, so it only calls what is safe in a signal handler. It writes the crash copy
+// the main thread keeps ready, prints the report, and ends the process with the signal itself,
+// so that whoever started the program sees how it ended.
+void CrashHandler(int signal_number) {
+  // A crash in a second thread while the first is handled waits for the first to end the
+  // process.
+  if (crashSignal.exchange(signal_number) != 0) {
+    for (;;) pause();
+  }
+  WriteCrashCopy();
+  WriteText(STDOUT_FILENO, "Taliscor Runtime Error : ");
+  WriteText(STDOUT_FILENO, SignalMessage(signal_number));
+  WriteText(STDOUT_FILENO, "\n\n");
+  WriteText(STDERR_FILENO, "{{~~~~}}\n\n");
+
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal_number, &action, nullptr);
+  sigset_t self;
+  sigemptyset(&self);
+  sigaddset(&self, signal_number);
+  pthread_sigmask(SIG_UNBLOCK, &self, nullptr);
+  raise(signal_number);
+  _exit(128 + signal_number);
 }
 
 }  // namespace
@@ -141,8 +187,12 @@ void InstallSignalHandlers() {
 
   struct sigaction action;
   std::memset(&action, 0, sizeof action);
-  action.sa_handler = SignalHandler;
+  action.sa_handler = CrashHandler;
   action.sa_flags = SA_ONSTACK;
+  // While it runs, another crash signal on the same thread ends the process at once, and a
+  // closed standard output makes the report's write fail instead of ending it with SIGPIPE.
   sigemptyset(&action.sa_mask);
-  for (int signal_number : {SIGSEGV, SIGILL, SIGFPE}) sigaction(signal_number, &action, nullptr);
+  for (int signal_number : CRASH_SIGNALS) sigaddset(&action.sa_mask, signal_number);
+  sigaddset(&action.sa_mask, SIGPIPE);
+  for (int signal_number : CRASH_SIGNALS) sigaction(signal_number, &action, nullptr);
 }

@@ -22,7 +22,8 @@ class ThrowableObject {
 // on standard input. Ends the process (status -1, or 0 for the command "q").
 [[noreturn]] void RuntimeErrorReport(const String& message);
 
-// A function the report runs first, once (the program keeps its user's work there).
+// A function the report runs first, once (the program keeps its user's work there). Not run for
+// crash signals, which use the crash copy instead.
 void SetRuntimeErrorHook(void (*hook)());
 
 // The report for a throwable that escaped to an event entry point or to main:
@@ -32,5 +33,10 @@ void SetRuntimeErrorHook(void (*hook)());
 // The message of the runtime error report for a signal.
 const char* SignalMessage(int signal_number);
 
-// Installs one handler for SIGSEGV, SIGILL and SIGFPE that runs the runtime error report.
+// Installs one handler for the crash signals SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT. It
+// does only what is safe in a signal handler, on whichever thread crashed: it writes the crash
+// copy (runtime/crash_copy.h), writes the report's first three steps ("Taliscor Runtime Error : "
+// + the signal's message and an empty line on standard output, the debugger stop on standard
+// error) and ends the process with the same signal, without the debugger protocol and without
+// the runtime error hook.
 void InstallSignalHandlers();

@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <chrono>
 
+#include "runtime/termination_signals.h"
+
 extern char** environ;
 
 namespace {
@@ -64,7 +66,10 @@ pid_t Spawn(const std::string& programPath, std::vector<std::string> arguments,
   posix_spawnattr_setsigmask(&attributes, &signals);
   sigfillset(&signals);
   posix_spawnattr_setsigdefault(&attributes, &signals);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  // A group of its own, so that ending it ends whatever it started as well.
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setflags(&attributes,
+                           POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
   std::vector<char*> argv = PointerVector(arguments);
   std::vector<char*> envp = PointerVector(environment);
@@ -78,12 +83,42 @@ pid_t Spawn(const std::string& programPath, std::vector<std::string> arguments,
   return pid;
 }
 
+// Sends the signal to the child's process group, and to the child itself should it have none.
+void SignalChild(pid_t pid, int signal) {
+  kill(-pid, signal);
+  kill(pid, signal);
+}
+
+// Whether the child has ended, without reaping it (its process id and group stay taken).
+bool ChildEnded(pid_t pid) {
+  siginfo_t info{};
+  while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
+    if (errno != EINTR) return true;  // nothing to wait for
+  }
+  return info.si_pid == pid;
+}
+
+// Ends the child's process group: SIGTERM, and SIGKILL for the child if it still runs a moment
+// later and for anything it started and left behind. Reaps the child; its status goes to status.
+void EndChild(pid_t pid, int* status) {
+  SignalChild(pid, SIGTERM);
+  constexpr int kGraceMs = 300;
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kGraceMs);
+  while (!ChildEnded(pid) && RemainingMs(true, deadline) > 0) poll(nullptr, 0, 5);
+  SignalChild(pid, SIGKILL);
+  while (waitpid(pid, status, 0) < 0 && errno == EINTR) {
+  }
+}
+
 }  // namespace
 
 ChildResult RunChild(const std::string& programPath, const std::vector<std::string>& arguments,
                      const std::vector<std::string>& extraEnvironment, int timeoutMs) {
   ChildResult result;
   if (arguments.empty()) return result;
+  // The program is ending: no dialog is shown any more.
+  result.interruptedBy = TerminationSignal();
+  if (result.interruptedBy != 0) return result;
   int pipeFds[2];
   if (pipe2(pipeFds, O_CLOEXEC) != 0) return result;
   const pid_t pid = Spawn(programPath, arguments, MergedEnvironment(extraEnvironment), pipeFds[1]);
@@ -104,6 +139,11 @@ ChildResult RunChild(const std::string& programPath, const std::vector<std::stri
   int status = 0;
   char buffer[4096];
   while (true) {
+    if ((result.interruptedBy = TerminationSignal()) != 0) {
+      EndChild(pid, &status);
+      reaped = true;
+      break;
+    }
     const int remaining = RemainingMs(hasDeadline, deadline);
     const int wait = remaining < 0 || remaining > kCheckIntervalMs ? kCheckIntervalMs : remaining;
     pollfd readable = {pipeFds[0], POLLIN, 0};
@@ -129,15 +169,20 @@ ChildResult RunChild(const std::string& programPath, const std::vector<std::stri
     }
     if (hasDeadline && RemainingMs(hasDeadline, deadline) == 0) {
       timedOut = true;
-      kill(pid, SIGKILL);
+      SignalChild(pid, SIGKILL);
       break;
     }
   }
   close(pipeFds[0]);
 
-  // The output has closed; the child normally ends right away, but the deadline still holds.
-  bool blocking = !hasDeadline || timedOut;
+  // The output has closed; the child normally ends right away, but the deadline and the
+  // termination signals still hold.
+  bool blocking = timedOut;
   while (!reaped) {
+    if (!blocking && (result.interruptedBy = TerminationSignal()) != 0) {
+      EndChild(pid, &status);
+      break;
+    }
     const pid_t waited = waitpid(pid, &status, blocking ? 0 : WNOHANG);
     if (waited == pid) break;
     if (waited < 0) {
@@ -146,13 +191,13 @@ ChildResult RunChild(const std::string& programPath, const std::vector<std::stri
     }
     if (RemainingMs(hasDeadline, deadline) == 0) {
       timedOut = true;
-      kill(pid, SIGKILL);
+      SignalChild(pid, SIGKILL);
       blocking = true;
       continue;
     }
     poll(nullptr, 0, 5);
   }
-  result.exited = !timedOut && WIFEXITED(status);
+  result.exited = !timedOut && result.interruptedBy == 0 && WIFEXITED(status);
   if (result.exited) result.exitStatus = WEXITSTATUS(status);
   return result;
 }

@@ -22,7 +22,8 @@ std::vector<std::string> DialogEnvironment() {
                           });
 }
 
-// Runs one dialog; its standard output when it closed with OK (exit status 0), else none.
+// Runs one dialog; its standard output when it closed with OK (exit status 0), else none (also
+// when a termination signal closed it).
 std::optional<std::string> RunDialog(const DialogProgramPath& program,
                                      const std::vector<std::string>& arguments) {
   const ChildResult result = RunChild(program.path, arguments, DialogEnvironment());
@@ -110,6 +111,8 @@ Requester::SaveAnswer DesktopRequester::AskToSave(const String& title, const Str
   const ChildResult result = RunChild(
       program->path, SaveQuestionArguments(program->program, title, message, owner.NativeId()),
       DialogEnvironment());
+  // Closed by a termination signal: no answer, and nothing may be discarded for it.
+  if (result.interruptedBy != 0) return SaveAnswer::CANCEL;
   if (!result.started) return SaveAnswer::UNAVAILABLE;
   if (!result.exited) return SaveAnswer::CANCEL;
   return ReadSaveAnswer(program->program, result.exitStatus, result.output);

@@ -28,7 +28,10 @@ class Requester {
 void SetRequester(Requester* requester);
 Requester* CurrentRequester();
 
-// The application's calls; with no requester installed they behave as cancelled.
+// The application's calls; with no requester installed they behave as cancelled. A dialog
+// closed by a termination signal (SIGTERM, SIGINT, SIGHUP) returns no answer: the call ends the
+// program through the host's TerminateGame (the application keeps its work, the status is 128 +
+// the signal), so no caller takes it for a cancel.
 String RequestFile(const String& title, const String& filter, bool save, const String& initialPath);
 bool ConfirmDialog(const String& title, const String& message, bool serious);
 Requester::SaveAnswer AskToSave(const String& title, const String& message);

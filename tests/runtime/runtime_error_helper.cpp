@@ -1,8 +1,14 @@
 // Runs one failure scenario named by the first argument; the tests read what it writes on the
 // standard streams and how it ends.
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "audio/sound_device.h"
 #include "platform/host.h"
@@ -29,6 +35,16 @@ __attribute__((no_sanitize("undefined"))) int Divide(volatile int a, volatile in
 __attribute__((no_sanitize("address", "undefined"))) void WriteThroughNull() {
   volatile int* volatile nowhere = nullptr;
   *nowhere = 1;
+}
+
+// Reads a mapped page that lies past the end of its (empty) file.
+__attribute__((no_sanitize("address", "undefined"))) int ReadPastMappedFile() {
+  char name[] = "/tmp/vexa-sigbus-XXXXXX";
+  const int fd = mkstemp(name);
+  unlink(name);
+  void* page = mmap(nullptr, 4096, PROT_READ, MAP_SHARED, fd, 0);
+  if (page == MAP_FAILED) return 0;
+  return *static_cast<volatile char*>(page);
 }
 
 }  // namespace
@@ -69,6 +85,32 @@ int main(int argc, char** argv) {
     InstallSignalHandlers();
     WriteThroughNull();
     return 0;
+  }
+  if (scenario == "sigsegv-thread") {
+    InstallSignalHandlers();
+    std::thread(WriteThroughNull).join();
+    return 0;
+  }
+  if (scenario == "sigsegv-closed-output") {
+    // Standard output is a pipe whose reader has gone.
+    int ends[2];
+    if (pipe(ends) != 0 || dup2(ends[1], STDOUT_FILENO) < 0) return 4;
+    close(ends[0]);
+    InstallSignalHandlers();
+    WriteThroughNull();
+    return 0;
+  }
+  if (scenario == "abort") {
+    InstallSignalHandlers();
+    std::abort();
+  }
+  if (scenario == "sigbus") {
+    InstallSignalHandlers();
+    return ReadPastMappedFile();
+  }
+  if (scenario == "sigill") {
+    InstallSignalHandlers();
+    __builtin_trap();
   }
   std::fprintf(stderr, "unknown scenario %s\n", scenario.c_str());
   return 3;

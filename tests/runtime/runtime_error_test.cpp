@@ -2,6 +2,7 @@
 // checked byte for byte on a child process.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -17,8 +18,9 @@ namespace {
 const std::string kReportOut = "Taliscor Runtime Error : App has already been created\n\n";
 const std::string kReportErr = "{{~~~~}}\n\n";
 
+// Runs the helper; it is expected to exit, or to end by the signal when one is given.
 ProcessResult RunHelper(const std::vector<std::string>& arguments,
-                        std::optional<std::string> stdinText = std::nullopt) {
+                        std::optional<std::string> stdinText = std::nullopt, int signal = 0) {
   ProcessOptions options;
   options.argv = {RUNTIME_ERROR_HELPER};
   options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
@@ -26,7 +28,12 @@ ProcessResult RunHelper(const std::vector<std::string>& arguments,
   ProcessResult result = RunProcess(options, 30);
   EXPECT_TRUE(result.started) << result.err;
   EXPECT_FALSE(result.timedOut);
-  EXPECT_TRUE(result.exited) << "ended by signal " << result.termSignal;
+  if (signal == 0) {
+    EXPECT_TRUE(result.exited) << "ended by signal " << result.termSignal;
+  } else {
+    EXPECT_FALSE(result.exited) << "exited with " << result.exitStatus;
+    EXPECT_EQ(result.termSignal, signal);
+  }
   return result;
 }
 
@@ -93,22 +100,40 @@ TEST(RuntimeErrorReport, EmptyMessageEndsAtOnceWithStatusZeroAndNoOutput) {
 }
 
 TEST(RuntimeErrorReport, RaisedByTheRuntime) {
+  const ProcessResult result = RunHelper({"bad-encoding"});
+  EXPECT_EQ(result.out, "Taliscor Runtime Error : Invalid string encoding:utf16\n\n");
+  EXPECT_EQ(result.err, kReportErr);
+  EXPECT_EQ(result.exitStatus, 255);
+}
+
+TEST(RuntimeErrorReport, ACrashReportsOnceAndEndsWithItsSignal) {
+  // A crash writes the report's text and ends by the same signal, so the parent sees what
+  // happened; it takes no debugger commands (a "q" waiting on standard input changes nothing),
+  // and a closed standard output does not keep it from ending by its signal.
   struct Case {
     const char* scenario;
+    int signal;
     std::string firstLine;
   };
   const Case cases[] = {
-      {"bad-encoding", "Taliscor Runtime Error : Invalid string encoding:utf16\n"},
-      {"sigfpe", "Taliscor Runtime Error : Floating point exception\n"},
-      {"sigsegv", "Taliscor Runtime Error : Memory access violation\n"},
+      {"sigfpe", SIGFPE, "Taliscor Runtime Error : Floating point exception\n"},
+      {"sigsegv", SIGSEGV, "Taliscor Runtime Error : Memory access violation\n"},
+      {"sigsegv-thread", SIGSEGV, "Taliscor Runtime Error : Memory access violation\n"},
+      {"abort", SIGABRT, "Taliscor Runtime Error : Unknown signal\n"},
+      {"sigbus", SIGBUS, "Taliscor Runtime Error : Unknown signal\n"},
+      {"sigill", SIGILL, "Taliscor Runtime Error : Illegal instruction\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scenario);
-    const ProcessResult result = RunHelper({c.scenario});
+    const ProcessResult result = RunHelper({c.scenario}, std::string("q\n"), c.signal);
     EXPECT_EQ(result.out, c.firstLine + "\n");
     EXPECT_EQ(result.err, kReportErr);
-    EXPECT_EQ(result.exitStatus, 255);
   }
+  ProcessOptions options;
+  options.argv = {RUNTIME_ERROR_HELPER, "sigsegv-closed-output"};
+  const ProcessResult closed = RunProcess(options, 30);
+  EXPECT_FALSE(closed.timedOut);
+  EXPECT_EQ(closed.termSignal, SIGSEGV);
 }
 
 TEST(RuntimeErrorReport, ThrowableCaughtAtAnEntryPointEndsThroughDie) {
@@ -122,18 +147,20 @@ TEST(RuntimeErrorReport, ThrowableCaughtAtAnEntryPointEndsThroughDie) {
 TEST(RuntimeErrorReport, EveryWayOutClosesTheSoundDevice) {
   // OpenAL Soft complains at its own clean-up about a device that is still open; the program's
   // device is closed on the way out, after a quit, a report and a signal alike.
+  // A crash ends by its signal at once: no clean-up of the library's runs to complain either.
   struct Case {
     std::vector<std::string> arguments;
     int status;
+    int signal;
   };
   const Case cases[] = {
-      {{"with-sound", "error", ""}, 0},
-      {{"with-sound", "error", "App has already been created"}, 255},
-      {{"with-sound", "sigsegv"}, 255},
+      {{"with-sound", "error", ""}, 0, 0},
+      {{"with-sound", "error", "App has already been created"}, 255, 0},
+      {{"with-sound", "sigsegv"}, -1, SIGSEGV},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments[1]);
-    const ProcessResult result = RunHelper(c.arguments);
+    const ProcessResult result = RunHelper(c.arguments, std::nullopt, c.signal);
     EXPECT_EQ(result.exitStatus, c.status);
     EXPECT_EQ(result.err.find("AL lib"), std::string::npos) << result.err;
     EXPECT_EQ(result.out.find("OpenAl error"), std::string::npos) << result.out;

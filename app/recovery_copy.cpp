@@ -67,8 +67,9 @@ enum class LockResult { kTaken, kBusy, kFailed };
 LockResult TakeLock(const std::string& lockPath, bool create, int* fd, int* error) {
   *fd = -1;
   for (int attempt = 0; attempt < 3; ++attempt) {
+    // Read-only: a lock in a folder that became read-only can still be taken.
     const int flags =
-        O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (create ? O_CREAT : 0);
+        O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (create ? O_CREAT : 0);
     const int opened = open(lockPath.c_str(), flags, 0600);
     if (opened < 0) {
       *error = errno;

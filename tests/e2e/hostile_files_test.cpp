@@ -90,6 +90,8 @@ class HostileFiles : public ::testing::Test {
     WriteCell(song.instruments[1], 0, u'1');
     WriteCell(song.octaves[1], 0, u'2');
     std::ofstream(path, std::ios::binary) << RecoveryCopyBytes(song);
+    // The lock file its tracker held, free since it ended.
+    std::ofstream(path.substr(0, path.size() - 4) + ".lock");
     const std::time_t written = std::time(nullptr) - 60;
     const utimbuf times{written, written};
     utime(path.c_str(), &times);

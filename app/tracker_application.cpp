@@ -343,16 +343,14 @@ void TrackerApplication::AskNextRecovery() {
       offered.clear();
       return;
     }
-    // A song saved after the copy was written is newer than the copy.
+    // A file of the song saved after the copy was written (by another tracker, say) does not
+    // make the copy worthless: it is still asked about, and the question says so.
     struct stat info;
     const std::string songFile =
         dialogs.FileSystemPath(u"taliscor://data/songs/" + copy.content.name);
-    if (!copy.content.name.empty() && !songFile.empty() && stat(songFile.c_str(), &info) == 0 &&
-        info.st_mtime > copy.content.written) {
-      recovery->Discard(copy);
-      offered.erase(offered.begin());
-      continue;
-    }
+    const bool savedSince = !copy.content.name.empty() && !songFile.empty() &&
+                            stat(songFile.c_str(), &info) == 0 &&
+                            info.st_mtime > copy.content.written;
     const std::string when = WrittenText(copy.content.written);
     if (!dialogs.HasDialogs()) {
       // Asked on the status line; nothing is removed before the answer.
@@ -368,6 +366,11 @@ void TrackerApplication::AskNextRecovery() {
     String message = u"Vexa Tracker ended before the song \"" + CopyName(copy) +
                      u"\" was saved (copy of " + FromLatin1(when) +
                      u").\nRestore the unsaved song?";
+    if (savedSince) {
+      message +=
+          u"\n\nThe song's file was saved after this copy was written: restoring brings "
+          u"back the copy as an unsaved song; the file stays as it is until you save.";
+    }
     if (offered.size() > 1) {
       message += u"\n\n" + IntToText(static_cast<int>(offered.size() - 1)) +
                  u" more unsaved song(s) found. Only one can be restored into this window: "

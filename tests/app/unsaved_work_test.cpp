@@ -192,7 +192,8 @@ TEST_F(UnsavedWork, ACopyLeftBehindIsOfferedAtTheStart) {
       {"accepted", true, Reply::YES, 0, false, true, true, false},
       {"declined", true, Reply::NO, 0, false, true, false, false},
       {"no answer", true, Reply::NONE, 0, false, true, false, true},
-      {"saved since", true, Reply::YES, 0, true, false, false, false},
+      // The file saved since (by another tracker, say) is named in the question.
+      {"saved since", true, Reply::YES, 0, true, true, true, false},
       {"status line, Y", false, Reply::NONE, 'Y', false, true, true, false},
       {"status line, N", false, Reply::NONE, 'N', false, true, false, false},
       {"status line, Escape", false, Reply::NONE, KEY_ESCAPE, false, true, false, false},
@@ -219,7 +220,9 @@ TEST_F(UnsavedWork, ACopyLeftBehindIsOfferedAtTheStart) {
       EXPECT_EQ(!requester.calls.empty(), c.asked);
       if (c.asked) {
         EXPECT_EQ(requester.calls[0].title, u"Restore Song");
-        EXPECT_NE(EncodeUtf8(requester.calls[0].message).find("\"tune\""), std::string::npos);
+        const std::string message = EncodeUtf8(requester.calls[0].message);
+        EXPECT_NE(message.find("\"tune\""), std::string::npos);
+        EXPECT_EQ(message.find("saved after this copy") != std::string::npos, c.savedSince);
       }
     } else {
       EXPECT_EQ(t.engine->status.text, u"Restore? Y/N");

@@ -152,6 +152,12 @@ bool PlatformSongDialogs::ConfirmDialog(const String& title, const String& messa
   return confirmed;
 }
 
+Requester::Answer PlatformSongDialogs::Ask(const String& title, const String& message) {
+  const Requester::Answer answer = ::Ask(title, message);
+  RedrawAfterDialog();
+  return answer;
+}
+
 SongDialogs::SaveChoice PlatformSongDialogs::AskToSave(const String& title, const String& message) {
   const Requester::SaveAnswer answer = ::AskToSave(title, message);
   RedrawAfterDialog();

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/dialogs/requester.h"
 #include "tracker/song_dialogs.h"
 #include "tracker/tracker_input.h"
 
@@ -35,6 +36,8 @@ class PlatformSongDialogs : public SongDialogs {
                      const String& initialPath) override;
   bool ConfirmDialog(const String& title, const String& message, bool serious) override;
   SaveChoice AskToSave(const String& title, const String& message) override;
+  // A yes/no question that may go unanswered (no dialog program, or the dialog was ended).
+  Requester::Answer Ask(const String& title, const String& message);
   bool HasDialogs() override;
   std::string FileSystemPath(const String& path) override;
 };

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "app/resources.h"
@@ -232,7 +233,11 @@ void TrackerApplication::WindowKeys() {
 
 int TrackerApplication::OnUpdate() {
   WindowKeys();
-  tracker.OnUpdate();
+  if (recoveryOnStatusLine) {
+    RecoveryKeys();
+  } else {
+    tracker.OnUpdate();
+  }
   KeepRecovery();
   KeepCrashCopy();
   ShowTitle();
@@ -300,38 +305,160 @@ void TrackerApplication::OnTerminate(int /*signal*/) {
   if (recovery && tracker.changes.Unsaved()) recovery->KeepNow(tracker.song);
 }
 
+namespace {
+
+// When a copy was written, as the user's clock shows it: "2026-12-13 02:50".
+std::string WrittenText(std::time_t written) {
+  struct tm local {};
+  localtime_r(&written, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+  return text;
+}
+
+String CopyName(const RecoveryCopy::LeftBehind& copy) {
+  return copy.content.name.empty() ? String(u"(no name)") : copy.content.name;
+}
+
+const char16_t* const kRestoreQuestion = u"Restore? Y/N";
+
+}  // namespace
+
 void TrackerApplication::OfferRecovery() {
   if (!recovery) return;
-  const std::optional<RecoveryCopy::Recovered> copy = recovery->Read();
-  if (!copy) {
-    recovery->Remove();
+  if (!recovery->LockError().empty()) {
+    std::fprintf(stderr, "vexa-tracker: cannot lock this run's recovery copy: %s\n",
+                 recovery->LockError().c_str());
+  }
+  RecoveryCopy::Search search = recovery->FindLeftBehind();
+  if (!search.skipped.empty()) std::fprintf(stderr, "vexa-tracker: %s\n", search.skipped.c_str());
+  std::fflush(stderr);
+  offered = std::move(search.copies);
+  AskNextRecovery();
+}
+
+void TrackerApplication::AskNextRecovery() {
+  recoveryOnStatusLine = false;
+  while (!offered.empty()) {
+    const RecoveryCopy::LeftBehind& copy = offered.front();
+    if (restoredCopy) {
+      // Only one song fits this window: the others wait on disk for the next start.
+      for (const RecoveryCopy::LeftBehind& left : offered) recovery->Release(left);
+      std::fprintf(stderr,
+                   "vexa-tracker: %zu more unsaved song%s left by trackers that ended stay in "
+                   "%s, offered at the next start\n",
+                   offered.size(), offered.size() == 1 ? "" : "s",
+                   recovery->Path().substr(0, recovery->Path().rfind('/')).c_str());
+      std::fflush(stderr);
+      offered.clear();
+      return;
+    }
+    // A file of the song saved after the copy was written (by another tracker, say) does not
+    // make the copy worthless: it is still asked about, and the question says so.
+    struct stat info;
+    const std::string songFile =
+        dialogs.FileSystemPath(u"taliscor://data/songs/" + copy.content.name);
+    const bool savedSince = !copy.content.name.empty() && !songFile.empty() &&
+                            stat(songFile.c_str(), &info) == 0 &&
+                            info.st_mtime > copy.content.written;
+    const std::string when = WrittenText(copy.content.written);
+    if (!dialogs.HasDialogs()) {
+      // Asked on the status line; nothing is removed before the answer.
+      std::fprintf(stderr,
+                   "vexa-tracker: a tracker ended before the song \"%s\" was saved (copy of "
+                   "%s, %s). Restore it? Y restores it, N or Escape discards it\n",
+                   EncodeUtf8CodePoints(CopyName(copy)).c_str(), when.c_str(), copy.path.c_str());
+      std::fflush(stderr);
+      recoveryOnStatusLine = true;
+      tracker.status.text = kRestoreQuestion;
+      return;
+    }
+    String message = u"Vexa Tracker ended before the song \"" + CopyName(copy) +
+                     u"\" was saved (copy of " + FromLatin1(when) +
+                     u").\nRestore the unsaved song?";
+    if (savedSince) {
+      message +=
+          u"\n\nThe song's file was saved after this copy was written: restoring brings "
+          u"back the copy as an unsaved song; the file stays as it is until you save.";
+    }
+    if (offered.size() > 1) {
+      message += u"\n\n" + IntToText(static_cast<int>(offered.size() - 1)) +
+                 u" more unsaved song(s) found. Only one can be restored into this window: "
+                 u"once one is restored, the others are kept for the next start.";
+    }
+    const Requester::Answer answer = dialogs.Ask(u"Restore Song", message);
+    if (answer == Requester::Answer::YES) {
+      RestoreCopy(copy);
+    } else if (answer == Requester::Answer::NO) {
+      recovery->Discard(copy);
+    } else {
+      // No answer is no decision: the copy stays for the next start.
+      recovery->Release(copy);
+      std::fprintf(stderr, "vexa-tracker: the restore question got no answer; %s is kept\n",
+                   copy.path.c_str());
+      std::fflush(stderr);
+    }
+    offered.erase(offered.begin());
+  }
+}
+
+void TrackerApplication::RecoveryKeys() {
+  const bool yes = input.KeyHits('Y') > 0;
+  const bool no = input.KeyHits('N') > 0 || input.KeyHits(KEY_ESCAPE) > 0;
+  if (!yes && !no) {
+    // The question and the song's name take turns on the status line.
+    const RecoveryCopy::LeftBehind& copy = offered.front();
+    const bool nameTurn = (NowMs() / 1500) % 2 == 1;
+    const String shown = nameTurn ? CopyName(copy).substr(0, 15) : String(kRestoreQuestion);
+    if (tracker.status.text != shown) tracker.status.text = shown;
     return;
   }
-  // A song saved after the copy was written is newer than the copy.
-  struct stat info;
-  const std::string songFile = dialogs.FileSystemPath(u"taliscor://data/songs/" + copy->name);
-  const bool savedSince = !copy->name.empty() && !songFile.empty() &&
-                          stat(songFile.c_str(), &info) == 0 && info.st_mtime > copy->written;
-  if (!savedSince &&
-      dialogs.ConfirmDialog(u"Restore Song",
-                            u"Vexa Tracker ended before the song \"" +
-                                (copy->name.empty() ? String(u"(no name)") : copy->name) +
-                                u"\" was saved.\nRestore the unsaved song?",
-                            false)) {
-    ApplySongText(tracker.song, copy->songText);
-    tracker.song.name = copy->name;
-    tracker.TakeNewSong(true);
-    tracker.status.text = u"Song Restored!";
-    // The restored song is unsaved: a new copy follows shortly.
+  const RecoveryCopy::LeftBehind& copy = offered.front();
+  if (yes) {
+    RestoreCopy(copy);
+  } else {
+    recovery->Discard(copy);
+    tracker.status.text = u"Standby...";
+  }
+  offered.erase(offered.begin());
+  AskNextRecovery();
+}
+
+void TrackerApplication::RestoreCopy(const RecoveryCopy::LeftBehind& copy) {
+  ApplySongText(tracker.song, copy.content.songText);
+  tracker.song.name = copy.content.name;
+  tracker.TakeNewSong(true);
+  tracker.status.text = u"Song Restored!";
+  restoredCopy = true;
+  seenEdits = tracker.changes.edits;
+  // The restored song becomes this run's unsaved song: its copy is written at once, and only
+  // then is the old one removed (when this run's copy cannot be written, the old one stays).
+  if (recovery->KeepNow(tracker.song)) {
+    kept = true;
+    notKept = false;
+    recovery->Discard(copy);
+  } else {
+    recovery->Release(copy);
     notKept = true;
     lastEditMs = firstEditMs = NowMs();
   }
-  recovery->Remove();
 }
 
 void TrackerApplication::KeepRecovery() {
   if (!recovery) return;
   const int now = NowMs();
+  // A failed write is said once per streak of failures, and tried again shortly.
+  const unsigned failures = recovery->FailureStreaks();
+  if (failures != reportedFailures) {
+    reportedFailures = failures;
+    const std::string error = recovery->WriteError();
+    if (!error.empty()) {
+      std::fprintf(stderr, "vexa-tracker: recovery copy not written: %s; trying again\n",
+                   error.c_str());
+      std::fflush(stderr);
+      tracker.status.text = u"No Backup!";
+    }
+  }
   if (tracker.changes.edits != seenEdits) {
     seenEdits = tracker.changes.edits;
     if (!notKept) firstEditMs = now;
@@ -344,6 +471,10 @@ void TrackerApplication::KeepRecovery() {
     kept = false;
     notKept = false;
     return;
+  }
+  if (!notKept && recovery->Failing()) {
+    notKept = true;
+    firstEditMs = lastEditMs = now;
   }
   if (notKept && (now - lastEditMs >= keepAfterQuietMs || now - firstEditMs >= keepAtLatestMs)) {
     recovery->Keep(tracker.song);

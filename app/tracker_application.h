@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "app/app.h"
 #include "app/platform_ports.h"
@@ -65,7 +66,14 @@ class TrackerApplication : public Application {
   // Ctrl+Plus, Ctrl+Minus and Ctrl+0 step the zoom, Alt+Enter toggles full screen.
   void WindowKeys();
   void SetWindowZoom(int zoom);
+  // Offers the copies left by trackers that ended, newest first, one question each; once one
+  // is restored the others stay on disk for the next start.
   void OfferRecovery();
+  void AskNextRecovery();
+  // Without a dialog program the question is on the status line: Y restores, N or Escape
+  // declines; until then the tracker waits.
+  void RecoveryKeys();
+  void RestoreCopy(const RecoveryCopy::LeftBehind& copy);
   void KeepRecovery();
   // Keeps the unsaved song ready in the crash copy after each update that changed it, and
   // clears it once nothing is unsaved.
@@ -85,6 +93,13 @@ class TrackerApplication : public Application {
   bool crashCopyHeld = false;
   unsigned crashCopyEdits = 0;
   String crashCopyName;
+  // Copies still to offer, newest first; the first is asked on the status line when
+  // recoveryOnStatusLine is set.
+  std::vector<RecoveryCopy::LeftBehind> offered;
+  bool recoveryOnStatusLine = false;
+  bool restoredCopy = false;
+  // Failed writes of the copy: the streaks already reported.
+  unsigned reportedFailures = 0;
   // What the window's title shows now.
   bool titleShown = false;
   bool titleUnsaved = false;

@@ -104,6 +104,19 @@ bool DesktopRequester::ConfirmDialog(const String& title, const String& message,
       .has_value();
 }
 
+Requester::Answer DesktopRequester::Ask(const String& title, const String& message) {
+  const std::optional<DialogProgramPath> program = FindDialogProgram(SearchPath());
+  if (!program) return Answer::NONE;
+  OwnerWindow owner(ownerWindow ? ownerWindow() : nullptr);
+  const ChildResult result = RunChild(
+      program->path, QuestionArguments(program->program, title, message, false, owner.NativeId()),
+      DialogEnvironment());
+  if (!result.started || !result.exited) return Answer::NONE;
+  if (result.exitStatus == 0) return Answer::YES;
+  if (result.exitStatus == 1) return Answer::NO;
+  return Answer::NONE;
+}
+
 Requester::SaveAnswer DesktopRequester::AskToSave(const String& title, const String& message) {
   const std::optional<DialogProgramPath> program = FindDialogProgram(SearchPath());
   if (!program) return SaveAnswer::UNAVAILABLE;

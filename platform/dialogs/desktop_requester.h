@@ -25,6 +25,9 @@ class DesktopRequester : public Requester {
                      const String& initialPath) override;
   bool ConfirmDialog(const String& title, const String& message, bool serious) override;
   SaveAnswer AskToSave(const String& title, const String& message) override;
+  // The question box: OK is yes, Cancel (or the window closed) no; a dialog ended by a signal or
+  // ending with another status is no answer.
+  Answer Ask(const String& title, const String& message) override;
   // True when zenity or kdialog is on the search path.
   bool CanShow() override;
 

@@ -53,6 +53,11 @@ Requester::SaveAnswer AskToSave(const String& title, const String& message) {
   return answer;
 }
 
+Requester::Answer Ask(const String& title, const String& message) {
+  if (!currentRequester) return Requester::Answer::NONE;
+  return currentRequester->Ask(title, message);
+}
+
 bool DialogsAvailable() {
   return currentRequester && currentRequester->CanShow();
 }

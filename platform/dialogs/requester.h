@@ -20,6 +20,14 @@ class Requester {
     (void)message;
     return SaveAnswer::UNAVAILABLE;
   }
+  // A yes/no question that may go unanswered: NONE when no dialog could be shown or it closed
+  // without an answer (its program was ended, failed or timed out). By default the
+  // confirmation box, whose Cancel is a no.
+  enum class Answer { YES, NO, NONE };
+  virtual Answer Ask(const String& title, const String& message) {
+    if (!CanShow()) return Answer::NONE;
+    return ConfirmDialog(title, message, false) ? Answer::YES : Answer::NO;
+  }
   // Whether the dialogs can be shown at all (the desktop's dialog program is installed).
   virtual bool CanShow() { return true; }
 };
@@ -35,5 +43,6 @@ Requester* CurrentRequester();
 String RequestFile(const String& title, const String& filter, bool save, const String& initialPath);
 bool ConfirmDialog(const String& title, const String& message, bool serious);
 Requester::SaveAnswer AskToSave(const String& title, const String& message);
+Requester::Answer Ask(const String& title, const String& message);
 // Whether a requester is installed and can show its dialogs.
 bool DialogsAvailable();

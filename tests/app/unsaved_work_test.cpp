@@ -29,7 +29,22 @@ class UnsavedWork : public ::testing::Test {
   std::string SongPath(const std::string& name) const {
     return folder.Path() + "/data/songs/" + name;
   }
-  std::string RecoveryPath() const { return folder.Path() + "/state/vexa-tracker/recovery.dat"; }
+  // This run's copy, and one left by a tracker that ended.
+  std::string RecoveryPath() const {
+    return folder.Path() + "/state/vexa-tracker/recovery-run.dat";
+  }
+  std::string LeftPath(const std::string& id = "left") const {
+    return folder.Path() + "/state/vexa-tracker/recovery-" + id + ".dat";
+  }
+  void LeaveCopy(const std::string& id, const String& name, char16_t note, std::time_t written) {
+    Song song;
+    song.ClearPatterns();
+    song.name = name;
+    WriteCell(song.notes[1], 0, note);
+    RecoveryCopy(LeftPath(id)).KeepNow(song);
+    const utimbuf times{written, written};
+    utime(LeftPath(id).c_str(), &times);
+  }
   // One note typed in editing mode: an unsaved edit.
   static void TypeNote(TrackerFixture& t, int ch = 'q') {
     t.TapKey(KEY_SPACE);
@@ -162,25 +177,33 @@ TEST_F(UnsavedWork, TheCopyFollowsTheEditsAndGoesWithTheSave) {
 }
 
 TEST_F(UnsavedWork, ACopyLeftBehindIsOfferedAtTheStart) {
+  using Reply = Requester::Answer;
   struct Case {
     const char* what;
-    bool accept;
+    bool dialogs;     // a dialog program is there
+    Reply reply;      // the dialog's answer
+    int key;          // without dialogs: the key pressed at the status line's question (0: none)
     bool savedSince;  // the song's file is newer than the copy
     bool asked;
     bool restored;
+    bool copyStays;  // the left copy is still on disk
   };
   const std::vector<Case> cases = {
-      {"accepted", true, false, true, true},
-      {"declined", false, false, true, false},
-      {"saved since", true, true, false, false},
+      {"accepted", true, Reply::YES, 0, false, true, true, false},
+      {"declined", true, Reply::NO, 0, false, true, false, false},
+      {"no answer", true, Reply::NONE, 0, false, true, false, true},
+      // The file saved since (by another tracker, say) is named in the question.
+      {"saved since", true, Reply::YES, 0, true, true, true, false},
+      {"status line, Y", false, Reply::NONE, 'Y', false, true, true, false},
+      {"status line, N", false, Reply::NONE, 'N', false, true, false, false},
+      {"status line, Escape", false, Reply::NONE, KEY_ESCAPE, false, true, false, false},
+      {"status line, other keys", false, Reply::NONE, 'Q', false, true, false, true},
+      {"status line, no key", false, Reply::NONE, 0, false, true, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Song song;
-    song.ClearPatterns();
-    song.name = u"tune";
-    WriteCell(song.notes[1], 0, u'w');
-    RecoveryCopy(RecoveryPath()).KeepNow(song);
+    std::filesystem::remove_all(folder.Path() + "/state");
+    LeaveCopy("left", u"tune", u'w', std::time(nullptr) - 5);
     std::filesystem::remove(SongPath("tune"));
     if (c.savedSince) {
       std::ofstream(SongPath("tune")) << "QNT1";
@@ -189,18 +212,108 @@ TEST_F(UnsavedWork, ACopyLeftBehindIsOfferedAtTheStart) {
       utime(SongPath("tune").c_str(), &times);
     }
     requester.calls.clear();
-    requester.AnswerConfirm(c.accept);
+    requester.canShow = c.dialogs;
+    requester.AnswerQuestion(c.reply);
+    testing::internal::CaptureStderr();
     TrackerFixture t(folder.PathText(), {}, RecoveryPath());
-    EXPECT_EQ(!requester.calls.empty(), c.asked);
-    if (c.asked) {
-      EXPECT_EQ(requester.calls[0].title, u"Restore Song");
+    if (c.dialogs) {
+      EXPECT_EQ(!requester.calls.empty(), c.asked);
+      if (c.asked) {
+        EXPECT_EQ(requester.calls[0].title, u"Restore Song");
+        const std::string message = EncodeUtf8(requester.calls[0].message);
+        EXPECT_NE(message.find("\"tune\""), std::string::npos);
+        EXPECT_EQ(message.find("saved after this copy") != std::string::npos, c.savedSince);
+      }
+    } else {
+      EXPECT_EQ(t.engine->status.text, u"Restore? Y/N");
+      EXPECT_TRUE(std::filesystem::exists(LeftPath())) << "nothing goes before the answer";
+      AppUpdate(t);
+      if (c.key != 0) {
+        t.PressKey(c.key);
+        AppUpdate(t);
+        t.ReleaseKey(c.key);
+      }
+      AppUpdate(t);
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (!c.dialogs) {
+      EXPECT_NE(said.find("\"tune\""), std::string::npos) << said;
     }
     EXPECT_EQ(CellAt(t.engine->song.notes[1], 0), c.restored ? u"w" : u".");
     EXPECT_EQ(t.engine->song.name, c.restored ? u"tune" : u"");
     EXPECT_EQ(t.engine->changes.Unsaved(), c.restored);
     EXPECT_FALSE(t.engine->undo.CanUndo());
-    EXPECT_FALSE(std::filesystem::exists(RecoveryPath())) << "restoring or declining removes it";
+    EXPECT_EQ(std::filesystem::exists(LeftPath()), c.copyStays);
+    if (c.restored) {
+      EXPECT_EQ(t.engine->status.text, u"Song Restored!");
+      // Adopted: this run's own copy holds the restored song before the old one goes.
+      const std::optional<RecoveryCopy::Recovered> own = RecoveryCopy(RecoveryPath()).Read();
+      ASSERT_TRUE(own);
+      EXPECT_EQ(own->name, u"tune");
+    }
   }
+  requester.canShow = true;
+}
+
+TEST_F(UnsavedWork, OfSeveralCopiesOneIsRestoredAndTheOthersWait) {
+  struct Case {
+    const char* what;
+    std::vector<bool> answers;  // for the questions asked, newest copy first
+    size_t asked;
+    const char16_t* restored;
+    std::vector<bool> stays;  // newest, older, oldest
+  };
+  const std::vector<Case> cases = {
+      {"the newest restored", {true}, 1, u"newest", {false, true, true}},
+      {"one declined, the next restored", {false, true}, 2, u"older", {false, false, true}},
+      {"all declined", {false, false, false}, 3, u"", {false, false, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(folder.Path() + "/state");
+    const std::time_t now = std::time(nullptr);
+    LeaveCopy("a", u"oldest", u'q', now - 300);
+    LeaveCopy("b", u"newest", u'e', now - 10);
+    LeaveCopy("c", u"older", u'w', now - 100);
+    requester.calls.clear();
+    for (bool answer : c.answers) requester.AnswerConfirm(answer);
+    TrackerFixture t(folder.PathText(), {}, RecoveryPath());
+    EXPECT_EQ(requester.calls.size(), c.asked);
+    EXPECT_EQ(t.engine->song.name, c.restored);
+    EXPECT_EQ(std::vector<bool>({std::filesystem::exists(LeftPath("b")),
+                                 std::filesystem::exists(LeftPath("c")),
+                                 std::filesystem::exists(LeftPath("a"))}),
+              c.stays);
+  }
+}
+
+TEST_F(UnsavedWork, ACopyThatCannotBeWrittenIsSaidOnceAndTriedAgain) {
+  // A file where the state folder should be.
+  const std::string state = folder.Path() + "/state/vexa-tracker";
+  std::filesystem::create_directories(folder.Path() + "/state");
+  { std::ofstream(state) << "in the way"; }
+  testing::internal::CaptureStderr();
+  TrackerFixture t(folder.PathText(), {}, RecoveryPath());
+  t.app->keepAfterQuietMs = 0;
+  TypeNote(t);
+  for (int i = 0; i < 4; ++i) {
+    AppUpdate(t);
+    t.app->recovery->Wait();
+  }
+  AppUpdate(t);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(t.engine->status.text, u"No Backup!");
+  const size_t first = said.find("recovery copy not written: " + state);
+  EXPECT_NE(first, std::string::npos) << said;
+  EXPECT_EQ(said.find("recovery copy not written", first + 1), std::string::npos)
+      << "said once per streak: " << said;
+  // The folder can be made again: the next try keeps the song.
+  std::filesystem::remove(state);
+  for (int i = 0; i < 2; ++i) {
+    AppUpdate(t);
+    t.app->recovery->Wait();
+  }
+  EXPECT_TRUE(RecoveryCopy(RecoveryPath()).Read());
 }
 
 }  // namespace

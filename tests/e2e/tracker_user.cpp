@@ -1,5 +1,6 @@
 #include "tests/e2e/tracker_user.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -365,6 +366,21 @@ void KeepFile(const std::string& path, const std::string& name) {
   std::error_code ec;
   std::filesystem::copy_file(path, KeepFolder() + "/" + name,
                              std::filesystem::copy_options::overwrite_existing, ec);
+}
+
+std::vector<std::string> RecoveryCopiesIn(const std::string& stateHome) {
+  std::vector<std::string> copies;
+  std::error_code error;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(stateHome + "/vexa-tracker", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("recovery", 0) == 0 && name.size() > 4 &&
+        name.compare(name.size() - 4, 4, ".dat") == 0) {
+      copies.push_back(entry.path().string());
+    }
+  }
+  std::sort(copies.begin(), copies.end());
+  return copies;
 }
 
 }  // namespace vexa_test

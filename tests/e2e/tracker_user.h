@@ -152,6 +152,10 @@ std::string AwaitRows(TrackerSession& tracker, const ScreenReader& reader,
 std::string AwaitStatus(TrackerSession& tracker, const ScreenReader& reader,
                         const std::string& status);
 
+// The recovery copies (recovery*.dat) in the tracker's state folder below stateHome (the
+// XDG_STATE_HOME the program ran with), sorted.
+std::vector<std::string> RecoveryCopiesIn(const std::string& stateHome);
+
 // A folder of the test run for keeping failure evidence: the VEXA_E2E_KEEP folder when set,
 // otherwise empty (nothing kept).
 std::string KeepFolder();

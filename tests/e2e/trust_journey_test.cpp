@@ -33,9 +33,8 @@ class TrustJourney : public ::testing::Test {
     options.env = DesktopFoldersIn(scratch.Path() + "/home");
     return options;
   }
-  std::string RecoveryPath() const {
-    return scratch.Path() + "/home/state/vexa-tracker/recovery.dat";
-  }
+  // Whether a recovery copy is in the state folder.
+  bool RecoveryKept() const { return !RecoveryCopiesIn(scratch.Path() + "/home/state").empty(); }
   bool SeeRows(TrackerSession& tracker, const std::vector<std::string>& rows,
                const std::string& what) {
     return vexa_test::SeeRows(tracker, reader, rows, "trust_", what);
@@ -51,7 +50,7 @@ class TrustJourney : public ::testing::Test {
   }
   // Waits until the recovery copy exists (written a few seconds after the last edit).
   bool RecoveryWritten(double seconds) {
-    return WaitUntil([&] { return std::filesystem::exists(RecoveryPath()); }, seconds);
+    return WaitUntil([&] { return RecoveryKept(); }, seconds);
   }
   // Starts, answers the offered recovery with OK, and sees the restored rows.
   void StartAndRestore(const std::vector<std::string>& rows, const std::string& what) {
@@ -69,7 +68,7 @@ class TrustJourney : public ::testing::Test {
     ASSERT_TRUE(dialogs.AnswerSaveQuestion("alt+d", &error)) << error;
     ASSERT_TRUE(tracker.WaitForExit(20));
     EXPECT_EQ(tracker.ExitStatus(), 0);
-    EXPECT_FALSE(std::filesystem::exists(RecoveryPath()));
+    EXPECT_FALSE(RecoveryKept());
   }
 
   ScreenReader reader;
@@ -147,7 +146,7 @@ TEST_F(TrustJourney, UndoRedoLoadCloseAndCrashesLoseNothing) {
     const std::optional<std::string> withEdit = ReadFile(songFile);
     ASSERT_TRUE(withEdit);
     EXPECT_NE(withEdit, saved) << "Save in the close question did not write the edit";
-    EXPECT_FALSE(std::filesystem::exists(RecoveryPath()));
+    EXPECT_FALSE(RecoveryKept());
   }
 
   // SIGTERM after an edit: the copy is written on the way out.
@@ -161,7 +160,7 @@ TEST_F(TrustJourney, UndoRedoLoadCloseAndCrashesLoseNothing) {
     ASSERT_TRUE(tracker.Signal(SIGTERM));
     ASSERT_TRUE(tracker.WaitForExit(20));
     EXPECT_EQ(tracker.ExitStatus(), 128 + SIGTERM);
-    EXPECT_TRUE(std::filesystem::exists(RecoveryPath())) << "no recovery copy after SIGTERM";
+    EXPECT_TRUE(RecoveryKept()) << "no recovery copy after SIGTERM";
   }
   StartAndRestore({"00: C-281" + EMPTY.substr(6)}, "restored-after-sigterm");
 

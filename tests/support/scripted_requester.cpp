@@ -33,3 +33,17 @@ Requester::SaveAnswer ScriptedRequester::AskToSave(const String& title, const St
   saveAnswers.pop_front();
   return answer;
 }
+
+Requester::Answer ScriptedRequester::Ask(const String& title, const String& message) {
+  calls.push_back(Call{Call::kAsk, title, String(), false, String(), message, false});
+  if (!canShow) return Answer::NONE;
+  if (!questionAnswers.empty()) {
+    const Answer answer = questionAnswers.front();
+    questionAnswers.pop_front();
+    return answer;
+  }
+  if (confirmAnswers.empty()) return Answer::NO;
+  const bool ok = confirmAnswers.front();
+  confirmAnswers.pop_front();
+  return ok ? Answer::YES : Answer::NO;
+}

@@ -10,12 +10,12 @@
 class ScriptedRequester : public Requester {
  public:
   struct Call {
-    enum Kind { kRequestFile, kConfirmDialog, kAskToSave } kind;
+    enum Kind { kRequestFile, kConfirmDialog, kAskToSave, kAsk } kind;
     String title;
     String filter;         // RequestFile only
     bool save = false;     // RequestFile only
     String initialPath;    // RequestFile only
-    String message;        // ConfirmDialog and AskToSave only
+    String message;        // ConfirmDialog, AskToSave and Ask only
     bool serious = false;  // ConfirmDialog only
   };
 
@@ -30,12 +30,15 @@ class ScriptedRequester : public Requester {
   void AnswerFile(const String& path) { fileAnswers.push_back(path); }
   void AnswerConfirm(bool ok) { confirmAnswers.push_back(ok); }
   void AnswerSaveQuestion(SaveAnswer answer) { saveAnswers.push_back(answer); }
+  // Answers for Ask; with none left it is answered from the confirmation answers (OK is yes).
+  void AnswerQuestion(Answer answer) { questionAnswers.push_back(answer); }
 
   String RequestFile(const String& title, const String& filter, bool save,
                      const String& initialPath) override;
   bool ConfirmDialog(const String& title, const String& message, bool serious) override;
   // With no answer left the question is cancelled.
   SaveAnswer AskToSave(const String& title, const String& message) override;
+  Answer Ask(const String& title, const String& message) override;
   bool CanShow() override { return canShow; }
 
   std::vector<Call> calls;
@@ -47,4 +50,5 @@ class ScriptedRequester : public Requester {
   std::deque<String> fileAnswers;
   std::deque<bool> confirmAnswers;
   std::deque<SaveAnswer> saveAnswers;
+  std::deque<Answer> questionAnswers;
 };

@@ -39,14 +39,16 @@ class SignalDuringDialog : public ::testing::Test {
     options.env.push_back("PATH=" + Bin() + ":/usr/bin:/bin");
     return options;
   }
-  // The recovery copies in the state folder and what they hold.
+  // The recovery copies in the state folder (not the locks beside them) and what they hold.
   std::map<std::string, std::string> Copies() const {
     std::map<std::string, std::string> copies;
     std::error_code error;
     for (const fs::directory_entry& entry :
          fs::directory_iterator(scratch.Path() + "/home/state/vexa-tracker", error)) {
       const std::string name = entry.path().filename().string();
-      if (name[0] == '.' || !entry.is_regular_file()) continue;
+      if (name[0] == '.' || entry.path().extension() != ".dat" || !entry.is_regular_file()) {
+        continue;
+      }
       copies[name] = ReadFile(entry.path().string()).value_or("");
     }
     return copies;

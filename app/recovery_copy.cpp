@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "runtime/crash_copy.h"
 #include "runtime/file_replacement.h"
 #include "runtime/regular_file.h"
 #include "runtime/user_folders.h"
@@ -277,8 +278,9 @@ bool RecoveryCopy::Write(const Song& song, uint64_t ticket) {
   if (writeHook) writeHook(WritePoint::kBeforeRename);
   {
     std::lock_guard<std::mutex> lock(fileMutex);
-    if (ticket <= doneTicket) {
-      // A removal or a newer copy came after this song: it stays out of the folder.
+    // A removal or a newer copy came after this song, or a crash handler is writing the song as
+    // it was at the crash: this one stays out of the folder.
+    if (ticket <= doneTicket || CrashCopyStarted()) {
       file.Discard();
       return true;
     }

@@ -109,6 +109,10 @@ void ClearCrashCopy() {
   current.store(-1);
 }
 
+bool CrashCopyStarted() {
+  return writing.load();
+}
+
 bool WriteCrashCopy() {
   if (writing.exchange(true)) return false;
   const int index = current.load();

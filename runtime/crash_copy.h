@@ -24,6 +24,10 @@ void PublishCrashCopy(const std::string& bytes);
 // Nothing to keep (the song was saved): a crash writes no copy.
 void ClearCrashCopy();
 
+// Whether a crash handler has begun writing the copy: the process is ending, and a copy written
+// by other means must not replace the one the handler writes.
+bool CrashCopyStarted();
+
 // Writes the current copy to the file, with async-signal-safe calls only (open, write, fsync,
 // rename, mkdir for missing folders). True when a copy was written; false when there is none,
 // the crash copy is off or a step failed. Publishes that start after it began are ignored, so

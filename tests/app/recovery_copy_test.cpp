@@ -16,6 +16,8 @@
 #include <fstream>
 #include <mutex>
 
+#include "runtime/crash_copy.h"
+#include "tests/support/in_child.h"
 #include "tests/support/temp_folder.h"
 #include "tracker/song_text.h"
 
@@ -338,6 +340,25 @@ TEST_F(RecoveryFolder, AnOlderWriteNeverReplacesANewerCopy) {
     ASSERT_TRUE(read);
     EXPECT_TRUE(read->name == u"newer");
   }
+}
+
+TEST_F(RecoveryFolder, AWriteUnderWayNeverReplacesTheCopyACrashWrote) {
+  // In a child: a crash's handler marks the process as ending for good, for every copy after it.
+  const std::string outcome = vexa_test::InChild([this]() -> std::string {
+    RecoveryCopy copy(CopyPath("run"));
+    PrepareCrashCopy(copy.Path(), 1 << 16);
+    PublishCrashCopy(RecoveryCopyBytes(TestSong(u"at the crash", u'w')));
+    HeldWriter held(copy, RecoveryCopy::WritePoint::kBeforeRename);
+    copy.Keep(TestSong(u"older", u'q'));
+    held.AwaitReached();
+    if (!WriteCrashCopy()) return "the crash copy was not written";
+    held.Release();
+    copy.Wait();
+    const std::optional<RecoveryCopy::Recovered> read = copy.Read();
+    if (!read) return "no copy";
+    return read->name == u"at the crash" ? "crash copy kept" : "replaced by the older write";
+  });
+  EXPECT_EQ(outcome, "crash copy kept");
 }
 
 }  // namespace

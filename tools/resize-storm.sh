@@ -25,23 +25,15 @@ for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "$tool is missing (tools/install-deps.sh)"; exit 2; }
 done
 
-work=$(mktemp -d)
-xvfb_pid=
+# The X server, OpenAL Soft's null driver and a temporary folder ($tmp), as for the tests.
+source tools/private-x-server.sh
+work=$tmp
 tracker_pid=
 finish() {
   if [ -n "$tracker_pid" ]; then kill "$tracker_pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
+  stop_private_x_server
 }
 trap finish EXIT
-trap 'exit 130' INT TERM
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" \
-  2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-if [ ! -s "$work/display" ]; then echo "Xvfb did not start:"; cat "$work/xvfb.log"; exit 1; fi
-export DISPLAY=":$(head -n1 "$work/display")"
 
 # A copy of the program in a folder of its own, with the data beside it and its own song
 # folder, settings and recovery copies, so the storm touches nothing of the user's.
@@ -51,10 +43,8 @@ for entry in "$root/data"/*; do
   [ "$(basename "$entry")" = songs ] || ln -s "$entry" "$work/app/data/$(basename "$entry")"
 done
 cp "$root/data/songs/example.dat" "$work/app/data/songs/storm.dat"
-printf '[general]\ndrivers=null\n' >"$work/alsoft.conf"
 
-ALSOFT_CONF="$work/alsoft.conf" LIBGL_ALWAYS_SOFTWARE=1 \
-  XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state" XDG_DATA_HOME="$work/data-home" \
+XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state" XDG_DATA_HOME="$work/data-home" \
   ASAN_OPTIONS="detect_leaks=0:abort_on_error=0:suppressions=$root/tests/asan.supp" \
   UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
   "$work/app/vexa-tracker" "$work/app/data/songs/storm.dat" >"$work/out.log" 2>"$work/err.log" &

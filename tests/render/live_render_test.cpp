@@ -120,17 +120,12 @@ std::vector<Note> NotesOf(const std::vector<float>& mono, int rate) {
   return notes;
 }
 
-TEST(RenderAgainstLiveTracker, TypedSongHasTheSameOnsetsAndPitchesLiveAndRendered) {
-  vexa_test::TempDir scratch("vexa-render-live");
-  const std::string capture = scratch.Path() + "/live.wav";
-  vexa_test::TrackerOptions options;
-  options.audioConfig = vexa_test::WaveAudioConfig(capture);
-  options.env = vexa_test::DesktopFoldersIn(scratch.Path() + "/home");
-  vexa_test::TrackerSession tracker(options);
+// Starts the tracker and gives it the focus; input counts once the tracker runs, so this waits
+// until it has drawn its screen (the purple panel).
+void StartAndAwaitScreen(vexa_test::TrackerSession& tracker) {
   std::string error;
   ASSERT_TRUE(tracker.Start(&error)) << error;
   ASSERT_TRUE(tracker.Focus());
-  // Input counts once the tracker runs: wait until it has drawn its screen (the purple panel).
   ASSERT_TRUE(tracker.WaitForWindowImage(
       [](const vexa_test::Image& shot) {
         const vexa_test::Image::Pixel panel = shot.At(500, 300);
@@ -138,6 +133,16 @@ TEST(RenderAgainstLiveTracker, TypedSongHasTheSameOnsetsAndPitchesLiveAndRendere
       },
       60))
       << "the tracker did not draw its screen";
+}
+
+TEST(RenderAgainstLiveTracker, TypedSongHasTheSameOnsetsAndPitchesLiveAndRendered) {
+  vexa_test::TempDir scratch("vexa-render-live");
+  const std::string capture = scratch.Path() + "/live.wav";
+  vexa_test::TrackerOptions options;
+  options.audioConfig = vexa_test::WaveAudioConfig(capture);
+  options.env = vexa_test::DesktopFoldersIn(scratch.Path() + "/home");
+  vexa_test::TrackerSession tracker(options);
+  ASSERT_NO_FATAL_FAILURE(StartAndAwaitScreen(tracker));
 
   // One input at a time, each given time to reach an update of its own: the program polls
   // events once a frame, and a slow frame (a sanitizer build on a busy machine) would otherwise
@@ -265,16 +270,7 @@ TEST(LiveLevels, LoudSongIsLimitedNotClipped) {
   options.env = vexa_test::DesktopFoldersIn(scratch.Path() + "/home");
   options.arguments = {song};
   vexa_test::TrackerSession tracker(options);
-  std::string error;
-  ASSERT_TRUE(tracker.Start(&error)) << error;
-  ASSERT_TRUE(tracker.Focus());
-  ASSERT_TRUE(tracker.WaitForWindowImage(
-      [](const vexa_test::Image& shot) {
-        const vexa_test::Image::Pixel panel = shot.At(500, 300);
-        return panel.r > 40 && panel.b > 60;
-      },
-      60))
-      << "the tracker did not draw its screen";
+  ASSERT_NO_FATAL_FAILURE(StartAndAwaitScreen(tracker));
   PauseMs(500);
   ASSERT_TRUE(tracker.Keys({"F1"}));
   PauseMs(3000);

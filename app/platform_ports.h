@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/dialogs/requester.h"
-#include "tracker/song_dialogs.h"
-#include "tracker/tracker_input.h"
+#include "tracker/input/tracker_input.h"
+#include "tracker/store/song_dialogs.h"
 
 class PlatformInput : public TrackerInput {
  public:

@@ -23,7 +23,7 @@
 
 #include "app/recovery_copy_format.h"
 #include "runtime/text.h"
-#include "tracker/song.h"
+#include "tracker/song/song.h"
 
 // The exact bytes of a recovery copy of the song (see app/recovery_copy_format.h).
 std::string RecoveryCopyBytes(const Song& song);

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "runtime/text_decoding.h"
-#include "tracker/song_text.h"
+#include "tracker/song/song_text.h"
 
 namespace {
 

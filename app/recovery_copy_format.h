@@ -10,7 +10,7 @@
 #include <string>
 
 #include "runtime/text.h"
-#include "tracker/song.h"
+#include "tracker/song/song.h"
 
 // The exact bytes of a recovery copy of the song.
 std::string RecoveryCopyBytes(const Song& song);

@@ -20,7 +20,7 @@
 #include "runtime/key_codes.h"
 #include "runtime/runtime_error.h"
 #include "runtime/text_decoding.h"
-#include "tracker/song_text.h"
+#include "tracker/song/song_text.h"
 
 namespace {
 

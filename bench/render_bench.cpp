@@ -16,7 +16,7 @@
 #include "platform/files/data_path.h"
 #include "render/offline_render.h"
 #include "render/wav_output.h"
-#include "tracker/song_text.h"
+#include "tracker/song/song_text.h"
 #include "tracker/tracker.h"
 
 namespace {

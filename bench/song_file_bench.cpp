@@ -12,7 +12,7 @@
 #include "platform/dialogs/requester.h"
 #include "platform/host.h"
 #include "runtime/crash_copy.h"
-#include "tracker/song_text.h"
+#include "tracker/song/song_text.h"
 
 namespace {
 

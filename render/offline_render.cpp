@@ -16,10 +16,10 @@
 #include "render/song_source.h"
 #include "runtime/regular_file.h"
 #include "runtime/text_decoding.h"
-#include "tracker/device_voices.h"
-#include "tracker/player.h"
-#include "tracker/song_text.h"
-#include "tracker/value_controls.h"
+#include "tracker/player/player.h"
+#include "tracker/song/song_text.h"
+#include "tracker/song/value_controls.h"
+#include "tracker/voices/device_voices.h"
 
 long long TickStartFrame(long long tick, int rate) {
   return tick * rate / TICKS_PER_SECOND;

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "tracker/song_text.h"
+#include "tracker/song/song_text.h"
 
 namespace {
 

@@ -5,13 +5,24 @@
 #   graphics, audio   the renderer and the sound device, on the runtime; neither includes the other
 #   platform          window and main loop, input, files and paths, dialogs, on the runtime; no
 #                     devices
-#   tracker           the tracker itself, on the runtime and the devices
+#   tracker           the tracker itself, on the runtime and the devices, in folders of its own,
+#                     each on the ones before it:
+#     tracker/song      the song, its cells, undo history and file text, on the runtime
+#     tracker/player    the player, on the song
+#     tracker/voices    the player's voices on the sound device
+#     tracker/store     the song files, on the song
+#     tracker/input     the input interface, the modes and the click areas, on the runtime
+#     tracker/editor    the pattern editor, on the song, the player, the store and the input
+#     tracker/screen    the screen, on the editor's parts and the graphics device
+#     tracker/          the tracker that composes them all
 #   render, app       the offline renderer and the program's wiring, on everything below; neither
 #                     includes the other
 #
 # Every `#include "..."` in those folders is read; one that names a folder the file's own folder
 # may not include fails the check, with the file, the line and the include. Our headers are
 # always included by folder ("graphics/font.h"), so an include without a folder fails as well.
+# A tracker folder is a layer of its own here: an include running up inside the tracker fails
+# too, while the layers above the tracker may include any of its folders.
 #
 #   tools/check-layers.sh
 set -euo pipefail
@@ -28,7 +39,16 @@ grep -rnE --include='*.cpp' --include='*.h' '^[[:space:]]*#[[:space:]]*include[[
       may["graphics"] = "runtime"
       may["audio"] = "runtime"
       may["platform"] = "runtime"
-      may["tracker"] = "runtime graphics audio"
+      may["tracker/song"] = "runtime"
+      may["tracker/player"] = "runtime tracker/song"
+      may["tracker/voices"] = "runtime audio tracker/song tracker/player"
+      may["tracker/store"] = "runtime tracker/song"
+      may["tracker/input"] = "runtime"
+      may["tracker/editor"] = "runtime tracker/song tracker/player tracker/store tracker/input"
+      may["tracker/screen"] = "runtime graphics tracker/song tracker/player tracker/store " \
+        "tracker/input tracker/editor"
+      may["tracker"] = "runtime graphics audio tracker/song tracker/player tracker/voices " \
+        "tracker/store tracker/input tracker/editor tracker/screen"
       may["render"] = "runtime graphics audio platform tracker"
       may["app"] = "runtime graphics audio platform tracker"
     }
@@ -40,19 +60,29 @@ grep -rnE --include='*.cpp' --include='*.h' '^[[:space:]]*#[[:space:]]*include[[
       text = substr(rest, length(line) + 2)
       if (!match(text, /"[^"]*"/)) next
       header = substr(text, RSTART + 1, RLENGTH - 2)
-      layer = file; sub(/\/.*/, "", layer)
+      layer = unit(file)
       count++
       if (!(file in files)) { files[file] = 1; fileCount++ }
       if (index(header, "/") == 0) {
         report(file, line, header, "name the header with its folder, so that its layer is known")
         next
       }
-      folder = header; sub(/\/.*/, "", folder)
-      if (folder == layer || index(" " may[layer] " ", " " folder " ")) next
+      folder = unit(header)
+      top = folder; sub(/\/.*/, "", top)
+      if (folder == layer || listed(may[layer], folder) || listed(may[layer], top)) next
       n = split(may[layer], below, " ")
       allowed = ""
       for (i = 1; i <= n; i++) allowed = allowed below[i] "/, "
       report(file, line, header, layer "/ may include only " allowed layer "/")
+    }
+    # The layer of a path: its first folder, or its first two for a folder inside the tracker.
+    function unit(path,   parts, n) {
+      n = split(path, parts, "/")
+      if (parts[1] == "tracker" && n > 2) return parts[1] "/" parts[2]
+      return parts[1]
+    }
+    function listed(list, name) {
+      return index(" " list " ", " " name " ") > 0
     }
     function report(file, line, header, why) {
       printf "check-layers: %s:%s: #include \"%s\": %s\n", file, line, header, why

@@ -1,8 +1,8 @@
 // The controls the update applies in every mode: the channel switches and the value spinners.
 #include "runtime/key_codes.h"
-#include "tracker/clicks.h"
+#include "tracker/input/clicks.h"
+#include "tracker/song/value_controls.h"
 #include "tracker/tracker.h"
-#include "tracker/value_controls.h"
 
 void Tracker::ApplyChannelMutes() {
   for (int c = 1; c <= 4; ++c) {

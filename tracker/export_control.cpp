@@ -1,7 +1,7 @@
 // Ctrl+E: the song exported as a WAV file chosen in the desktop's save box, rendered away from
 // the frame loop while the status line shows how far it is; Escape stops it.
 #include "runtime/key_codes.h"
-#include "tracker/song_text.h"
+#include "tracker/song/song_text.h"
 #include "tracker/tracker.h"
 
 namespace {

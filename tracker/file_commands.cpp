@@ -1,7 +1,7 @@
 // The tracker's file and history commands: home, save, load (asking first about unsaved work),
 // the window's close request, and undo and redo.
 #include "runtime/key_codes.h"
-#include "tracker/clicks.h"
+#include "tracker/input/clicks.h"
 #include "tracker/tracker.h"
 
 namespace {

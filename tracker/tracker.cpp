@@ -4,7 +4,7 @@
 
 #include "graphics/drawing.h"
 #include "runtime/key_codes.h"
-#include "tracker/clicks.h"
+#include "tracker/input/clicks.h"
 
 // Field initialisers give the state before the create hook: empty texts, zero numbers, standby,
 // speed 4, one position, instrument 1, edit octave 2, layout "DE" and every channel audible.

@@ -19,7 +19,7 @@
 #include "runtime/crash_copy.h"
 #include "tests/support/in_child.h"
 #include "tests/support/temp_folder.h"
-#include "tracker/song_text.h"
+#include "tracker/song/song_text.h"
 
 namespace {
 

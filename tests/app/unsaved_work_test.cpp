@@ -12,7 +12,7 @@
 #include "tests/support/scripted_requester.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/tracker_fixture.h"
-#include "tracker/song_text.h"
+#include "tracker/song/song_text.h"
 
 namespace {
 

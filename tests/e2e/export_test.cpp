@@ -12,8 +12,8 @@
 #include "runtime/text.h"
 #include "tests/e2e/harness.h"
 #include "tests/e2e/tracker_user.h"
-#include "tracker/song.h"
-#include "tracker/song_text.h"
+#include "tracker/song/song.h"
+#include "tracker/song/song_text.h"
 
 namespace vexa_test {
 namespace {

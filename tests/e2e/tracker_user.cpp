@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "tracker/layout.h"
+#include "tracker/input/layout.h"
 
 namespace vexa_test {
 

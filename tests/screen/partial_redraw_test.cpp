@@ -26,7 +26,7 @@
 #include "runtime/key_codes.h"
 #include "tests/support/allocation_probe.h"
 #include "tests/support/test_game.h"
-#include "tracker/layout.h"
+#include "tracker/input/layout.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include "tests/soak/soak.h"
 #include "tests/songfiles/song_folder.h"
 #include "tests/support/in_child.h"
-#include "tracker/song_text.h"
+#include "tracker/song/song_text.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "tests/support/temp_folder.h"
-#include "tracker/song_store.h"
-#include "tracker/song_text.h"
+#include "tracker/song/song_text.h"
+#include "tracker/store/song_store.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "runtime/key_codes.h"
 #include "runtime/text_decoding.h"
 #include "tests/songfiles/song_folder.h"
-#include "tracker/song_text.h"
+#include "tracker/song/song_text.h"
 
 namespace {
 

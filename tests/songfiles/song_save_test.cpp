@@ -13,7 +13,7 @@
 #include "runtime/key_codes.h"
 #include "tests/songfiles/song_folder.h"
 #include "tests/support/in_child.h"
-#include "tracker/song_text.h"
+#include "tracker/song/song_text.h"
 
 namespace {
 

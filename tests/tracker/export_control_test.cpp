@@ -10,7 +10,7 @@
 #include "runtime/key_codes.h"
 #include "tests/support/scripted_requester.h"
 #include "tests/support/tracker_fixture.h"
-#include "tracker/song_text.h"
+#include "tracker/song/song_text.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The table of mode changes and the ranges the value controls keep.
 #include <gtest/gtest.h>
 
-#include "tracker/modes.h"
-#include "tracker/value_controls.h"
+#include "tracker/input/modes.h"
+#include "tracker/song/value_controls.h"
 
 namespace {
 

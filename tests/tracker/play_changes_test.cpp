@@ -9,7 +9,7 @@
 
 #include "runtime/key_codes.h"
 #include "tests/support/tracker_fixture.h"
-#include "tracker/layout.h"
+#include "tracker/input/layout.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/tracker_fixture.h"
-#include "tracker/song_cells.h"
+#include "tracker/song/song_cells.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The undo history on its own: steps in order, redo until the next edit, the last 32 edits kept,
 // and what a step holds.
-#include "tracker/undo_history.h"
+#include "tracker/song/undo_history.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/recovery_copy_format.h"
-#include "tracker/song_text.h"
+#include "tracker/song/song_text.h"
 
 namespace {
 

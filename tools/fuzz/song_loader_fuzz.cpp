@@ -12,7 +12,7 @@
 
 #include "runtime/text.h"
 #include "runtime/text_decoding.h"
-#include "tracker/song_text.h"
+#include "tracker/song/song_text.h"
 
 namespace {
 

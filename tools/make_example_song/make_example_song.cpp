@@ -9,8 +9,8 @@
 #include <string>
 
 #include "runtime/text.h"
-#include "tracker/song.h"
-#include "tracker/song_text.h"
+#include "tracker/song/song.h"
+#include "tracker/song/song_text.h"
 
 namespace {
 

@@ -1,0 +1,96 @@
+// The editor: one pass per update while the song is not playing. It handles the text boxes and
+// commands, moves the cursor over the pattern and the positions, and takes every character typed
+// since the last update, in order: into the text box being typed in, or as a note or a volume
+// digit written (editing mode) or only previewed (standby). Every change to the patterns or the
+// order list becomes a step of the undo history.
+#pragma once
+
+#include "runtime/text.h"
+#include "tracker/input/modes.h"
+#include "tracker/input/tracker_input.h"
+#include "tracker/player/player.h"
+#include "tracker/song/pattern_block.h"
+#include "tracker/song/song.h"
+#include "tracker/song/undo_history.h"
+#include "tracker/store/song_store.h"
+
+class Editor {
+ public:
+  Editor(Song& song, UndoHistory& undo, Player& player, SongStore& store, TrackerInput& input,
+         TrackerStatus& status)
+      : song(song), undo(undo), player(player), store(store), input(input), status(status) {}
+
+  int cursorRow = 0;     // 1 to 32
+  int cursorColumn = 0;  // 1 to 8: note and volume column of channels 1 to 4
+  int editOctave = 2;
+  int currentInstrument = 1;
+  String keyboardLayout = u"DE";
+  bool nameEntry = false;
+  bool descriptionEntry = false;
+  // While a text box is typed in: the mode to return to, the text to restore on Escape and the
+  // instrument whose description is typed.
+  EngineMode modeBeforeEntry = MODE_STANDBY;
+  String textBeforeEntry;
+  int entryInstrument = 0;
+  int upHoldFrames = 0;
+  int downHoldFrames = 0;
+  String clipNotes, clipVolumes, clipInstruments, clipOctaves;
+  String lastPreviewKey;
+  // Rows the cursor moves on after a note is written (0: it stays), set with Alt+0 to Alt+9.
+  int editStep = 1;
+  static constexpr int MAX_EDIT_STEP = 9;
+  // The block shown: from the anchor cell (row 1 to 32, column 1 to 8) to the cursor's cell.
+  bool blockShown = false;
+  int anchorRow = 1;
+  int anchorColumn = 1;
+  // The left button went down on the pattern and is still held: the pointer drags the block.
+  bool dragging = false;
+  // The cells Ctrl+C or Ctrl+X copied last.
+  BlockClip blockClip;
+
+  // One pass of the editor. Escape drops the block only when escapeFree (no export or question
+  // on the status line takes it).
+  void Update(bool escapeFree = true);
+  // The index of the cell under the cursor.
+  int CursorCell() const { return player.patternBase + player.rowOffset + cursorRow - 1; }
+
+  bool InTextEntry() const { return nameEntry || descriptionEntry; }
+
+  void MoveCursor();
+  void VolumeEntry(int character);
+  // Empties the cell of channel c at the cursor and moves one row on.
+  void ClearCell(int c);
+  void NoteEntry(int character);
+  // Clicks on the name and description boxes start typing in them.
+  void StartTextEntry();
+  // One character typed into the box being typed in: text, Backspace or Delete, Enter, Escape.
+  void TextEntryCharacter(int character);
+  // Ends the text entry, keeping the text or restoring it, back in the mode the user was in.
+  void EndTextEntry(bool keep);
+  void PositionCommands();
+  void TrackCommands();
+
+  // The block shown, or the cursor's cell when none is.
+  CellBlock SelectedBlock() const;
+  // A click on a pattern cell puts the cursor there; dragging with the button held selects.
+  void PointerCommands();
+  // Ctrl+C, Ctrl+X, Ctrl+V, Escape, and transposing with Ctrl+(Shift+)Up and Down.
+  void BlockCommands(bool escapeFree);
+  // Alt+0 to Alt+9: the edit step.
+  void EditStepKeys();
+  // Moves the cursor the edit step on after a note.
+  void StepAfterNote();
+
+ private:
+  Song& song;
+  UndoHistory& undo;
+  Player& player;
+  SongStore& store;
+  TrackerInput& input;
+  TrackerStatus& status;
+};
+
+// The characters a song name keeps (capitals are typed as small letters) and those a
+// description keeps: every character the tracker's font draws, and "ü", "ä" and "ö".
+bool IsNameCharacter(int character);
+bool IsDescriptionCharacter(int character);

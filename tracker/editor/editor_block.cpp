@@ -1,0 +1,125 @@
+// The editor's blocks: selecting cells with the pointer, copying, cutting and pasting them,
+// transposing their notes, and the edit step.
+#include <algorithm>
+
+#include "runtime/key_codes.h"
+#include "runtime/text.h"
+#include "tracker/editor/editor.h"
+#include "tracker/input/clicks.h"
+
+namespace {
+
+// The pattern's cells as the screen draws them: rows of 12 pixels from y = 12, and after the
+// four characters of the row number, six characters (66 pixels) a channel: the note's three
+// characters, then the volume and instrument digits and the gap (the volume column).
+constexpr float kPatternLeft = 44;
+constexpr float kPatternRight = 303;
+constexpr float kPatternTop = 12;
+constexpr float kChannelWidth = 66;
+constexpr float kRowHeight = 12;
+
+bool OnPattern(float x, float y) {
+  return x >= kPatternLeft && x < kPatternRight && y >= kPatternTop &&
+         y < kPatternTop + kRowHeight * ROWS_PER_PATTERN;
+}
+
+// The cursor row (1 to 32) and column (1 to 8) of the cell at a point, the point first moved
+// into the pattern.
+void CellAtPoint(float x, float y, int* row, int* column) {
+  const float px = std::clamp(x, kPatternLeft, kPatternRight - 1);
+  const float py = std::clamp(y, kPatternTop, kPatternTop + kRowHeight * ROWS_PER_PATTERN - 1);
+  *row = static_cast<int>((py - kPatternTop) / kRowHeight) + 1;
+  *column = std::min(static_cast<int>((px - kPatternLeft) / (kChannelWidth / 2)) + 1, 8);
+}
+
+int ChannelOf(int column) {
+  return (column + 1) / 2;
+}
+
+}  // namespace
+
+CellBlock Editor::SelectedBlock() const {
+  if (!blockShown) {
+    return BlockBetween(cursorRow - 1, ChannelOf(cursorColumn), cursorRow - 1,
+                        ChannelOf(cursorColumn));
+  }
+  return BlockBetween(anchorRow - 1, ChannelOf(anchorColumn), cursorRow - 1,
+                      ChannelOf(cursorColumn));
+}
+
+void Editor::PointerCommands() {
+  const float x = input.MouseX();
+  const float y = input.MouseY();
+  if (input.Clicks() > 0) {
+    dragging = OnPattern(x, y);
+    if (!dragging) return;
+    const int column = cursorColumn;
+    CellAtPoint(x, y, &cursorRow, &cursorColumn);
+    if (cursorColumn != column) player.StopAllChannels();
+    anchorRow = cursorRow;
+    anchorColumn = cursorColumn;
+    blockShown = false;
+  }
+  if (!dragging) return;
+  if (!input.KeyDown(KEY_LMB)) {
+    dragging = false;
+    return;
+  }
+  // The block runs from the cell pressed on to the cell under the pointer; back on that cell
+  // alone it is dropped.
+  int row = 0;
+  int column = 0;
+  CellAtPoint(x, y, &row, &column);
+  if (row == cursorRow && column == cursorColumn) return;
+  cursorRow = row;
+  cursorColumn = column;
+  blockShown = cursorRow != anchorRow || ChannelOf(cursorColumn) != ChannelOf(anchorColumn);
+}
+
+void Editor::BlockCommands(bool escapeFree) {
+  if (escapeFree && input.KeyHits(KEY_ESCAPE) > 0) blockShown = false;
+
+  const int base = player.patternBase + player.rowOffset;
+  const bool copy = input.ShortcutHits('C') > 0;
+  const bool cut = input.ShortcutHits('X') > 0;
+  if (copy || cut) {
+    blockClip = CopyBlock(song, base, SelectedBlock());
+    if (cut) ClearBlock(song, base, SelectedBlock());
+    status.text = cut ? u"Block Cut..." : u"Block Copied...";
+  }
+  if (input.ShortcutHits('V') > 0) {
+    if (blockClip.Empty()) {
+      status.text = u"Nothing Copied!";
+    } else {
+      // The pasted cells become the block, ready to be transposed or copied on.
+      const CellBlock pasted =
+          PasteBlock(song, base, cursorRow - 1, ChannelOf(cursorColumn), blockClip);
+      anchorRow = pasted.lastRow + 1;
+      anchorColumn = 2 * pasted.lastChannel - 1;
+      blockShown = true;
+      status.text = u"Block Pasted...";
+    }
+  }
+
+  // Ctrl+Up and Down move the notes a semitone, with Shift an octave.
+  const int octaveUp = input.ShiftShortcutHits(KEY_UP);
+  const int octaveDown = input.ShiftShortcutHits(KEY_DOWN);
+  const int semitones = 12 * (octaveUp - octaveDown) + (input.ShortcutHits(KEY_UP) - octaveUp) -
+                        (input.ShortcutHits(KEY_DOWN) - octaveDown);
+  if (semitones != 0) {
+    const int kept = TransposeBlock(song, base, SelectedBlock(), semitones);
+    status.text = kept == 0 ? String(u"Transposed...") : IntToText(kept) + u" Out Of Range";
+  }
+}
+
+void Editor::EditStepKeys() {
+  for (int step = 0; step <= MAX_EDIT_STEP; ++step) {
+    if (input.AltHits('0' + step) > 0) editStep = step;
+  }
+}
+
+void Editor::StepAfterNote() {
+  cursorRow += editStep;
+  // A step past the last row goes on from the first; one row past it waits there as before.
+  if (cursorRow > ROWS_PER_PATTERN + 1) cursorRow -= ROWS_PER_PATTERN;
+}

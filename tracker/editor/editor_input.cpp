@@ -1,0 +1,250 @@
+// The editor: one pass per update while the song is not playing. It handles the text boxes and
+// commands, moves the cursor over the pattern and the positions, reads one typed character and
+// writes it as a note or a volume digit (editing mode) or only previews it (standby).
+#include <algorithm>
+
+#include "runtime/key_codes.h"
+#include "tracker/editor/editor.h"
+#include "tracker/input/clicks.h"
+
+namespace {
+
+// Updates an Up or Down key holds before the cursor starts repeating, one row per update.
+constexpr int kHoldDelay = 12;
+
+bool IsCommandCharacter(int ch) {
+  return ch == '-' || ch == '.' || ch == '#' || ch == '+';
+}
+
+// The character the Delete key delivers.
+constexpr int kDeleteCharacter = 127;
+
+// A note column accepts "#", "+", the characters "-" to "<" and "a" to "~" (Delete is not a
+// note: it clears the cell).
+bool IsNoteColumnCharacter(int ch) {
+  return ch == '#' || ch == '+' || (ch >= '-' && ch <= '<') || (ch >= 'a' && ch < 127);
+}
+
+char16_t HexDigit(int value) {
+  return u"0123456789ABCDEF"[value & 15];
+}
+
+}  // namespace
+
+void Editor::Update(bool escapeFree) {
+  // Without input nothing below edits the song, and comparing it with the history is the
+  // costliest part of an idle update: the steps are recorded only after input.
+  const bool active = input.Active();
+  StartTextEntry();
+
+  // The preview plays the current instrument's waveforms; other "WAV" values keep the last ones.
+  WaveformsFor(song.Param(currentInstrument, InstrumentParam::WAVEFORM), &player.preview.primary,
+               &player.preview.secondary);
+  player.preview.detune =
+      static_cast<float>(song.Param(currentInstrument, InstrumentParam::DETUNE));
+
+  if (!InTextEntry()) {
+    PositionCommands();
+    if (active) undo.Record(song);
+  }
+
+  MoveCursor();
+  if (!InTextEntry()) {
+    PointerCommands();
+    BlockCommands(escapeFree);
+    EditStepKeys();
+  }
+  TrackCommands();
+  if (active) undo.Record(song);
+
+  // Every character typed since the last update, in order; each written one is an undo step.
+  for (int ch = input.NextChar(); ch != 0; ch = input.NextChar()) {
+    if (InTextEntry()) {
+      TextEntryCharacter(ch);
+      continue;
+    }
+    // Delete empties a block shown (in editing mode) and leaves the cursor where it is.
+    if (ch == kDeleteCharacter && blockShown) {
+      if (status.mode == MODE_EDITING) {
+        ClearBlock(song, player.patternBase + player.rowOffset, SelectedBlock());
+      }
+      undo.Record(song);
+      continue;
+    }
+    // A character after one written on the last row goes to the first row.
+    if (cursorRow > ROWS_PER_PATTERN) cursorRow = 1;
+    if (keyboardLayout == u"US") {
+      // Keyboards with Y and Z exchanged: the same physical keys give the same notes.
+      if ((ch & ~32) == 'Y') {
+        ch = 'z';
+      } else if ((ch & ~32) == 'Z') {
+        ch = 'y';
+      }
+    }
+    VolumeEntry(ch);
+    NoteEntry(ch);
+    undo.Record(song);
+  }
+  // Typing a name or a description never writes notes and never sounds.
+  if (InTextEntry()) {
+    status.mode = MODE_STANDBY;
+    player.StopAllChannels();
+  }
+  player.PreviewTick(currentInstrument, editOctave, lastPreviewKey);
+}
+
+void Editor::MoveCursor() {
+  // A move with Shift held starts a block at the cursor's cell or stretches the one shown; any
+  // other move drops it.
+  const int startRow = cursorRow;
+  const int startColumn = cursorColumn;
+  bool stretch = false;
+  bool plain = false;
+  auto presses = [&](int key) {
+    const int shifted = input.ShiftHits(key);
+    const int all = input.KeyHits(key);
+    if (shifted > 0) stretch = true;
+    if (all > shifted) plain = true;
+    return all;
+  };
+
+  // Columns: Tab jumps to the next channel; every column move silences all voices.
+  if (presses(KEY_TAB)) {
+    cursorColumn += 2;
+    player.StopAllChannels();
+  }
+  if (presses(KEY_RIGHT)) {
+    cursorColumn += 1;
+    player.StopAllChannels();
+  }
+  if (presses(KEY_LEFT)) {
+    cursorColumn -= 1;
+    player.StopAllChannels();
+  }
+
+  // Positions: the pattern shown follows at once. Page Down stops at the last position. With
+  // Shift, Page Up and Down stretch the block to the first and the last row instead.
+  const int pageUp = presses(KEY_PAGEUP);
+  const int pageDown = presses(KEY_PAGEDOWN);
+  if (pageUp > input.ShiftHits(KEY_PAGEUP) && player.songPosition > 0) {
+    player.songPosition -= 1;
+    player.FollowPosition();
+  }
+  if (pageDown > input.ShiftHits(KEY_PAGEDOWN)) {
+    if (player.songPosition < ORDER_LIST_SIZE - 1) player.songPosition += 1;
+    player.FollowPosition();
+  }
+  if (input.ShiftHits(KEY_PAGEUP) > 0) cursorRow = 1;
+  if (input.ShiftHits(KEY_PAGEDOWN) > 0) cursorRow = ROWS_PER_PATTERN;
+
+  // Rows: a press moves one row at once; holding repeats one row per update after the delay.
+  const bool shiftHeld = input.KeyDown(KEY_SHIFT);
+  if (input.KeyDown(KEY_UP)) {
+    upHoldFrames += 1;
+    if (upHoldFrames > kHoldDelay) {
+      cursorRow -= 1;
+      (shiftHeld ? stretch : plain) = true;
+    }
+  } else {
+    upHoldFrames = 0;
+  }
+  if (input.KeyDown(KEY_DOWN)) {
+    downHoldFrames += 1;
+    if (downHoldFrames > kHoldDelay) {
+      cursorRow += 1;
+      (shiftHeld ? stretch : plain) = true;
+    }
+  } else {
+    downHoldFrames = 0;
+  }
+  if (presses(KEY_UP)) cursorRow -= 1;
+  if (presses(KEY_DOWN)) cursorRow += 1;
+
+  if (stretch && !plain) {
+    // A block stops at the pattern's edges instead of wrapping round.
+    if (!blockShown) {
+      anchorRow = std::clamp(startRow, 1, ROWS_PER_PATTERN);
+      anchorColumn = startColumn;
+    }
+    blockShown = true;
+    cursorRow = std::clamp(cursorRow, 1, ROWS_PER_PATTERN);
+    cursorColumn = std::clamp(cursorColumn, 1, 8);
+    return;
+  }
+  if (plain) blockShown = false;
+  if (cursorColumn < 1) {
+    cursorColumn = 8;
+  } else if (cursorColumn > 8) {
+    cursorColumn = 1;
+  }
+  if (cursorRow > ROWS_PER_PATTERN) {
+    cursorRow = 1;
+  } else if (cursorRow < 1) {
+    cursorRow = ROWS_PER_PATTERN;
+  }
+}
+
+void Editor::ClearCell(int c) {
+  const int i = CursorCell();
+  WriteCell(song.notes[c], i, u'.');
+  WriteCell(song.volumes[c], i, u'0');
+  WriteCell(song.instruments[c], i, u'0');
+  WriteCell(song.octaves[c], i, u'0');
+  cursorRow += 1;
+}
+
+void Editor::VolumeEntry(int ch) {
+  if (status.mode != MODE_EDITING || nameEntry || descriptionEntry) return;
+  if (cursorColumn % 2 != 0) return;
+  const int c = cursorColumn / 2;
+  if (ch == kDeleteCharacter) {
+    ClearCell(c);
+    return;
+  }
+  if (ch >= 'a' && ch <= 'f') {
+    WriteCell(song.volumes[c], CursorCell(), static_cast<char16_t>(ch - 'a' + 'A'));
+  } else if (ch >= '0' && ch <= '9') {
+    WriteCell(song.volumes[c], CursorCell(), static_cast<char16_t>(ch));
+  } else {
+    return;
+  }
+  cursorRow += 1;
+}
+
+void Editor::NoteEntry(int ch) {
+  if (cursorColumn % 2 != 1) return;
+  // While a name or description is typed the tracker stays silent.
+  if (nameEntry || descriptionEntry) return;
+  const int c = (cursorColumn + 1) / 2;
+  if (ch == kDeleteCharacter) {
+    // Delete clears the whole cell and moves on, like "." does with the note; in standby it
+    // does nothing.
+    if (status.mode == MODE_EDITING) ClearCell(c);
+    return;
+  }
+  if (!IsNoteColumnCharacter(ch)) return;
+  // In standby the commands write nothing and sound nothing.
+  if (status.mode != MODE_EDITING && IsCommandCharacter(ch)) return;
+  const char16_t key = static_cast<char16_t>(ch);
+  if (!IsCommandCharacter(ch)) lastPreviewKey = String(1, key);
+
+  if (status.mode == MODE_EDITING) {
+    const int i = CursorCell();
+    WriteCell(song.notes[c], i, key);
+    WriteCell(song.instruments[c], i, HexDigit(currentInstrument));
+    WriteCell(song.octaves[c], i, static_cast<char16_t>(u'0' + (editOctave & 7)));
+    if (IsCommandCharacter(ch)) {
+      WriteCell(song.instruments[c], i, u'0');
+      WriteCell(song.octaves[c], i, u'0');
+    } else {
+      if (CellAt(song.volumes[c], i) == u"0") WriteCell(song.volumes[c], i, u'8');
+      player.preview.Restart();
+    }
+    StepAfterNote();
+  } else if (status.mode == MODE_STANDBY) {
+    player.preview.Restart();
+  }
+
+  player.TriggerNote(player.preview.primary, NoteKeyCode(key) + 12 * editOctave - 24, c, 1,
+                     player.preview.secondary, player.preview.detune, 1, 0.0f, editOctave);
+}

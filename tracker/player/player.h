@@ -1,0 +1,129 @@
+// The player: one tick per update, one row every speed ticks through the song's positions, the
+// note trigger and the instrument effects, and the note preview of the editor. It reaches the
+// sound only through Voices: tracker channel c plays voice A on audio channel c and voice B on
+// audio channel c + 4.
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "runtime/text.h"
+#include "tracker/player/voices.h"
+#include "tracker/song/song.h"
+
+// Single-precision constants of the note rate and the tick effects.
+constexpr float SEMITONE_RATIO = 1.0594631f;  // the float nearest to the twelfth root of 2
+constexpr float ENVELOPE_STEP = 0.1f;         // envelope growth per tick is ENVELOPE_STEP / ENV
+constexpr float SLIDE_STEP = 0.005f;          // slide per tick is 8 * volume * SLIDE_STEP
+constexpr float DETUNE_DIVISOR = 800.0f;      // voice B is detuned by PWM / DETUNE_DIVISOR
+
+// Rates and gains handed to the sound device are always finite numbers: an infinite value (a
+// pitch far beyond any audible range, from extreme instrument parameters of a loaded song)
+// becomes the largest float of its sign, and NaN becomes 0.
+inline float FiniteSoundValue(float value) {
+  if (std::isnan(value)) return 0.0f;
+  if (std::isinf(value)) {
+    return value > 0 ? std::numeric_limits<float>::max() : -std::numeric_limits<float>::max();
+  }
+  return value;
+}
+
+// The playback rate factor of a semitone relative to "C-2": 1.0594631f ^ s in double precision,
+// rounded to single precision.
+float SemitoneRate(double semitone);
+
+// The player's state of one tracker channel.
+struct VoiceState {
+  float volume = 0;         // volume digit / 8 * the channel's enabled value
+  float envelope = 0;       // decay amount, grows towards 1.0
+  float pitchEnvelope = 0;  // copy of envelope used for envelope-to-pitch
+  int sweepCounter = 0;
+  int sweepDirection = 0;
+  int arpStep = 0;
+  float arpOffset = 0;
+  float slide = 0;
+  int note = 0;      // key code (0 to 28) of the sounding note
+  int rowCode = 0;   // note cell code of the current row
+  int lastCode = 0;  // note cell code of the previous row
+  int rowInstrument = 0;
+  int rowOctave = 0;
+  int instrument = 0;
+  // The instrument's parameters as they were at the last row naming it: a change of the
+  // instrument while playing is heard from its next note. Until a row names one, the effects
+  // read the table of instrument 0.
+  std::array<int, INSTRUMENT_PARAMS> instrumentParams{};
+  bool instrumentTaken = false;
+  int octave = 0;
+  float pwmDetune = 0;
+  Waveform primarySound = Waveform::NONE;    // voice A's waveform; none until a row selects one
+  Waveform secondarySound = Waveform::NONE;  // voice B's waveform
+};
+
+// The editor's note preview: the waveforms and detune of the current instrument, and one shared
+// envelope, arpeggio and sweep for all eight voices.
+struct PreviewState {
+  Waveform primary = Waveform::NONE;
+  Waveform secondary = Waveform::NONE;
+  float detune = 0;
+  float envelope = 0;
+  float pitchEnvelope = 0;
+  int arpStep = 0;
+  float arpOffset = 0;
+  int sweepCounter = 0;
+  int sweepDirection = 0;
+
+  // A new previewed note starts its envelope, arpeggio and sweep from the beginning.
+  void Restart() {
+    arpStep = 0;
+    sweepCounter = 0;
+    envelope = 0;
+  }
+};
+
+// One tick of an arpeggio: base note, first offset, second offset, SPD ticks each, the offsets
+// scaled by AMT / 15. Shared by the channels' effects and the preview.
+void StepArpeggio(int& step, float& offset, int spd, int arp1, int arp2, int amt);
+// One tick of the pulse-width sweep: direction +1 for SWP ticks, then -1 for SWP ticks.
+void StepSweep(int& counter, int& direction, int swp);
+
+class Player {
+ public:
+  Player(const Song& song, Voices& voices) : song(song), sound(voices) {}
+
+  // The playing position: the song position, the first cell of its pattern and the row in it.
+  int songPosition = 0;
+  int patternBase = 0;
+  int rowOffset = 0;
+  int tickCounter = 0;
+  // The ticks the current row lasts: the speed as the row started, so that a change of the
+  // speed while playing applies from the next row; 0 until a row has started.
+  int rowTicks = 0;
+  // Per channel: 1 audible, 0 muted (its next row with a volume digit sounds at 0).
+  std::array<float, 5> channelEnabled{{1.0f, 1.0f, 1.0f, 1.0f, 1.0f}};
+  std::array<VoiceState, 5> voices;
+  PreviewState preview;
+
+  // One tick: a row when the row's ticks have passed since the last one, then the effects. A
+  // tick counter of 0 starts playing afresh: its first row comes at the song's speed.
+  void Tick();
+  void ProcessRow();
+  void NextPosition();
+  void TickEffects();
+  // The pattern base of the current position.
+  void FollowPosition() { patternBase = song.PatternBaseAt(songPosition); }
+
+  // The one operation that starts, re-pitches or silences a tracker channel's two voices.
+  void TriggerNote(Waveform primary, int semitone, int channel, int loop, Waveform secondary,
+                   float detune, int volumeDigit, float arpOffset, int octave);
+  // Stops audio channels 1, 2, 3, 4, 6, 5, 8, 7.
+  void StopAllChannels();
+
+  // The preview's tick while the song is not playing: every voice still sounding is shaped with
+  // the instrument's envelope, arpeggio and sweep, tuned to the key at the edit octave.
+  void PreviewTick(int instrument, int editOctave, const String& lastKey);
+
+ private:
+  const Song& song;
+  Voices& sound;
+};

@@ -1,7 +1,0 @@
-#include "tracker/value_controls.h"
-
-int KeepInRange(ValueControl /*control*/, int value, int min, int max) {
-  if (value < min) return min;
-  if (value > max) return max;
-  return value;
-}

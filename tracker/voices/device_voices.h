@@ -1,0 +1,23 @@
+// The player's voices on the process-wide sound device: each waveform is a loaded sample.
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "audio/sound.h"
+#include "tracker/player/voices.h"
+
+class DeviceVoices : public Voices {
+ public:
+  // The samples of the seven waveforms, by Waveform; a missing one plays nothing.
+  std::array<std::shared_ptr<Sound>, WAVEFORM_COUNT> samples;
+
+  const Sound* Sample(Waveform waveform) const {
+    return samples[static_cast<size_t>(waveform)].get();
+  }
+
+  void Play(int channel, Waveform waveform, int flags) override;
+  void Stop(int channel) override;
+  void SetGain(int channel, float gain) override;
+  void SetRate(int channel, float rate) override;
+};

@@ -8,7 +8,7 @@
 // Where a key acts. A key may act in several places, one entry each.
 enum class KeyPlace {
   ANY_MODE,       // editing, standby and while the song plays
-  NOT_PLAYING,    // editing and standby, outside the text boxes
+  NOT_PLAYING,    // editing and standby
   PATTERN,        // on the pattern's cursor, editing and standby
   NOTE_COLUMN,    // the cursor on a note column (editing writes, standby only sounds)
   VOLUME_COLUMN,  // the cursor on a volume column, editing mode

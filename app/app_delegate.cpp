@@ -120,22 +120,15 @@ void AppDelegate::RenderGame() {
   const FrameDamage& painted = EndDrawing();
   if (painted.Empty()) return;
   if (whole) {
-    const WindowRect all{0, 0, size.width, size.height};
+    const FramebufferRect all{0, 0, size.framebufferWidth, size.framebufferHeight};
     host->PresentFrame(&all, 1);
     return;
   }
-  // Screen rectangles to window coordinates: zoomed, moved by the offset, and widened to whole
-  // window units where a unit holds several pixels.
-  const double sx = PixelsPerUnit(size.framebufferWidth, size.width);
-  const double sy = PixelsPerUnit(size.framebufferHeight, size.height);
-  WindowRect rects[FrameDamage::MAX_RECTS];
+  // Screen rectangles straight to the framebuffer pixels that show them.
+  FramebufferRect rects[FrameDamage::MAX_RECTS];
   for (int i = 0; i < painted.count; ++i) {
     const PixelRect& r = painted.rects[i];
-    const int x0 = static_cast<int>((place.left + r.x * place.zoom) / sx);
-    const int y0 = static_cast<int>((place.top + r.y * place.zoom) / sy);
-    const int x1 = static_cast<int>((place.left + (r.x + r.width) * place.zoom) / sx + 0.999);
-    const int y1 = static_cast<int>((place.top + (r.y + r.height) * place.zoom) / sy + 0.999);
-    rects[i] = {x0, y0, x1 - x0, y1 - y0};
+    rects[i] = FramebufferRectOf(place, r.x, r.y, r.width, r.height);
   }
   host->PresentFrame(rects, painted.count);
 }

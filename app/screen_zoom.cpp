@@ -34,3 +34,9 @@ ScreenPoint ScreenPointAt(const ScreenPlacement& placement, double x, double y) 
   return {static_cast<int>(std::floor((x - placement.left) / zoom)),
           static_cast<int>(std::floor((y - placement.top) / zoom))};
 }
+
+FramebufferRect FramebufferRectOf(const ScreenPlacement& placement, int x, int y, int width,
+                                  int height) {
+  return {placement.left + x * placement.zoom, placement.top + y * placement.zoom,
+          width * placement.zoom, height * placement.zoom};
+}

@@ -3,6 +3,8 @@
 // framebuffer with black around it. Plain values in, plain values out.
 #pragma once
 
+#include "platform/framebuffer_rect.h"
+
 constexpr int SCREEN_WIDTH = 640;
 constexpr int SCREEN_HEIGHT = 475;
 
@@ -35,3 +37,9 @@ struct ScreenPoint {
   int y = 0;
 };
 ScreenPoint ScreenPointAt(const ScreenPlacement& placement, double x, double y);
+
+// The framebuffer pixels that show a rectangle of screen pixels. The zoom is whole and the offset
+// is in framebuffer pixels, so every edge lands on a pixel edge: nothing needs rounding, at any
+// zoom and on a scaled window alike.
+FramebufferRect FramebufferRectOf(const ScreenPlacement& placement, int x, int y, int width,
+                                  int height);

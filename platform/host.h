@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/framebuffer_rect.h"
 #include "runtime/file_data.h"
 #include "runtime/runtime_error.h"
 #include "runtime/text.h"
@@ -147,7 +148,10 @@ struct WindowRect {
   int height = 0;
 };
 
-// The GLFW host: window, GL context, main loop, input callbacks, data folder.
+// The GLFW host: window, GL context, main loop, input callbacks, data folder. Its methods are
+// defined by concern: the loop and update schedule in glfw_host.cpp, the window and presenting
+// in glfw_window.cpp, input in glfw_input_callbacks.cpp and glfw_joysticks.cpp, monitors and
+// window sizing in glfw_monitors.cpp, runtime paths in glfw_paths.cpp.
 //
 // The loop draws only when something may have changed: after updates ran, and when the window
 // asks to be shown again (exposed, resized, focus changed, restored, a dialog closed). While
@@ -215,8 +219,8 @@ class GlfwHost : public Host {
   // what changed and present just that (PresentFrame never swaps then).
   bool KeepsBackBuffer() const { return copySubBuffer != nullptr; }
   // Shows the painted rectangles of the back buffer in the window: copies them when the back
-  // buffer is kept, else swaps the buffers.
-  void PresentFrame(const WindowRect* rects, int count);
+  // buffer is kept, else swaps the buffers. The rectangles are in framebuffer pixels already.
+  void PresentFrame(const FramebufferRect* rects, int count);
   // Asks for the next frame to be painted and shown whole; TakeWholeFrameRequest answers once
   // whether it was asked for since the last call. An X error since the last frame asks for it
   // too (see platform/x_errors.h): a present the server refused is made good whole.
@@ -236,6 +240,12 @@ class GlfwHost : public Host {
   virtual double Now();
   // After X errors the host has not seen yet: the next frame is painted and swapped whole.
   void NoteXErrors();
+  // The window's key, character, mouse and wheel callbacks (glfw_input_callbacks.cpp).
+  void InstallInputCallbacks();
+  // A key-up for every key held in the window, before it goes.
+  void ReleaseHeldKeys();
+  // Keeps the primary monitor's mode as the desktop mode (glfw_monitors.cpp).
+  void RememberDesktopMode();
 
   int desktopMode[6] = {0, 0, 0, 0, 0, 0};  // width, height, red, green, blue bits, refresh
   GLFWwindow* window = nullptr;

@@ -80,4 +80,47 @@ TEST(ScreenZoom, PointerMapsToTheScreenPixelUnderIt) {
   }
 }
 
+// A painted screen rectangle becomes exactly the framebuffer pixels that show it: its first and
+// last pixels map back to its own corners, and the pixels just outside to the screen pixels
+// beside it, so a copy shows neither less nor more than was painted.
+TEST(ScreenZoom, PaintedRectangleIsExactlyItsFramebufferPixels) {
+  struct Case {
+    const char* name;
+    int framebufferWidth, framebufferHeight;
+    int x, y, width, height;
+    FramebufferRect expected;
+  } cases[] = {
+      // clang-format off
+      {"zoom 1", 640, 475, 10, 20, 30, 8, {10, 20, 30, 8}},
+      {"zoom 2", 1280, 950, 10, 20, 30, 8, {20, 40, 60, 16}},
+      {"zoom 3", 1920, 1425, 639, 474, 1, 1, {1917, 1422, 3, 3}},
+      {"zoom 3 centred", 2000, 1500, 0, 0, 640, 475, {40, 37, 1920, 1425}},
+      // A window scaled by 1.5: 1000 x 700 window units are 1500 x 1050 framebuffer pixels.
+      {"scale 1.5", 1500, 1050, 7, 3, 5, 9, {124, 56, 10, 18}},
+      // A window scaled by 2 at zoom 2 per window unit: zoom 4 in framebuffer pixels.
+      {"scale 2", 2560, 1900, 1, 1, 2, 2, {4, 4, 8, 8}},
+      // clang-format on
+  };
+  for (const Case& c : cases) {
+    const ScreenPlacement place = PlaceScreen(c.framebufferWidth, c.framebufferHeight, 16);
+    const FramebufferRect r = FramebufferRectOf(place, c.x, c.y, c.width, c.height);
+    EXPECT_EQ(r.x, c.expected.x) << c.name;
+    EXPECT_EQ(r.y, c.expected.y) << c.name;
+    EXPECT_EQ(r.width, c.expected.width) << c.name;
+    EXPECT_EQ(r.height, c.expected.height) << c.name;
+    const ScreenPoint first = ScreenPointAt(place, r.x, r.y);
+    const ScreenPoint last = ScreenPointAt(place, r.x + r.width - 1, r.y + r.height - 1);
+    const ScreenPoint before = ScreenPointAt(place, r.x - 1, r.y - 1);
+    const ScreenPoint after = ScreenPointAt(place, r.x + r.width, r.y + r.height);
+    EXPECT_EQ(first.x, c.x) << c.name;
+    EXPECT_EQ(first.y, c.y) << c.name;
+    EXPECT_EQ(last.x, c.x + c.width - 1) << c.name;
+    EXPECT_EQ(last.y, c.y + c.height - 1) << c.name;
+    EXPECT_EQ(before.x, c.x - 1) << c.name;
+    EXPECT_EQ(before.y, c.y - 1) << c.name;
+    EXPECT_EQ(after.x, c.x + c.width) << c.name;
+    EXPECT_EQ(after.y, c.y + c.height) << c.name;
+  }
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "runtime/crash_copy.h"
+#include "runtime/file_paths.h"
 #include "runtime/file_replacement.h"
 #include "runtime/regular_file.h"
 #include "runtime/user_folders.h"
@@ -39,16 +40,6 @@ std::string LockPathOf(const std::string& copyPath) {
   const std::string stem =
       EndsWith(copyPath, kSuffix) ? copyPath.substr(0, copyPath.size() - 4) : copyPath;
   return stem + kLockSuffix;
-}
-
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
-
-std::string FileNameOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // The local time for file names: 20261213-025012.

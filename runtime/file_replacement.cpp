@@ -10,18 +10,9 @@
 #include <climits>
 #include <ctime>
 
+#include "runtime/file_paths.h"
+
 namespace {
-
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // The file a path names once symbolic links are followed: saving over a link replaces the file
 // it points to and keeps the link. A link to nothing names the file it would point to. Gives up
@@ -146,7 +137,7 @@ bool FileReplacement::Open(const std::string& path) {
 
   destination = FollowLinks(path);
   const std::string folder = FolderOf(destination);
-  const std::string stem = TemporaryStem(NameOf(destination));
+  const std::string stem = TemporaryStem(FileNameOf(destination));
   std::string pattern = folder + "/." + stem + kUniqueTail;
   const int fd = mkostemp(pattern.data(), O_CLOEXEC);
   if (fd < 0) return Fail(errno);
@@ -155,7 +146,7 @@ bool FileReplacement::Open(const std::string& path) {
   // the file's creation until it is renamed or removed, past the close of the file itself.
   flock(fd, LOCK_EX | LOCK_NB);
   lock = fcntl(fd, F_DUPFD_CLOEXEC, 0);
-  RemoveStaleTemporaries(folder, stem, NameOf(temporary));
+  RemoveStaleTemporaries(folder, stem, FileNameOf(temporary));
   fchmod(fd, ModeFor(destination));
   file = fdopen(fd, "wb");
   if (!file) {

@@ -15,13 +15,13 @@ Application::Application() {
   // Selecting no font selects the default font, which comes from the data folder.
   SetDefaultFontLoader(LoadDefaultFont);
   theDelegate = new AppDelegate();
-  if (Host* game = Host::Current()) game->SetDelegate(theDelegate);
+  if (Host* host = Host::Current()) host->SetDelegate(theDelegate);
 }
 
 Application::~Application() {
   if (theApp != this) return;
-  if (Host* game = Host::Current()) {
-    if (game->Delegate() == theDelegate) game->SetDelegate(nullptr);
+  if (Host* host = Host::Current()) {
+    if (host->Delegate() == theDelegate) host->SetDelegate(nullptr);
   }
   delete theDelegate;
   theDelegate = nullptr;
@@ -32,7 +32,7 @@ Application* Application::App() {
   return theApp;
 }
 
-AppDelegate* GameDelegate() {
+AppDelegate* InstalledDelegate() {
   return theDelegate;
 }
 

@@ -10,7 +10,7 @@ class SoundDevice;
 class InputState;
 
 // Application base: the three hooks called by the delegate. Creating one installs a
-// AppDelegate as the game's delegate; only one may exist at a time.
+// AppDelegate as the host's delegate; only one may exist at a time.
 class Application {
  public:
   Application();
@@ -34,17 +34,17 @@ class AppDelegate : public HostDelegate {
   AppDelegate();
   ~AppDelegate() override;
 
-  void StartGame() override;
-  void SuspendGame() override;
-  void ResumeGame() override;
-  void UpdateGame() override;
-  void RenderGame() override;
+  void StartProgram() override;
+  void SuspendProgram() override;
+  void ResumeProgram() override;
+  void UpdateProgram() override;
+  void RenderProgram() override;
   void KeyEvent(int event, int data) override;
   void MouseEvent(int event, int data, float x, float y, float z) override;
   void TouchEvent(int event, int data, float x, float y) override;
   void MotionEvent(int event, int data, float x, float y, float z) override;
   void DiscardGraphics() override;
-  void TerminateGame(int signal) override;
+  void TerminateProgram(int signal) override;
 
   std::unique_ptr<GlRenderer> graphics;
   std::unique_ptr<SoundDevice> audio;
@@ -52,7 +52,7 @@ class AppDelegate : public HostDelegate {
 };
 
 // The process-wide delegate (set when the application is created).
-AppDelegate* GameDelegate();
+AppDelegate* InstalledDelegate();
 
-// Sets the game's update rate (updates per second; 0 = one update per loop pass).
+// Sets the host's update rate (updates per second; 0 = one update per loop pass).
 void SetUpdateRate(int hz);

@@ -36,16 +36,16 @@ ScreenPlacement CurrentPlacement(const WindowSize& size) {
 }
 
 void BuildDisplayModes() {
-  Host* game = Host::Current();
+  Host* host = Host::Current();
   displayModes.clear();
-  for (const DisplayMode& mode : game->DisplayModes()) {
+  for (const DisplayMode& mode : host->DisplayModes()) {
     bool seen = false;
     for (const KnownDisplayMode& known : displayModes) {
       if (known.width * 65536 + known.height == mode.width * 65536 + mode.height) seen = true;
     }
     if (!seen) displayModes.push_back({mode.width, mode.height});
   }
-  if (std::optional<DisplayMode> desktop = game->DesktopMode()) {
+  if (std::optional<DisplayMode> desktop = host->DesktopMode()) {
     desktopMode = {desktop->width, desktop->height};
   } else {
     desktopMode = {CanvasWidth(), CanvasHeight()};
@@ -61,7 +61,7 @@ AppDelegate::~AppDelegate() {
   if (InstalledGraphicsDevice() == graphics.get()) InstallGraphicsDevice(nullptr);
 }
 
-void AppDelegate::StartGame() {
+void AppDelegate::StartProgram() {
   // The host has just opened the window, with a new GL context.
   StartGraphicsGeneration();
   const WindowSize size = GlfwHost::Current()->CurrentWindowSize();
@@ -76,15 +76,15 @@ void AppDelegate::StartGame() {
   Application::App()->OnCreate();
 }
 
-void AppDelegate::SuspendGame() {
+void AppDelegate::SuspendProgram() {
   if (audio) audio->SuspendChannels();
 }
 
-void AppDelegate::ResumeGame() {
+void AppDelegate::ResumeProgram() {
   if (audio) audio->ResumeChannels();
 }
 
-void AppDelegate::UpdateGame() {
+void AppDelegate::UpdateProgram() {
   RefreshCanvasSize();
   input->BeginUpdate();
   // One update's sound changes reach the mixer together.
@@ -94,7 +94,7 @@ void AppDelegate::UpdateGame() {
   input->EndUpdate();
 }
 
-void AppDelegate::RenderGame() {
+void AppDelegate::RenderProgram() {
   GlfwHost* host = GlfwHost::Current();
   // The sizes the window callbacks reported: asking the window system every frame costs
   // round trips to the X server.
@@ -206,7 +206,7 @@ void AppDelegate::MotionEvent(int event, int /*data*/, float x, float y, float z
   if (event == EVENT_MOTION_ACCEL) input->SetAccel(x, y, z);
 }
 
-void AppDelegate::TerminateGame(int signal) {
+void AppDelegate::TerminateProgram(int signal) {
   if (Application::App()) Application::App()->OnTerminate(signal);
 }
 

@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     PrintLine(u"glfwInit failed");
     std::exit(-1);
   }
-  TrackerHost* game = new TrackerHost();
+  TrackerHost* host = new TrackerHost();
   // The tracker's dialogs are the desktop's own, attached to the tracker's window.
   static DesktopRequester desktopRequester(ProgramFolder, []() -> GLFWwindow* {
     GlfwHost* host = GlfwHost::Current();
@@ -76,10 +76,10 @@ int main(int argc, char** argv) {
     if (application->settingsPath.empty()) {
       std::fputs("vexa-tracker: no home folder for the settings; using the defaults\n", stderr);
     }
-    if (game->Delegate()) game->Run();
+    if (host->Delegate()) host->Run();
   } catch (ThrowableObject& throwable) {
     glfwTerminate();
-    game->Die(&throwable);
+    host->Die(&throwable);
   }
   glfwTerminate();
   return 0;

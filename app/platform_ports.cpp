@@ -179,6 +179,6 @@ bool PlatformSongDialogs::HasDialogs() {
 }
 
 std::string PlatformSongDialogs::FileSystemPath(const String& path) {
-  Host* game = Host::Current();
-  return game ? game->FileSystemPath(path) : std::string();
+  Host* host = Host::Current();
+  return host ? host->FileSystemPath(path) : std::string();
 }

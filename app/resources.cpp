@@ -10,9 +10,9 @@
 #include "platform/host.h"
 
 std::shared_ptr<Picture> LoadImageResource(const String& path, int flags) {
-  Host* game = Host::Current();
-  if (!InstalledGraphicsDevice() || !game) return nullptr;
-  std::optional<ImageFileData> picture = game->LoadImageFile(ResolveDataPath(path));
+  Host* host = Host::Current();
+  if (!InstalledGraphicsDevice() || !host) return nullptr;
+  std::optional<ImageFileData> picture = host->LoadImageFile(ResolveDataPath(path));
   if (!picture) return nullptr;
   return MakeImage(std::move(*picture), flags);
 }
@@ -27,9 +27,9 @@ std::shared_ptr<Font> LoadDefaultFont() {
   static bool told = false;
   if (!font && InstalledGraphicsDevice() && !told) {
     told = true;
-    Host* game = Host::Current();
+    Host* host = Host::Current();
     const std::string path =
-        game ? game->FileSystemPath(ResolveDataPath(u"default_font.png")) : "default_font.png";
+        host ? host->FileSystemPath(ResolveDataPath(u"default_font.png")) : "default_font.png";
     std::fprintf(stderr, "vexa-tracker: cannot load %s; text in the default font is not drawn\n",
                  path.c_str());
   }
@@ -37,9 +37,9 @@ std::shared_ptr<Font> LoadDefaultFont() {
 }
 
 std::shared_ptr<Sound> LoadSoundResource(const String& path) {
-  Host* game = Host::Current();
-  if (!AudioDevice() || !game) return nullptr;
-  std::optional<AudioFileData> sound = game->LoadAudioFile(ResolveDataPath(path));
+  Host* host = Host::Current();
+  if (!AudioDevice() || !host) return nullptr;
+  std::optional<AudioFileData> sound = host->LoadAudioFile(ResolveDataPath(path));
   if (!sound) return nullptr;
   return MakeSound(*sound);
 }

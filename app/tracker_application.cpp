@@ -38,8 +38,8 @@ int NowMs() {
 
 // Where a resource of the data folder is, for messages.
 std::string ResourcePath(const String& name) {
-  Host* game = Host::Current();
-  const std::string path = game ? game->FileSystemPath(ResolveDataPath(name)) : std::string();
+  Host* host = Host::Current();
+  const std::string path = host ? host->FileSystemPath(ResolveDataPath(name)) : std::string();
   return path.empty() ? EncodeUtf8CodePoints(name) : path;
 }
 

@@ -63,9 +63,9 @@ VEXA_COUNTED(void, alBufferData, (ALuint b, ALenum f, const ALvoid* d, ALsizei s
 namespace {
 
 // The host object that maps paths and decodes files for the device.
-GlfwHost& Game() {
-  static GlfwHost game;
-  return game;
+GlfwHost& Host() {
+  static GlfwHost host;
+  return host;
 }
 
 // The data folder beside the build's bench folder (build/data points at the repository's).
@@ -75,14 +75,14 @@ String DataFile(const char* name) {
 
 // What loading a sound by path does: the host opens and decodes the file, the device uploads it.
 std::shared_ptr<Sample> LoadFile(SoundDevice& audio, const char* name) {
-  std::optional<AudioFileData> sound = Game().LoadAudioFile(DataFile(name));
+  std::optional<AudioFileData> sound = Host().LoadAudioFile(DataFile(name));
   return sound ? audio.LoadSample(*sound) : nullptr;
 }
 
 class Loopback {
  public:
   explicit Loopback(int rate) {
-    Game();
+    Host();
     device = alcLoopbackOpenDeviceSOFT(nullptr);
     const ALCint attributes[] = {
         ALC_FREQUENCY,  rate, ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,

@@ -172,10 +172,10 @@ BENCHMARK(BM_WholeFrame)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  BenchGame game;
+  BenchHost host;
   bool onWindow = false;
   // Without a window the pictures are still loaded (as pixel copies) for BM_FillBatch.
-  std::unique_ptr<GlRenderer> device = OpenBenchRenderer(game, &onWindow);
+  std::unique_ptr<GlRenderer> device = OpenBenchRenderer(host, &onWindow);
   if (onWindow) realDevice = device.get();
   Scene loaded = MakeScene();
   if (!loaded.font || !loaded.button) {

@@ -75,10 +75,10 @@ BENCHMARK(BM_DrawScreenGL)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  BenchGame game;
+  BenchHost host;
   bool onWindow = false;
   // Without a window the pictures are still loaded (as pixel copies) for the batch run.
-  std::unique_ptr<GlRenderer> device = OpenBenchRenderer(game, &onWindow);
+  std::unique_ptr<GlRenderer> device = OpenBenchRenderer(host, &onWindow);
   if (onWindow) realDevice = device.get();
   {
     // No sound device: the waveforms stay unloaded, which the screen does not need.

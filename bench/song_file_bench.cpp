@@ -17,16 +17,16 @@
 namespace {
 
 // A host whose program folder is a temporary folder holding data/songs.
-class BenchGame : public GlfwHost {
+class BenchHost : public GlfwHost {
  public:
-  BenchGame() {
+  BenchHost() {
     char pattern[] = "/tmp/vexa-bench-XXXXXX";
     if (!mkdtemp(pattern)) std::abort();
     folder = pattern;
     std::filesystem::create_directories(folder + "/data/songs");
     appFolder = FromLatin1(folder);
   }
-  ~BenchGame() override {
+  ~BenchHost() override {
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
   }
@@ -79,7 +79,7 @@ void Prepare(Tracker& e, bool full) {
 }
 
 void BM_SaveSong(benchmark::State& state) {
-  BenchGame game;
+  BenchHost host;
   AnsweringRequester requester{String()};
   TrackerApplication app;
   Tracker& engine = app.tracker;
@@ -93,13 +93,13 @@ void BM_SaveSong(benchmark::State& state) {
 BENCHMARK(BM_SaveSong)->Arg(0)->Arg(1)->ArgName("full")->Unit(benchmark::kMicrosecond);
 
 void BM_LoadSong(benchmark::State& state) {
-  BenchGame game;
-  AnsweringRequester requester(FromLatin1(game.folder + "/data/songs/bench.dat"));
+  BenchHost host;
+  AnsweringRequester requester(FromLatin1(host.folder + "/data/songs/bench.dat"));
   TrackerApplication app;
   Tracker& engine = app.tracker;
   Prepare(engine, state.range(0) == 1);
   if (engine.store.Save(u"bench.dat") != u"File Saved...") state.SkipWithError("not saved");
-  const auto bytes = std::filesystem::file_size(game.folder + "/data/songs/bench.dat");
+  const auto bytes = std::filesystem::file_size(host.folder + "/data/songs/bench.dat");
   for (auto _ : state) {
     if (engine.store.Load() != u"File Loaded...") state.SkipWithError("not loaded");
   }

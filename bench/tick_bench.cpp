@@ -45,7 +45,7 @@ void FillSong(Tracker& e) {
 }
 
 void BM_Tick(benchmark::State& state) {
-  BenchGame game;  // finds the waveforms, which the device then ignores
+  BenchHost host;  // finds the waveforms, which the device then ignores
   SilentAudio audio;
   InputState input;
   SetInputDevice(&input);

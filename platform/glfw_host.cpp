@@ -12,21 +12,21 @@
 
 namespace {
 
-GlfwHost* theGlfwGame = nullptr;
+GlfwHost* theGlfwHost = nullptr;
 
 }  // namespace
 
 GlfwHost::GlfwHost() {
-  theGlfwGame = this;
+  theGlfwHost = this;
   RememberDesktopMode();
 }
 
 GlfwHost::~GlfwHost() {
-  if (theGlfwGame == this) theGlfwGame = nullptr;
+  if (theGlfwHost == this) theGlfwHost = nullptr;
 }
 
 GlfwHost* GlfwHost::Current() {
-  return theGlfwGame;
+  return theGlfwHost;
 }
 
 void GlfwHost::SetUpdateRate(int hz) {
@@ -64,7 +64,7 @@ void GlfwHost::RunDueUpdates() {
   std::FILE* const trace = UpdateTrace();
   const auto update = [&] {
     if (trace) std::fprintf(trace, "%.6f\n", Now());
-    UpdateGame();
+    UpdateProgram();
   };
   if (updateRate == 0) {
     update();
@@ -95,10 +95,10 @@ void GlfwHost::Run() {
   // Resizable, never smaller than the screen at its own size.
   OpenWindow(640, 475, 4 | 2);
   glfwSetWindowSizeLimits(window, 640, 475, GLFW_DONT_CARE, GLFW_DONT_CARE);
-  StartGame();
+  StartProgram();
   bool frameDue = true;
   while (!glfwWindowShouldClose(window)) {
-    if (const int signal = TerminationSignal()) TerminateGame(signal);
+    if (const int signal = TerminationSignal()) TerminateProgram(signal);
     // Whatever handler a library left in place, an X error must not end the process.
     InstallXErrorHandler();
     NoteXErrors();
@@ -106,7 +106,7 @@ void GlfwHost::Run() {
     // (the request waits for the window to come back).
     if (wholeFrameWanted) frameDue = true;
     if (frameDue && !iconified) {
-      RenderGame();
+      RenderProgram();
       frameDue = false;
     }
     if (suspended) {

@@ -17,13 +17,13 @@ double cursorY = 0;
 void OnKey(GLFWwindow*, int key, int /*scancode*/, int action, int /*mods*/) {
   const int code = TranslateGlfwKey(key);
   if (code == 0) return;
-  Host* game = Host::Current();
+  Host* host = Host::Current();
   if (action == GLFW_RELEASE) {
-    game->KeyEvent(EVENT_KEY_UP, code);
+    host->KeyEvent(EVENT_KEY_UP, code);
   } else if (action == GLFW_PRESS || action == GLFW_REPEAT) {
-    game->KeyEvent(EVENT_KEY_DOWN, code);
+    host->KeyEvent(EVENT_KEY_DOWN, code);
     const int chr = KeyPressCharacter(code);
-    if (chr != 0) game->KeyEvent(EVENT_KEY_CHAR, chr);
+    if (chr != 0) host->KeyEvent(EVENT_KEY_CHAR, chr);
   }
 }
 
@@ -36,13 +36,13 @@ void OnMouseButton(GLFWwindow* window, int button, int action, int /*mods*/) {
   double x = cursorX;
   double y = cursorY;
   if (!cursorKnown) glfwGetCursorPos(window, &x, &y);
-  Host* game = Host::Current();
+  Host* host = Host::Current();
   const float fx = static_cast<float>(x);
   const float fy = static_cast<float>(y);
   if (action == GLFW_PRESS) {
-    game->MouseEvent(EVENT_MOUSE_DOWN, button, fx, fy, 0);
+    host->MouseEvent(EVENT_MOUSE_DOWN, button, fx, fy, 0);
   } else if (action == GLFW_RELEASE) {
-    game->MouseEvent(EVENT_MOUSE_UP, button, fx, fy, 0);
+    host->MouseEvent(EVENT_MOUSE_UP, button, fx, fy, 0);
   }
 }
 

@@ -10,26 +10,26 @@
 
 namespace {
 
-Host* theGame = nullptr;
+Host* theHost = nullptr;
 
-// File streams open runtime paths through the game object of the process.
-std::FILE* OpenThroughGame(const String& path, const String& mode) {
-  return theGame ? theGame->OpenFile(path, mode) : nullptr;
+// File streams open runtime paths through the host object of the process.
+std::FILE* OpenThroughHost(const String& path, const String& mode) {
+  return theHost ? theHost->OpenFile(path, mode) : nullptr;
 }
 
 }  // namespace
 
 Host::Host() {
-  theGame = this;
-  SetFileOpener(OpenThroughGame);
+  theHost = this;
+  SetFileOpener(OpenThroughHost);
 }
 
 Host::~Host() {
-  if (theGame == this) theGame = nullptr;
+  if (theHost == this) theHost = nullptr;
 }
 
 Host* Host::Current() {
-  return theGame;
+  return theHost;
 }
 
 void Host::SetDelegate(HostDelegate* newDelegate) {
@@ -160,32 +160,32 @@ void Host::CollectGarbage() {}
     CollectGarbage();                       \
   } while (0)
 
-void Host::StartGame() {
+void Host::StartProgram() {
   if (started || !delegate) return;
   started = true;
-  VEXA_DISPATCH(StartGame());
+  VEXA_DISPATCH(StartProgram());
 }
 
-void Host::SuspendGame() {
+void Host::SuspendProgram() {
   if (!started || suspended) return;
   suspended = true;
-  VEXA_DISPATCH(SuspendGame());
+  VEXA_DISPATCH(SuspendProgram());
 }
 
-void Host::ResumeGame() {
+void Host::ResumeProgram() {
   if (!started || !suspended) return;
   suspended = false;
-  VEXA_DISPATCH(ResumeGame());
+  VEXA_DISPATCH(ResumeProgram());
 }
 
-void Host::UpdateGame() {
+void Host::UpdateProgram() {
   if (!started || suspended) return;
-  VEXA_DISPATCH(UpdateGame());
+  VEXA_DISPATCH(UpdateProgram());
 }
 
-void Host::RenderGame() {
+void Host::RenderProgram() {
   if (!started) return;
-  VEXA_DISPATCH(RenderGame());
+  VEXA_DISPATCH(RenderProgram());
 }
 
 void Host::KeyEvent(int event, int data) {
@@ -213,10 +213,10 @@ void Host::DiscardGraphics() {
   VEXA_DISPATCH(DiscardGraphics());
 }
 
-void Host::TerminateGame(int signal) {
+void Host::TerminateProgram(int signal) {
   if (started) {
     try {
-      if (delegate) delegate->TerminateGame(signal);
+      if (delegate) delegate->TerminateProgram(signal);
     } catch (ThrowableObject&) {
       // Ending anyway.
     }

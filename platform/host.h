@@ -1,4 +1,4 @@
-// The host: the one game object that owns the window and the main loop, and the delegate
+// The host: the one host object that owns the window and the main loop, and the delegate
 // interface through which it hands events to the application.
 #pragma once
 
@@ -28,15 +28,15 @@ enum HostEvent {
   EVENT_MOTION_ACCEL = 10,
 };
 
-// Receiver of all events of the game (the framework's AppDelegate).
+// Receiver of all events of the host (the framework's AppDelegate).
 class HostDelegate {
  public:
   virtual ~HostDelegate() = default;
-  virtual void StartGame() {}
-  virtual void SuspendGame() {}
-  virtual void ResumeGame() {}
-  virtual void UpdateGame() {}
-  virtual void RenderGame() {}
+  virtual void StartProgram() {}
+  virtual void SuspendProgram() {}
+  virtual void ResumeProgram() {}
+  virtual void UpdateProgram() {}
+  virtual void RenderProgram() {}
   virtual void KeyEvent(int /*event*/, int /*data*/) {}
   virtual void MouseEvent(int /*event*/, int /*data*/, float /*x*/, float /*y*/, float /*z*/) {}
   virtual void TouchEvent(int /*event*/, int /*data*/, float /*x*/, float /*y*/) {}
@@ -44,7 +44,7 @@ class HostDelegate {
   virtual void DiscardGraphics() {}
   // SIGTERM, SIGINT or SIGHUP arrived: the last chance to keep the user's work before the
   // process ends.
-  virtual void TerminateGame(int /*signal*/) {}
+  virtual void TerminateProgram(int /*signal*/) {}
 };
 
 struct DisplayMode {
@@ -62,7 +62,7 @@ class Host {
   Host();
   virtual ~Host();
 
-  // The one game object of the process (set by the constructor).
+  // The one host object of the process (set by the constructor).
   static Host* Current();
 
   virtual void SetDelegate(HostDelegate* delegate);
@@ -108,20 +108,20 @@ class Host {
   [[noreturn]] virtual void Die(ThrowableObject* throwable);
   virtual void CollectGarbage();
 
-  // Event entry points: each checks the game's state, forwards to the delegate, catches any
+  // Event entry points: each checks the host's state, forwards to the delegate, catches any
   // ThrowableObject (then Die) and lets the runtime reclaim memory.
-  virtual void StartGame();
-  virtual void SuspendGame();
-  virtual void ResumeGame();
-  virtual void UpdateGame();
-  virtual void RenderGame();
+  virtual void StartProgram();
+  virtual void SuspendProgram();
+  virtual void ResumeProgram();
+  virtual void UpdateProgram();
+  virtual void RenderProgram();
   virtual void KeyEvent(int event, int data);
   virtual void MouseEvent(int event, int data, float x, float y, float z);
   virtual void TouchEvent(int event, int data, float x, float y);
   virtual void MotionEvent(int event, int data, float x, float y, float z);
   virtual void DiscardGraphics();
   // Hands a termination signal to the delegate, then ends the process with status 128 + signal.
-  [[noreturn]] virtual void TerminateGame(int signal);
+  [[noreturn]] virtual void TerminateProgram(int signal);
 
  protected:
   HostDelegate* delegate = nullptr;
@@ -185,7 +185,7 @@ class GlfwHost : public Host {
   std::optional<ImageFileData> LoadImageFile(const String& path) override;
   std::optional<AudioFileData> LoadAudioFile(const String& path) override;
 
-  // Opens the window, starts the game and runs the main loop until the window should close or
+  // Opens the window, starts the host and runs the main loop until the window should close or
   // a termination signal arrives (see runtime/termination_signals.h).
   void Run();
   // The window's title; nothing without a window.

@@ -9,7 +9,7 @@
 
 // Opens a runtime path ("taliscor://data/...") with a C mode string; none when the path cannot be
 // mapped to the file system or the file cannot be opened. The runtime knows no folders: the
-// platform installs the opener that maps paths when its game object is made. Without an opener
+// platform installs the opener that maps paths when its host object is made. Without an opener
 // no file stream opens.
 using FileOpener = std::FILE* (*)(const String& path, const String& mode);
 void SetFileOpener(FileOpener opener);

@@ -41,7 +41,7 @@ long HeapAllocations() {
   return allocations.load(std::memory_order_relaxed);
 }
 
-BenchGame::BenchGame() {
+BenchHost::BenchHost() {
   appFolder = ProgramFolder() + u"/..";
 }
 
@@ -66,14 +66,14 @@ int BatchOnlyDevice::SetScissorRect(int, int, int, int) {
   return 0;
 }
 
-std::unique_ptr<GlRenderer> OpenBenchRenderer(BenchGame& game, bool* onWindow) {
+std::unique_ptr<GlRenderer> OpenBenchRenderer(BenchHost& host, bool* onWindow) {
   std::unique_ptr<GlRenderer> device;
   *onWindow = false;
   if (std::getenv("DISPLAY") && glfwInit()) {
-    game.OpenWindow(640, 475, 4);
-    game.SetSwapInterval(0);
+    host.OpenWindow(640, 475, 4);
+    host.SetSwapInterval(0);
     StartGraphicsGeneration();
-    const WindowSize size = game.CurrentWindowSize();
+    const WindowSize size = host.CurrentWindowSize();
     device = std::make_unique<GlRenderer>(size.width, size.height);
     *onWindow = true;
   } else {

@@ -17,9 +17,9 @@
 long HeapAllocations();
 
 // The benchmark programs live in build/bench; build/data is the repository's data folder.
-class BenchGame : public GlfwHost {
+class BenchHost : public GlfwHost {
  public:
-  BenchGame();
+  BenchHost();
 };
 
 // A device that batches exactly like the real one but hands nothing to OpenGL.
@@ -35,10 +35,10 @@ class BatchOnlyDevice : public GlRenderer {
   void DrawBatch() override {}
 };
 
-// The renderer of a drawing benchmark: on a 640 x 475 window of `game` when DISPLAY is set and
+// The renderer of a drawing benchmark: on a 640 x 475 window of `host` when DISPLAY is set and
 // a window opens (`*onWindow` true), otherwise one without GL that still loads pictures as pixel
 // copies for the batch-only runs. Installed as the drawing device, canvas 640 x 475.
-std::unique_ptr<GlRenderer> OpenBenchRenderer(BenchGame& game, bool* onWindow);
+std::unique_ptr<GlRenderer> OpenBenchRenderer(BenchHost& host, bool* onWindow);
 
 // Draws one frame per benchmark iteration on `device` with `font` as the drawing font (`draw`
 // between BeginDrawing and EndDrawing; glFinish after each frame when `finish`), and reports

@@ -17,7 +17,7 @@ Requester* currentRequester = nullptr;
 void EndIfInterrupted() {
   const int signal = TerminationSignal();
   if (signal == 0) return;
-  if (Host* host = Host::Current()) host->TerminateGame(signal);
+  if (Host* host = Host::Current()) host->TerminateProgram(signal);
   std::fflush(stdout);
   std::exit(128 + signal);
 }

@@ -38,7 +38,7 @@ Requester* CurrentRequester();
 
 // The application's calls; with no requester installed they behave as cancelled. A dialog
 // closed by a termination signal (SIGTERM, SIGINT, SIGHUP) returns no answer: the call ends the
-// program through the host's TerminateGame (the application keeps its work, the status is 128 +
+// program through the host's TerminateProgram (the application keeps its work, the status is 128 +
 // the signal), so no caller takes it for a cancel.
 String RequestFile(const String& title, const String& filter, bool save, const String& initialPath);
 bool ConfirmDialog(const String& title, const String& message, bool serious);

@@ -4,5 +4,5 @@
 #include "runtime/text.h"
 #include "runtime/text_decoding.h"
 
-// LoadTextFile (ResolveDataPath (path)) through the game.
+// LoadTextFile (ResolveDataPath (path)) through the host.
 String LoadTextResource(const String& path);

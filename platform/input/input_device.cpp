@@ -103,12 +103,12 @@ int InputState::WheelSteps() const {
 }
 
 void InputState::BeginUpdate() {
-  Host* game = Host::Current();
-  if (!game) return;
+  Host* host = Host::Current();
+  if (!host) return;
   for (int port = 0; port < JOY_PORTS; ++port) {
     JoystickState& joy = joyStates[port];
     // The first port without a joystick ends the scan; later ports keep their state.
-    if (!game->PollJoystick(port, joy.joyX, joy.joyY, joy.joyZ, joy.buttons)) break;
+    if (!host->PollJoystick(port, joy.joyX, joy.joyY, joy.joyZ, joy.buttons)) break;
     for (int b = 0; b < 32; ++b) {
       const int code = KEY_JOY0_A + 32 * port + b;
       if (!joy.buttons[b]) {

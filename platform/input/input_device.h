@@ -95,7 +95,7 @@ class InputState {
   float accelZ = 0;
 };
 
-// The process-wide input device (set by the delegate's StartGame).
+// The process-wide input device (set by the delegate's StartProgram).
 InputState* InputDevice();
 void SetInputDevice(InputState* device);
 

@@ -19,8 +19,8 @@ int main(int argc, char** argv) {
   if (scenario == "key-down" && argc > 2) {
     // The delegate's key-down rule alone, on an input device of its own.
     static Application app;
-    GameDelegate()->input = std::make_unique<InputState>();
-    GameDelegate()->KeyEvent(EVENT_KEY_DOWN, std::atoi(argv[2]));
+    InstalledDelegate()->input = std::make_unique<InputState>();
+    InstalledDelegate()->KeyEvent(EVENT_KEY_DOWN, std::atoi(argv[2]));
     return 7;  // the program went on
   }
   std::fprintf(stderr, "unknown scenario %s\n", scenario.c_str());

@@ -15,7 +15,7 @@ namespace {
 
 // The delegate's key-down rule: the back key (416) and the close key (432) end the program at
 // once with status 0 and no output; every other key-down goes on.
-TEST(GameDelegate, BackAndCloseKeysEndTheProgramWithStatusZero) {
+TEST(InstalledDelegate, BackAndCloseKeysEndTheProgramWithStatusZero) {
   struct Case {
     int key;
     int status;

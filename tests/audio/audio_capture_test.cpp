@@ -14,7 +14,7 @@
 #include "audio/sound_device.h"
 #include "tests/audio/wav_fixture.h"
 #include "tests/support/audio_analysis.h"
-#include "tests/support/test_game.h"
+#include "tests/support/test_host.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ TEST(AudioCaptureTest, RampCAndSawMakeASquareAtMiddleC) {
                               "sample-type=int16\n[wave]\nfile=" +
                                   capture + "\n"));
 
-  TestGame game;
+  TestHost host;
   {
     SoundDevice audio;
     ASSERT_NE(audio.Context(), nullptr);

@@ -9,7 +9,7 @@
 #include "platform/files/ogg_reader.h"
 #include "tests/audio/wav_fixture.h"
 #include "tests/support/audio_analysis.h"
-#include "tests/support/test_game.h"
+#include "tests/support/test_host.h"
 
 namespace {
 
@@ -42,12 +42,12 @@ class AudioFileTest : public testing::Test {
   }
 
   std::optional<AudioFileData> Load(const std::string& path) {
-    return game.LoadAudioFile(FromLatin1(path));
+    return host.LoadAudioFile(FromLatin1(path));
   }
 
   static ScratchFolder* folder;
   static bool encoded;
-  TestGame game;
+  TestHost host;
 };
 
 ScratchFolder* AudioFileTest::folder = nullptr;
@@ -76,7 +76,7 @@ TEST_F(AudioFileTest, PicksTheReaderByExtensionInAnyCase) {
   }
   EXPECT_FALSE(Load(folder->File("missing.wav")).has_value());
   // The reader gets the mapped runtime path: the waveforms of the data folder load by it.
-  EXPECT_TRUE(game.LoadAudioFile(u"taliscor://data/tri_64.wav").has_value());
+  EXPECT_TRUE(host.LoadAudioFile(u"taliscor://data/tri_64.wav").has_value());
 }
 
 TEST_F(AudioFileTest, DecodesOggVorbisIntoInterleaved16Bit) {

@@ -10,7 +10,7 @@
 #include "audio/sound.h"
 #include "audio/sound_device.h"
 #include "tests/audio/wav_fixture.h"
-#include "tests/support/test_game.h"
+#include "tests/support/test_host.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ TEST(AudioNoDeviceTest, PrintsTheMessageAndRunsOnWithoutSound) {
   ASSERT_NE(sink, nullptr);
   dup2(fileno(sink), STDOUT_FILENO);
 
-  TestGame game;
+  TestHost host;
   auto audio = std::make_unique<SoundDevice>();
   // Everything keeps working without effect.
   std::shared_ptr<Sound> sound = LoadSoundResource(u"saw_64.wav");

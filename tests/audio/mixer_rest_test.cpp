@@ -13,7 +13,7 @@
 #include "audio/sound.h"
 #include "audio/sound_device.h"
 #include "tests/audio/wav_fixture.h"
-#include "tests/support/test_game.h"
+#include "tests/support/test_host.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ TEST(MixerRest, SilenceRestsTheMixerAndASoundWakesIt) {
   ScratchFolder folder;
   ASSERT_TRUE(UseOpenAlConfig(folder, "[general]\ndrivers=null\n"));
 
-  TestGame game;
+  TestHost host;
   SoundDevice audio;
   ASSERT_NE(audio.Context(), nullptr);
   std::shared_ptr<Sound> saw = LoadSoundResource(u"saw_64.wav");

@@ -15,7 +15,7 @@
 #include "tests/audio/wav_fixture.h"
 #include "tests/support/audio_analysis.h"
 #include "tests/support/loopback_audio.h"
-#include "tests/support/test_game.h"
+#include "tests/support/test_host.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ class SoundDeviceTest : public testing::Test {
 
   // The file as the host decodes it, loaded into a sample; none when it cannot be decoded.
   std::shared_ptr<Sample> LoadFile(const String& path) {
-    std::optional<AudioFileData> sound = game.LoadAudioFile(path);
+    std::optional<AudioFileData> sound = host.LoadAudioFile(path);
     return sound ? Audio().LoadSample(*sound) : nullptr;
   }
 
@@ -57,7 +57,7 @@ class SoundDeviceTest : public testing::Test {
     return Rms(out, 0, out.size());
   }
 
-  TestGame game;
+  TestHost host;
   ScratchFolder folder;
   LoopbackAudio loopback;
   std::shared_ptr<Sample> ramp;
@@ -379,8 +379,8 @@ TEST_F(SoundDevicePanTest, PanIsAnAngleFromStraightAhead) {
 // A sample of the first device that goes away once the second has taken over (with the first
 // still open, or closed already) must leave the second device's buffers alone.
 TEST(SoundDeviceBuffers, SampleOfAnEarlierDeviceLeavesTheLaterDevicesBuffersAlone) {
-  TestGame game;
-  const std::optional<AudioFileData> ramp = game.LoadAudioFile(u"taliscor://data/ramp_c_64.wav");
+  TestHost host;
+  const std::optional<AudioFileData> ramp = host.LoadAudioFile(u"taliscor://data/ramp_c_64.wav");
   ASSERT_TRUE(ramp);
   for (const bool firstClosedFirst : {false, true}) {
     SCOPED_TRACE(firstClosedFirst ? "first device closed before its sample goes"

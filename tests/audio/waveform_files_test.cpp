@@ -10,7 +10,7 @@
 #include "tests/audio/wav_fixture.h"
 #include "tests/support/audio_analysis.h"
 #include "tests/support/loopback_audio.h"
-#include "tests/support/test_game.h"
+#include "tests/support/test_host.h"
 
 namespace {
 
@@ -27,8 +27,8 @@ std::string DataFile(const std::string& name) {
 
 // The waveform as the host decodes it, loaded into a sample of the device; none when the file
 // cannot be decoded.
-std::shared_ptr<Sample> LoadWaveform(Host& game, SoundDevice& audio, const std::string& name) {
-  std::optional<AudioFileData> sound = game.LoadAudioFile(FromLatin1("taliscor://data/" + name));
+std::shared_ptr<Sample> LoadWaveform(Host& host, SoundDevice& audio, const std::string& name) {
+  std::optional<AudioFileData> sound = host.LoadAudioFile(FromLatin1("taliscor://data/" + name));
   return sound ? audio.LoadSample(*sound) : nullptr;
 }
 
@@ -71,13 +71,13 @@ TEST(WaveformFilesTest, ShapeAndLevels) {
 
 // Played at rate 1.0 on a device mixing at 44.1 kHz, as the program's device usually does.
 TEST(WaveformFilesTest, RateOnePlaysMiddleCAndNoiseHasNoPitch) {
-  TestGame game;
+  TestHost host;
   LoopbackAudio loopback(44100);
   ASSERT_TRUE(loopback.Ready());
   const size_t window = 22050;
   for (const char* name : kWaveforms) {
     SCOPED_TRACE(name);
-    std::shared_ptr<Sample> sample = LoadWaveform(game, loopback.Audio(), name);
+    std::shared_ptr<Sample> sample = LoadWaveform(host, loopback.Audio(), name);
     ASSERT_TRUE(sample);
     loopback.Audio().PlayOnChannel(sample, 1, 1);
     loopback.Skip(1024);
@@ -92,7 +92,7 @@ TEST(WaveformFilesTest, RateOnePlaysMiddleCAndNoiseHasNoPitch) {
   }
   // The tracker's notes reach from two octaves below "C-2" to 40 semitones above it; "A-2",
   // nine semitones up, is concert pitch.
-  std::shared_ptr<Sample> tri = LoadWaveform(game, loopback.Audio(), "tri_64.wav");
+  std::shared_ptr<Sample> tri = LoadWaveform(host, loopback.Audio(), "tri_64.wav");
   const struct {
     int semitones;
     double hz;
@@ -109,11 +109,11 @@ TEST(WaveformFilesTest, RateOnePlaysMiddleCAndNoiseHasNoPitch) {
 
 // Voice A plays a ramp, voice B the saw, at equal gain, as the tracker's pulse instruments do.
 TEST(WaveformFilesTest, RampPlusSawIsAPulseWave) {
-  TestGame game;
+  TestHost host;
   LoopbackAudio loopback(kWaveRate);
   ASSERT_TRUE(loopback.Ready());
   SoundDevice& audio = loopback.Audio();
-  std::shared_ptr<Sample> saw = LoadWaveform(game, audio, "saw_64.wav");
+  std::shared_ptr<Sample> saw = LoadWaveform(host, audio, "saw_64.wav");
   ASSERT_TRUE(saw);
   const struct {
     const char* ramp;
@@ -121,7 +121,7 @@ TEST(WaveformFilesTest, RampPlusSawIsAPulseWave) {
   } cases[] = {{"ramp_b_64.wav", 0.25}, {"ramp_c_64.wav", 0.5}, {"ramp_64.wav", 0.0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.ramp);
-    std::shared_ptr<Sample> ramp = LoadWaveform(game, audio, c.ramp);
+    std::shared_ptr<Sample> ramp = LoadWaveform(host, audio, c.ramp);
     ASSERT_TRUE(ramp);
     audio.PlayOnChannel(ramp, 1, 1);
     audio.PlayOnChannel(saw, 5, 1);
@@ -144,7 +144,7 @@ TEST(WaveformFilesTest, RampPlusSawIsAPulseWave) {
   }
 
   // With voice B slightly detuned the in-phase pair opens into a pulse that keeps widening.
-  std::shared_ptr<Sample> ramp = LoadWaveform(game, audio, "ramp_64.wav");
+  std::shared_ptr<Sample> ramp = LoadWaveform(host, audio, "ramp_64.wav");
   audio.SetChannelPitch(5, 1.0f + 4.0f / 800.0f);
   audio.PlayOnChannel(ramp, 1, 1);
   audio.PlayOnChannel(saw, 5, 1);

@@ -8,7 +8,7 @@
 #include "graphics/renderer.h"
 #include "platform/input/input_device.h"
 #include "tests/support/recording_audio.h"
-#include "tests/support/test_game.h"
+#include "tests/support/test_host.h"
 
 namespace vexa_test {
 
@@ -16,13 +16,13 @@ std::optional<Image> RenderReferenceFrame(const std::function<void(Tracker&)>& p
   if (!glfwInit()) return std::nullopt;
   std::optional<Image> frame;
   {
-    TestGame game;
-    game.manualClock = true;
-    game.standInSamples = true;
-    game.OpenWindow(640, 475, 4);
-    if (!game.GetGLFWwindow()) return std::nullopt;
+    TestHost host;
+    host.manualClock = true;
+    host.standInSamples = true;
+    host.OpenWindow(640, 475, 4);
+    if (!host.GetGLFWwindow()) return std::nullopt;
     StartGraphicsGeneration();
-    const WindowSize size = game.CurrentWindowSize();
+    const WindowSize size = host.CurrentWindowSize();
     GlRenderer device(size.width, size.height);
     InstallGraphicsDevice(&device);
     SetCanvasSize(640, 475);

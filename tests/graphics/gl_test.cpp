@@ -25,36 +25,36 @@ void RecordGlfwError(int code, const char* description) {
 }
 }  // namespace
 
-TestGame& GraphicsTestGame() {
-  static TestGame* game = [] {
+TestHost& GraphicsTestHost() {
+  static TestHost* host = [] {
     glfwSetErrorCallback(RecordGlfwError);
     if (!glfwInit()) {
       ADD_FAILURE() << "GLFW cannot start (" << lastGlfwError << "): DISPLAY must name an X server";
       std::abort();
     }
-    auto* created = new TestGame();  // lives for the whole test program, like the real host
+    auto* created = new TestHost();  // lives for the whole test program, like the real host
     created->OpenWindow(640, 475, 4);
     StartGraphicsGeneration();
     return created;
   }();
-  return *game;
+  return *host;
 }
 
 void ReopenTestWindow() {
-  GraphicsTestGame().OpenWindow(640, 475, 4);
+  GraphicsTestHost().OpenWindow(640, 475, 4);
   StartGraphicsGeneration();
 }
 
 std::unique_ptr<GlRenderer> WindowRenderer() {
-  const WindowSize size = GraphicsTestGame().CurrentWindowSize();
+  const WindowSize size = GraphicsTestHost().CurrentWindowSize();
   return std::make_unique<GlRenderer>(size.width, size.height);
 }
 
 void GlTest::SetUp() {
-  TestGame& game = GraphicsTestGame();
+  TestHost& host = GraphicsTestHost();
   device = WindowRenderer();
   InstallGraphicsDevice(device.get());
-  SetCanvasSize(game.WindowWidth(), game.WindowHeight());
+  SetCanvasSize(host.WindowWidth(), host.WindowHeight());
   GraphicsContext().font = nullptr;
   GraphicsContext().defaultFont = nullptr;
   SetDefaultFontLoader(LoadDefaultFont);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "graphics/renderer.h"
-#include "tests/support/test_game.h"
+#include "tests/support/test_host.h"
 
 struct Rgb {
   int r = 0;
@@ -23,7 +23,7 @@ struct Rgb {
 std::ostream& operator<<(std::ostream& out, const Rgb& c);
 
 // The test program's host: the first call starts GLFW and opens the 640 x 475 window.
-TestGame& GraphicsTestGame();
+TestHost& GraphicsTestHost();
 
 // Reopens the window, which makes a new GL context and a new graphicsGeneration.
 void ReopenTestWindow();

@@ -360,14 +360,14 @@ TEST_F(RendererTest, UnreadablePictureFilesGiveNoSurface) {
   WriteBytes(folder.File("header-only.png"),
              std::vector<unsigned char>(png.begin(), png.begin() + 8));
   WriteBytes(folder.File("text.png"), {'h', 'e', 'l', 'l', 'o', '\n'});
-  TestGame& game = GraphicsTestGame();
+  TestHost& host = GraphicsTestHost();
   for (const std::string name :
        {"missing.png", "empty.png", "truncated.png", "header-only.png", "text.png", ""}) {
-    EXPECT_FALSE(game.LoadImageFile(FromLatin1(folder.File(name))).has_value()) << name;
+    EXPECT_FALSE(host.LoadImageFile(FromLatin1(folder.File(name))).has_value()) << name;
   }
   EXPECT_EQ(device->LoadSurface(ImageFileData()), nullptr);  // a picture without pixels
 
-  std::optional<ImageFileData> button = game.LoadImageFile(FromLatin1(DataFile("button1.png")));
+  std::optional<ImageFileData> button = host.LoadImageFile(FromLatin1(DataFile("button1.png")));
   ASSERT_TRUE(button.has_value());
   auto surface = device->LoadSurface(std::move(*button));
   ASSERT_NE(surface, nullptr);

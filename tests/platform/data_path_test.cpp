@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "tests/e2e/process.h"
-#include "tests/support/test_game.h"
+#include "tests/support/test_host.h"
 
 namespace {
 
@@ -62,16 +62,16 @@ TEST(DataPath, ProgramFolderIsTheFolderOfTheRunningProgram) {
   EXPECT_EQ(EncodeUtf8(ProgramFolder()), folder);
 }
 
-TEST(DataPath, GameMapsIntoItsProgramFolderAndOpensNothingOutsideIt) {
-  TestGame game(u"/opt/vexa");
-  EXPECT_EQ(game.MapRuntimePath(u"taliscor://data/a"), u"/opt/vexa/data/a");
-  EXPECT_EQ(game.MapRuntimePath(u"taliscor://internal/a"), u"/opt/vexa/internal/a");
-  EXPECT_EQ(game.OpenFile(u"taliscor://other/a", u"rb"), nullptr);
+TEST(DataPath, HostMapsIntoItsProgramFolderAndOpensNothingOutsideIt) {
+  TestHost host(u"/opt/vexa");
+  EXPECT_EQ(host.MapRuntimePath(u"taliscor://data/a"), u"/opt/vexa/data/a");
+  EXPECT_EQ(host.MapRuntimePath(u"taliscor://internal/a"), u"/opt/vexa/internal/a");
+  EXPECT_EQ(host.OpenFile(u"taliscor://other/a", u"rb"), nullptr);
 
   vexa_test::TempDir dir;
   std::filesystem::create_directories(dir.Path() + "/data");
   ASSERT_TRUE(vexa_test::WriteFile(dir.Path() + "/data/f.txt", "x"));
-  TestGame beside(FromLatin1(dir.Path()));
+  TestHost beside(FromLatin1(dir.Path()));
   std::FILE* file = beside.OpenFile(ResolveDataPath(u"f.txt"), u"rb");
   EXPECT_NE(file, nullptr);
   if (file) std::fclose(file);

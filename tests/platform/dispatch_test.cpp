@@ -10,11 +10,11 @@ namespace {
 
 class RecordingDelegate : public HostDelegate {
  public:
-  void StartGame() override { log.push_back("start"); }
-  void SuspendGame() override { log.push_back("suspend"); }
-  void ResumeGame() override { log.push_back("resume"); }
-  void UpdateGame() override { log.push_back("update"); }
-  void RenderGame() override { log.push_back("render"); }
+  void StartProgram() override { log.push_back("start"); }
+  void SuspendProgram() override { log.push_back("suspend"); }
+  void ResumeProgram() override { log.push_back("resume"); }
+  void UpdateProgram() override { log.push_back("update"); }
+  void RenderProgram() override { log.push_back("render"); }
   void KeyEvent(int event, int data) override {
     log.push_back("key " + std::to_string(event) + " " + std::to_string(data));
   }
@@ -29,57 +29,57 @@ class RecordingDelegate : public HostDelegate {
   std::vector<std::string> log;
 };
 
-void SendEverything(Host& game) {
-  game.UpdateGame();
-  game.RenderGame();
-  game.KeyEvent(EVENT_KEY_DOWN, 65);
-  game.MouseEvent(EVENT_MOUSE_DOWN, 0, 10, 20, 0);
-  game.TouchEvent(EVENT_TOUCH_DOWN, 0, 1, 2);
-  game.MotionEvent(EVENT_MOTION_ACCEL, 0, 1, 2, 3);
-  game.DiscardGraphics();
+void SendEverything(Host& host) {
+  host.UpdateProgram();
+  host.RenderProgram();
+  host.KeyEvent(EVENT_KEY_DOWN, 65);
+  host.MouseEvent(EVENT_MOUSE_DOWN, 0, 10, 20, 0);
+  host.TouchEvent(EVENT_TOUCH_DOWN, 0, 1, 2);
+  host.MotionEvent(EVENT_MOTION_ACCEL, 0, 1, 2, 3);
+  host.DiscardGraphics();
 }
 
 using Log = std::vector<std::string>;
 
 TEST(EntryPoints, EventsBeforeStartAreDropped) {
-  Host game;
+  Host host;
   RecordingDelegate delegate;
-  game.SetDelegate(&delegate);
-  SendEverything(game);
-  game.SuspendGame();
-  game.ResumeGame();
+  host.SetDelegate(&delegate);
+  SendEverything(host);
+  host.SuspendProgram();
+  host.ResumeProgram();
   EXPECT_EQ(delegate.log, Log{});
-  EXPECT_FALSE(game.Started());
+  EXPECT_FALSE(host.Started());
 }
 
 TEST(EntryPoints, StartRunsOnceThenEverythingIsForwarded) {
-  Host game;
+  Host host;
   RecordingDelegate delegate;
-  game.SetDelegate(&delegate);
-  game.StartGame();
-  game.StartGame();
-  EXPECT_TRUE(game.Started());
-  SendEverything(game);
+  host.SetDelegate(&delegate);
+  host.StartProgram();
+  host.StartProgram();
+  EXPECT_TRUE(host.Started());
+  SendEverything(host);
   EXPECT_EQ(delegate.log, (Log{"start", "update", "render", "key 1 65", "mouse 4 0 10 20 0",
                                "touch", "motion", "discard"}));
 }
 
-TEST(EntryPoints, SuspendedGameRendersButDoesNotUpdate) {
-  Host game;
+TEST(EntryPoints, SuspendedHostRendersButDoesNotUpdate) {
+  Host host;
   RecordingDelegate delegate;
-  game.SetDelegate(&delegate);
-  game.StartGame();
-  game.ResumeGame();  // not suspended: nothing
-  game.SuspendGame();
-  game.SuspendGame();  // already suspended: nothing
-  EXPECT_TRUE(game.Suspended());
-  game.UpdateGame();
-  game.RenderGame();
-  game.KeyEvent(EVENT_KEY_UP, 65);
-  game.ResumeGame();
-  game.ResumeGame();
-  game.UpdateGame();
-  EXPECT_FALSE(game.Suspended());
+  host.SetDelegate(&delegate);
+  host.StartProgram();
+  host.ResumeProgram();  // not suspended: nothing
+  host.SuspendProgram();
+  host.SuspendProgram();  // already suspended: nothing
+  EXPECT_TRUE(host.Suspended());
+  host.UpdateProgram();
+  host.RenderProgram();
+  host.KeyEvent(EVENT_KEY_UP, 65);
+  host.ResumeProgram();
+  host.ResumeProgram();
+  host.UpdateProgram();
+  EXPECT_FALSE(host.Suspended());
   EXPECT_EQ(delegate.log, (Log{"start", "suspend", "render", "key 2 65", "resume", "update"}));
 }
 

@@ -132,7 +132,7 @@ TEST_F(InputDeviceTest, NoDeviceReadsAsNothing) {
 }
 
 // A host whose port 0 has a joystick with scripted buttons and whose port 1 has none.
-class JoystickGame : public Host {
+class JoystickHost : public Host {
  public:
   bool PollJoystick(int port, float joyX[2], float*, float*, bool buttons[32]) override {
     ++polls[port];
@@ -146,12 +146,12 @@ class JoystickGame : public Host {
 };
 
 TEST_F(InputDeviceTest, JoystickButtonsArePolledAtTheStartOfEachUpdate) {
-  JoystickGame game;
-  game.pressed = 3;
+  JoystickHost host;
+  host.pressed = 3;
   input.BeginUpdate();
-  EXPECT_EQ(game.polls[0], 1);
-  EXPECT_EQ(game.polls[1], 1);
-  EXPECT_EQ(game.polls[2], 0);  // polling stops at the first port without a joystick
+  EXPECT_EQ(host.polls[0], 1);
+  EXPECT_EQ(host.polls[1], 1);
+  EXPECT_EQ(host.polls[2], 0);  // polling stops at the first port without a joystick
   const int code = KEY_JOY0_A + 3;
   EXPECT_TRUE(IsKeyDown(code));
   EXPECT_EQ(KeyHitCount(code), 1);
@@ -161,7 +161,7 @@ TEST_F(InputDeviceTest, JoystickButtonsArePolledAtTheStartOfEachUpdate) {
   EXPECT_EQ(KeyHitCount(code), 0);
   EXPECT_TRUE(IsKeyDown(code));
   input.EndUpdate();
-  game.pressed = -1;
+  host.pressed = -1;
   input.BeginUpdate();
   EXPECT_FALSE(IsKeyDown(code));
 }

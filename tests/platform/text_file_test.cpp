@@ -1,5 +1,5 @@
 // Whole text files: the decoding rules for UTF-16, UTF-8 and ISO-8859-1, and loading through
-// the game's runtime paths.
+// the host's runtime paths.
 #include "platform/files/text_file.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "tests/e2e/process.h"
-#include "tests/support/test_game.h"
+#include "tests/support/test_host.h"
 
 namespace {
 
@@ -63,20 +63,20 @@ TEST(TextFile, DecodingRules) {
 TEST(TextFile, LoadsThroughRuntimePaths) {
   vexa_test::TempDir dir;
   std::filesystem::create_directories(dir.Path() + "/data/songs");
-  TestGame game(FromLatin1(dir.Path()));
+  TestHost host(FromLatin1(dir.Path()));
   ASSERT_TRUE(vexa_test::WriteFile(dir.Path() + "/data/songs/bom.txt", "\xEF\xBB\xBFQNT1"));
   // Larger than one 4096-byte read block.
   std::string big;
   for (int i = 0; i < 3000; ++i) big += "\xC3\xA9x";
   ASSERT_TRUE(vexa_test::WriteFile(dir.Path() + "/data/big.txt", big));
 
-  EXPECT_EQ(game.LoadTextFile(u"taliscor://data/songs/bom.txt"), u"QNT1");
+  EXPECT_EQ(host.LoadTextFile(u"taliscor://data/songs/bom.txt"), u"QNT1");
   EXPECT_EQ(LoadTextResource(u"songs/bom.txt"), u"QNT1");
   const String text = LoadTextResource(u"big.txt");
   ASSERT_EQ(text.size(), 6000u);
   EXPECT_EQ(text.substr(5998), u"\u00e9x");
   EXPECT_EQ(LoadTextResource(u"songs/missing.txt"), u"");
-  EXPECT_EQ(game.LoadTextFile(u"taliscor://other/bom.txt"), u"");
+  EXPECT_EQ(host.LoadTextFile(u"taliscor://other/bom.txt"), u"");
   EXPECT_EQ(LoadTextResource(u"songs"), u"");  // a folder is no text file
 }
 

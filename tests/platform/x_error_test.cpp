@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/x_errors.h"
-#include "tests/support/test_game.h"
+#include "tests/support/test_host.h"
 
 // GLFW's X display and the two Xlib calls, declared with plain types: Xlib's header defines
 // macros (None, Bool) that break the test framework's.
@@ -33,33 +33,33 @@ void ProvokeXError() {
 TEST(XErrors, HostLivesThroughThemAndPaintsTheNextFrameWhole) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X server (DISPLAY)";
   ASSERT_TRUE(glfwInit());
-  TestGame game;
-  game.manualClock = true;
-  game.OpenWindow(640, 475, 4 | 2);
-  ASSERT_NE(game.GetGLFWwindow(), nullptr);
-  EXPECT_TRUE(game.TakeWholeFrameRequest());  // the first frame is whole anyway
+  TestHost host;
+  host.manualClock = true;
+  host.OpenWindow(640, 475, 4 | 2);
+  ASSERT_NE(host.GetGLFWwindow(), nullptr);
+  EXPECT_TRUE(host.TakeWholeFrameRequest());  // the first frame is whole anyway
 
   // The window calls of the program, each followed by an error: a handler that a library
   // left in their place (Xlib's default one ends the process) would end this test.
   const std::vector<std::pair<std::string, std::function<void()>>> steps = {
       {"after opening the window", [] {}},
-      {"after a resize", [&] { game.ResizeWindow(800, 600); }},
-      {"after going full screen", [&] { game.SetFullScreen(true); }},
-      {"after leaving full screen", [&] { game.SetFullScreen(false); }},
+      {"after a resize", [&] { host.ResizeWindow(800, 600); }},
+      {"after going full screen", [&] { host.SetFullScreen(true); }},
+      {"after leaving full screen", [&] { host.SetFullScreen(false); }},
       {"after polling events", [] { glfwPollEvents(); }},
   };
   for (const auto& [name, step] : steps) {
     SCOPED_TRACE(name);
     step();
-    game.TakeWholeFrameRequest();
-    EXPECT_FALSE(game.TakeWholeFrameRequest());
+    host.TakeWholeFrameRequest();
+    EXPECT_FALSE(host.TakeWholeFrameRequest());
     const unsigned long before = XErrorCount();
     ProvokeXError();
     EXPECT_EQ(XErrorCount(), before + 1);
-    EXPECT_TRUE(game.TakeWholeFrameRequest()) << "no whole frame after the error";
-    EXPECT_FALSE(game.TakeWholeFrameRequest()) << "asked once only";
+    EXPECT_TRUE(host.TakeWholeFrameRequest()) << "no whole frame after the error";
+    EXPECT_FALSE(host.TakeWholeFrameRequest()) << "asked once only";
   }
-  glfwDestroyWindow(game.GetGLFWwindow());
+  glfwDestroyWindow(host.GetGLFWwindow());
 }
 
 }  // namespace

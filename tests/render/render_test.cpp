@@ -12,7 +12,7 @@
 #include "tests/e2e/process.h"
 #include "tests/render/song_files.h"
 #include "tests/support/audio_analysis.h"
-#include "tests/support/test_game.h"
+#include "tests/support/test_host.h"
 #include "tracker/tracker.h"
 
 namespace render_test {

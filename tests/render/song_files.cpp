@@ -12,7 +12,7 @@
 
 #include "tests/e2e/process.h"
 #include "tests/support/scripted_requester.h"
-#include "tests/support/test_game.h"
+#include "tests/support/test_host.h"
 
 namespace render_test {
 

@@ -65,11 +65,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (scenario == "uncaught") {
-    static Host game;
+    static Host host;
     static WritesToClosedStream delegate;
-    game.SetDelegate(&delegate);
-    game.StartGame();
-    game.KeyEvent(1, 65);
+    host.SetDelegate(&delegate);
+    host.StartProgram();
+    host.KeyEvent(1, 65);
     return 0;
   }
   if (scenario == "bad-encoding") {

@@ -9,7 +9,7 @@
 
 #include "runtime/data_buffer.h"
 #include "tests/e2e/process.h"
-#include "tests/support/test_game.h"
+#include "tests/support/test_host.h"
 
 namespace vexa_test {
 namespace {
@@ -27,7 +27,7 @@ class FileStreamTest : public ::testing::Test {
   }
 
   TempDir dir;
-  TestGame game{FromLatin1(dir.Path())};
+  TestHost host{FromLatin1(dir.Path())};
 };
 
 TEST_F(FileStreamTest, UnknownModeFailsWithoutTouchingTheFileSystem) {

@@ -25,7 +25,7 @@
 #include "platform/input/key_translation.h"
 #include "runtime/key_codes.h"
 #include "tests/support/allocation_probe.h"
-#include "tests/support/test_game.h"
+#include "tests/support/test_host.h"
 #include "tracker/input/layout.h"
 
 namespace {
@@ -60,10 +60,10 @@ class PartialRedraw : public ::testing::Test {
   void SetUp() override {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X server (DISPLAY)";
     ASSERT_TRUE(glfwInit());
-    game.manualClock = true;
-    game.standInSamples = true;
-    game.OpenWindow(kWidth, kHeight, 4);
-    ASSERT_NE(game.GetGLFWwindow(), nullptr);
+    host.manualClock = true;
+    host.standInSamples = true;
+    host.OpenWindow(kWidth, kHeight, 4);
+    ASSERT_NE(host.GetGLFWwindow(), nullptr);
     StartGraphicsGeneration();
     device = std::make_unique<GlRenderer>(kWidth, kHeight);
     InstallGraphicsDevice(device.get());
@@ -141,7 +141,7 @@ class PartialRedraw : public ::testing::Test {
     for (int i = 0; i < count; ++i) Step(what);
   }
 
-  TestGame game;
+  TestHost host;
   std::unique_ptr<GlRenderer> device;
   SoundDevice audio;  // OpenAL Soft on the test run's device (the null driver)
   InputState input;

@@ -19,7 +19,7 @@
 #include "platform/input/input_device.h"
 #include "tests/support/recording_audio.h"
 #include "tests/support/screen_text.h"
-#include "tests/support/test_game.h"
+#include "tests/support/test_host.h"
 
 namespace {
 
@@ -63,13 +63,13 @@ TEST(ScreenPixels, AFreshTrackersFrameOnTheRealRenderer) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X server (DISPLAY)";
   ASSERT_TRUE(glfwInit());
   {
-    TestGame game;
-    game.manualClock = true;
-    game.standInSamples = true;
-    game.OpenWindow(640, 475, 4);
-    ASSERT_NE(game.GetGLFWwindow(), nullptr);
+    TestHost host;
+    host.manualClock = true;
+    host.standInSamples = true;
+    host.OpenWindow(640, 475, 4);
+    ASSERT_NE(host.GetGLFWwindow(), nullptr);
     StartGraphicsGeneration();
-    const WindowSize size = game.CurrentWindowSize();
+    const WindowSize size = host.CurrentWindowSize();
     GlRenderer device(size.width, size.height);
     InstallGraphicsDevice(&device);
     SetCanvasSize(640, 475);

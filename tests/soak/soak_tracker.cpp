@@ -21,18 +21,18 @@ ProgramFolder::ProgramFolder() {
 }
 
 SoakTracker::SoakTracker(const String& programFolder, Screen screen, SoundDevice* innerAudio)
-    : game(programFolder) {
-  game.manualClock = true;
+    : host(programFolder) {
+  host.manualClock = true;
   if (screen == Screen::kRealRenderer) {
     // GLFW stays initialised until the process ends (the GL driver's allocations are then
     // known to the leak checker by the driver's name).
     if (!glfwInit()) return;
-    game.OpenWindow(640, 475, 4);
-    if (!game.GetGLFWwindow()) return;
+    host.OpenWindow(640, 475, 4);
+    if (!host.GetGLFWwindow()) return;
     // Out of the way of any window an end-to-end test might show later.
-    glfwHideWindow(game.GetGLFWwindow());
+    glfwHideWindow(host.GetGLFWwindow());
     StartGraphicsGeneration();
-    const WindowSize size = game.CurrentWindowSize();
+    const WindowSize size = host.CurrentWindowSize();
     renderer = std::make_unique<GlRenderer>(size.width, size.height);
     InstallGraphicsDevice(renderer.get());
     SetCanvasSize(640, 475);
@@ -55,7 +55,7 @@ SoakTracker::~SoakTracker() {
   if (InputDevice() == &input) SetInputDevice(nullptr);
   InstallGraphicsDevice(nullptr);
   audio.reset();
-  if (game.GetGLFWwindow()) glfwMakeContextCurrent(game.GetGLFWwindow());
+  if (host.GetGLFWwindow()) glfwMakeContextCurrent(host.GetGLFWwindow());
   renderer.reset();
   recorder.reset();
 }
@@ -75,7 +75,7 @@ void SoakTracker::Render() {
   if (renderer) {
     renderer->EndFrame();
     // As the main loop does: the frame is shown, and the driver lets go of what it drew.
-    glfwSwapBuffers(game.GetGLFWwindow());
+    glfwSwapBuffers(host.GetGLFWwindow());
   }
   if (recorder) recorder->Clear();
 }

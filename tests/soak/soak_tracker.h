@@ -1,4 +1,4 @@
-// The whole tracker in the test's process for soak tests: a TestGame host on a program folder of
+// The whole tracker in the test's process for soak tests: a TestHost host on a program folder of
 // the test's choice, a screen (recorded calls, or the real renderer in a hidden window on the
 // test run's X server), a checking sound device, the real input device and the application
 // object after its create hook. Input goes in as the host delivers it; an update runs the
@@ -14,7 +14,7 @@
 #include "tests/soak/checking_audio.h"
 #include "tests/support/recording_graphics.h"
 #include "tests/support/temp_folder.h"
-#include "tests/support/test_game.h"
+#include "tests/support/test_host.h"
 
 // A program folder whose data folder links the repository's pictures and waveforms and has an
 // empty songs folder.
@@ -54,7 +54,7 @@ class SoakTracker {
   void ClickAt(float x, float y);  // the left button pressed and released at (x, y)
 
  private:
-  TestGame game;
+  TestHost host;
   std::unique_ptr<GlRenderer> renderer;
   std::unique_ptr<RecordingGraphics> recorder;
   std::unique_ptr<CheckingAudio> audio;

@@ -1,5 +1,5 @@
 // A private folder under the system's temporary folder, removed with everything in it when the
-// object goes. Handy as a program folder for a TestGame whose data folder a test fills itself.
+// object goes. Handy as a program folder for a TestHost whose data folder a test fills itself.
 #pragma once
 
 #include <string>

@@ -5,10 +5,10 @@
 
 TrackerFixture::TrackerFixture(const String& folder, const std::set<std::string>& failingSamples,
                                const std::string& recoveryPath)
-    : game(folder) {
-  game.manualClock = true;
-  game.standInSamples = true;
-  game.failingSamples = failingSamples;
+    : host(folder) {
+  host.manualClock = true;
+  host.standInSamples = true;
+  host.failingSamples = failingSamples;
   InstallGraphicsDevice(&graphics);
   SetAudioDevice(&audio);
   SetInputDevice(&input);

@@ -1,4 +1,4 @@
-// The whole tracker under test without a window or a sound card: a TestGame host that reads no
+// The whole tracker under test without a window or a sound card: a TestHost host that reads no
 // sample files (it hands out stand-ins), recording graphics and sound devices, a real input
 // device and the application object after its create hook. Input is driven as the host drives
 // it: events go into the input device, then an update runs the application's update hook and
@@ -15,7 +15,7 @@
 #include "platform/input/input_device.h"
 #include "tests/support/recording_audio.h"
 #include "tests/support/recording_graphics.h"
-#include "tests/support/test_game.h"
+#include "tests/support/test_host.h"
 
 class TrackerFixture {
  public:
@@ -28,7 +28,7 @@ class TrackerFixture {
                           const std::string& recoveryPath = std::string());
   ~TrackerFixture();
 
-  TestGame game;
+  TestHost host;
   RecordingGraphics graphics;
   RecordingAudio audio;
   InputState input;

@@ -65,7 +65,7 @@ TEST(Lifecycle, CreateLoadsTheResourcesInOrderAndBuildsTheEmptySong) {
   EXPECT_FALSE(e.undo.CanUndo());
   EXPECT_FALSE(e.undo.CanRedo());
   EXPECT_FALSE(e.changes.Unsaved());
-  EXPECT_EQ(t.game.UpdateRate(), 51);
+  EXPECT_EQ(t.host.UpdateRate(), 51);
   EXPECT_EQ(e.editor.cursorRow, 1);
   EXPECT_EQ(e.editor.cursorColumn, 1);
   EXPECT_EQ(e.status.text, u"Standby...");

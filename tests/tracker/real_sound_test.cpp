@@ -13,7 +13,7 @@
 #include "tests/support/audio_analysis.h"
 #include "tests/support/loopback_audio.h"
 #include "tests/support/temp_folder.h"
-#include "tests/support/test_game.h"
+#include "tests/support/test_host.h"
 #include "tests/tracker/player_test_util.h"
 
 namespace {
@@ -54,8 +54,8 @@ TEST(RealSound, PatternPitchAndRowSpacingOnALoopbackDevice) {
                            "fx2b.wav", "tri_64.wav", "hnoise.wav"}) {
     folder.Write(std::string("data/") + name, SineCycleWav());
   }
-  TestGame game(folder.PathText());
-  game.manualClock = true;
+  TestHost host(folder.PathText());
+  host.manualClock = true;
   InputState input;
   SetInputDevice(&input);
   LoopbackAudio loopback(SAMPLE_RATE);

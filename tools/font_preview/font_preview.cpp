@@ -22,9 +22,9 @@
 namespace {
 
 // A host whose data folder is the repository's.
-class PreviewGame : public GlfwHost {
+class PreviewHost : public GlfwHost {
  public:
-  PreviewGame() { appFolder = FromLatin1(VEXA_SOURCE_DIR); }
+  PreviewHost() { appFolder = FromLatin1(VEXA_SOURCE_DIR); }
 };
 
 String AllGlyphs(int first, int count) {
@@ -154,10 +154,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "font_preview: GLFW cannot start (is DISPLAY set?)\n");
     return 1;
   }
-  PreviewGame game;
-  game.OpenWindow(640, 475, 4);
+  PreviewHost host;
+  host.OpenWindow(640, 475, 4);
   StartGraphicsGeneration();
-  const WindowSize size = game.CurrentWindowSize();
+  const WindowSize size = host.CurrentWindowSize();
   GlRenderer device(size.width, size.height);
   InstallGraphicsDevice(&device);
   SetCanvasSize(640, 475);

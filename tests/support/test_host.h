@@ -11,9 +11,9 @@
 String RepoFolder();
 String BuildFolder();
 
-class TestGame : public GlfwHost {
+class TestHost : public GlfwHost {
  public:
-  explicit TestGame(const String& folder = RepoFolder());
+  explicit TestHost(const String& folder = RepoFolder());
 
   // The loop's clock: while manual, Now() returns clock instead of glfwGetTime().
   bool manualClock = false;

@@ -1,4 +1,4 @@
-#include "tests/support/test_game.h"
+#include "tests/support/test_host.h"
 
 #include "tests/support/recording_audio.h"
 
@@ -9,15 +9,15 @@ String BuildFolder() {
   return FromLatin1(VEXA_BINARY_DIR);
 }
 
-TestGame::TestGame(const String& folder) {
+TestHost::TestHost(const String& folder) {
   appFolder = folder;
 }
 
-double TestGame::Now() {
+double TestHost::Now() {
   return manualClock ? clock : GlfwHost::Now();
 }
 
-std::optional<AudioFileData> TestGame::LoadAudioFile(const String& path) {
+std::optional<AudioFileData> TestHost::LoadAudioFile(const String& path) {
   const std::string text = ToLatin1(path);
   const std::string name = text.substr(text.find_last_of('/') + 1);
   if (failingSamples.count(name)) return std::nullopt;

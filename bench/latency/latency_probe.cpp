@@ -331,6 +331,7 @@ int main(int argc, char** argv) {
   int failures = 0;
   for (const char* scenario : {"idle", "playing"}) {
     std::vector<double> latencies;
+    std::vector<double> written;  // key to the update's end seen in the file
     std::vector<std::string> missing;
     std::vector<double> offsets;     // first sound frame within its update (out of silence)
     std::vector<double> amplitudes;  // the notes' amplitude at their pitch in their first update
@@ -355,6 +356,11 @@ int main(int argc, char** argv) {
         const double ms =
             (static_cast<double>((onset.block + 1) * period) - keyFrame) * 1e3 / capture.rate;
         latencies.push_back(ms);
+        const int64_t end = capture.dataOffset + (onset.block + 1) * period * capture.frameBytes;
+        const auto seen =
+            std::lower_bound(watch.Seen().begin(), watch.Seen().end(), end,
+                             [](const SizeSeen& s, int64_t bytes) { return s.bytes < bytes; });
+        if (seen != watch.Seen().end()) written.push_back((seen->time - p.time) * 1e3);
         amplitudes.push_back(onset.amplitude);
         offsets.push_back(static_cast<double>(onset.firstFrame - onset.block * period));
         line << onset.block << '\t' << onset.firstFrame << '\t' << onset.amplitude << '\t' << ms
@@ -378,6 +384,13 @@ int main(int argc, char** argv) {
                   scenario, count, latencies.size(), vl::Percentile(latencies, 50),
                   vl::Percentile(latencies, 95), vl::Percentile(latencies, 100),
                   vl::Percentile(latencies, 0));
+      // The same from the key to the moment the file was seen holding that update: later than
+      // the real mixing by the standard library's buffer (the file grows in 4096-byte steps)
+      // and the polling, so an upper bound.
+      std::printf(
+          "         upper bound, key to the update seen in the file: p50 %.1f ms, p95 %.1f "
+          "ms, max %.1f ms\n",
+          vl::Percentile(written, 50), vl::Percentile(written, 95), vl::Percentile(written, 100));
       std::printf("         notes' amplitude at %.0f Hz in their first update: min %.3f", kNoteHz,
                   vl::Percentile(amplitudes, 0));
     }

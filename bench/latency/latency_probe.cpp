@@ -4,30 +4,30 @@
 //   idle     in standby a note key previews its note over silence;
 //   playing  a song plays on channels 2 to 4 (started from standby with F1) and the note key
 //            sounds on the cursor's channel 1 over it.
-// The played note is the triangle's C three octaves above the edit octave's C-2 region (2093 Hz,
-// key "i" at edit octave 3), the song's notes are the triangle's C, E and G of edit octave 0
-// (65 to 98 Hz), whose overtones near 2 kHz lie some 60 dB below; each note is found by the
-// amplitude at 2093 Hz of the mixer's updates (Goertzel over one update).
+// The played note is the triangle's C at 2093 Hz (key "i" at edit octave 3), the song's notes are
+// the triangle's C, E and G of edit octave 0 (65 to 98 Hz), whose overtones near 2 kHz lie some 60
+// dB below; each note is found by the amplitude at 2093 Hz of the mixer's updates (Goertzel over
+// one update).
 //
 // Tying the capture's sample clock to the key times, outside the program: a thread of this
 // process reads the capture file's size (fstat) every 100 µs and notes CLOCK_MONOTONIC whenever
 // it grows; the key times are CLOCK_MONOTONIC just before each XTestFakeKeyEvent. OpenAL Soft's
-// wave writer mixes an update when the update's last frame is due on its own steady clock
-// (CLOCK_MONOTONIC too) and never before, so every size seen bounds the capture's start:
-// start <= seen time - frames in the file / rate. The smallest bound over a whole run is the
-// start, late by the shortest delay from a frame being due to its size being seen (this
-// process's polling interval plus the writer's wake-up; the file grows in 4096-byte flushes, of
-// which every other one ends within 9 frames of an update's end). The report prints that
-// delay's distribution and the start found from the first and from the last third of the run
-// alone: their difference bounds a drift or jump of the writer's clock (a stalled or paused
-// writer). A key time t maps to capture frame (t - start) * rate.
+// wave writer mixes an update when the update's last frame is due on its own clock (which runs
+// at the rate of CLOCK_MONOTONIC; the drift check below shows otherwise) and never before, so every
+// size seen bounds the capture's start: start <= seen time - frames in the file / rate. The
+// smallest bound over a whole run is the start, late by the shortest delay from a frame being due
+// to its size being seen (this process's polling interval plus the writer's wake-up; the file grows
+// in 4096-byte flushes, of which every other one ends within 9 frames of an update's end). The
+// report prints that delay's distribution and the start found from the first and from the last
+// third of the run alone: their difference bounds a drift or jump of the writer's clock (a stalled
+// or paused writer). A key time t maps to capture frame (t - start) * rate.
 //
 // The figure for a note is the time from its key event to the moment the mixer update that
 // holds its first sample was due: (end frame of that update - key frame) / rate. The mapping's
-// error is the start's lateness (≤ 0.2 ms when the smallest delay is seen; printed), which only
-// makes the figures longer. The wave writer itself wakes up to half an update after an update
-// is due (it sleeps in steps of half an update), so a note can still reach an update whose time
-// is already past: the figure may then be lower than the writer's real mixing moment by that
+// error is the start's lateness (about 0.3 ms: 9 frames of a flush plus the polling interval),
+// which only makes the figures longer. The wave writer itself wakes up to half an update after an
+// update is due (it sleeps in steps of half an update), so a note can still reach an update whose
+// time is already past: the figure may then be lower than the writer's real mixing moment by that
 // half update, and can be below zero. A sound card mixes when it asks for data, without that
 // wake-up delay, and adds its own buffer on top.
 //
@@ -71,8 +71,9 @@ using vexa_latency::SizeSeen;
 constexpr double kNoteHz = 2093.005;  // "C" at edit octave 3, key "i"
 constexpr double kCheckHz = 2637.02;  // the "E" above it, for checking the search
 // The amplitude at kNoteHz that counts as the note: the previewed triangle reaches 0.14 in its
-// first update, the song's overtones and note clicks stay below 0.025 there.
-constexpr double kThreshold = 0.05;
+// first update, or 0.055 when OpenAL Soft ramps its gain up over that update (a voice already
+// playing at gain 0); the quiet song's overtones and note clicks stay near 0.01 there (printed).
+constexpr double kThreshold = 0.03;
 
 double Now() {
   timespec ts;
@@ -271,16 +272,19 @@ int main(int argc, char** argv) {
   };
   playNotes("idle");
 
-  // The song: C, E and G of edit octave 0 on channels 2, 3 and 4, with volumes, typed in
-  // editing mode; the cursor goes back to channel 1; then standby and F1.
+  // The song: C, E and G of edit octave 0 on channels 2, 3 and 4, typed in editing mode; the cursor
+  // goes back to channel 1; then standby and F1.
   if (!vexa_test::SetSpinner(tracker, reader, sp::OCTAVE, 0, &error)) {
     std::fprintf(stderr, "cannot set the edit octave: %s\n", error.c_str());
     return 2;
   }
   std::vector<std::string> song = {"space", "Tab"};
   for (const char* note : {"y", "c", "b"}) {
-    for (int row = 0; row < 16; ++row)
-      song.insert(song.end(), {note, row % 3 ? "9" : "6", "Down", "Down"});
+    // A note on every other row, at volume 2 of 15 in the volume column beside it (a quiet
+    // song keeps its overtones at the played note's pitch low).
+    for (int row = 0; row < 16; ++row) {
+      song.insert(song.end(), {note, "Up", "Right", row % 2 ? "2" : "3", "Left", "Down"});
+    }
     song.insert(song.end(), {"Page_Up", "Tab"});
   }
   song.push_back("space");
@@ -402,7 +406,7 @@ int main(int argc, char** argv) {
       std::printf("         first sample at frame %.0f to %.0f of its update\n",
                   vl::Percentile(offsets, 0), vl::Percentile(offsets, 100));
     }
-    // The search checked on this very capture: a synthetic note of the same shape at another
+    // The search checked on this very capture: a synthetic note of the same kind at another
     // pitch (2637 Hz), added 0.4 s after each key where no key's note is, must be found in the
     // update it was put in, over whatever the capture holds there.
     {
@@ -417,8 +421,12 @@ int main(int argc, char** argv) {
         for (int64_t i = 0; i < length; ++i) {
           const double phase = std::fmod(static_cast<double>(i) * kCheckHz / capture.rate, 1.0);
           const double triangle = phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase;
+          // Faded in over the rest of its first update, as OpenAL Soft ramps a voice's gain
+          // up from 0: the weakest first update a note has.
+          const double fade = std::min(1.0, static_cast<double>(i) / (period - 44));
           const double decay = 1.0 - static_cast<double>(i) / static_cast<double>(length);
-          mixed[static_cast<size_t>(first + i)] += static_cast<float>(0.14 * triangle * decay);
+          mixed[static_cast<size_t>(first + i)] +=
+              static_cast<float>(0.14 * triangle * fade * decay);
         }
         ++placed;
         const vexa_latency::Onset check = vexa_latency::FindOnset(

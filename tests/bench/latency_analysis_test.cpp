@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -81,8 +82,9 @@ TEST(LatencyClock, TheStartIsFoundFromFileSizesNeverEarlyAndAJumpShows) {
 }
 
 // A made-up capture: a low triangle song (three notes restarted every 160 ms, with their
-// clicks) or silence, and a 2093 Hz triangle note starting 44 frames into update `noteUpdate`.
-std::vector<float> Capture(bool song, int period, int64_t noteUpdate, double noteLevel) {
+// clicks) or silence, and a 2093 Hz triangle note starting 44 frames into update `noteUpdate`,
+// at once or faded in over the rest of that update (as OpenAL Soft ramps a voice's gain up).
+std::vector<float> Capture(bool song, int period, int64_t noteUpdate, bool fadeIn) {
   std::vector<float> mono(static_cast<size_t>(kRate * 2), 0.0f);
   const auto triangle = [](double phase) {
     phase -= std::floor(phase);
@@ -96,8 +98,9 @@ std::vector<float> Capture(bool song, int period, int64_t noteUpdate, double not
     }
     const int64_t sinceNote = static_cast<int64_t>(i) - (noteUpdate * period + 44);
     if (noteUpdate >= 0 && sinceNote >= 0 && sinceNote < kRate / 2) {
+      const double level = fadeIn ? std::min(1.0, sinceNote / (period - 44.0)) : 1.0;
       mono[i] += static_cast<float>(
-          noteLevel * triangle(2093.0 * static_cast<double>(sinceNote) / kRate + 0.25));
+          0.14 * level * triangle(2093.0 * static_cast<double>(sinceNote) / kRate + 0.25));
     }
   }
   return mono;
@@ -109,19 +112,22 @@ TEST(LatencyOnset, ANoteIsFoundInTheUpdateItStartsInOverSilenceAndOverASong) {
     bool song;
     int period;
     int64_t noteUpdate;  // -1: no note
+    bool fadeIn;
     double searchFromUpdate;
     Onset::Result result;
   } cases[] = {
-      {"silence, 256", false, 256, 100, 95, Onset::FOUND},
-      {"song, 256", true, 256, 100, 95, Onset::FOUND},
-      {"song, 1024", true, 1024, 30, 28, Onset::FOUND},
-      {"song alone", true, 256, -1, 95, Onset::NOT_FOUND},
-      {"note already sounding", true, 256, 100, 103, Onset::STILL_SOUNDING},
+      {"silence, 256", false, 256, 100, false, 95, Onset::FOUND},
+      {"silence, 256, faded in", false, 256, 100, true, 95, Onset::FOUND},
+      {"song, 256", true, 256, 100, false, 95, Onset::FOUND},
+      {"song, 256, faded in", true, 256, 100, true, 95, Onset::FOUND},
+      {"song, 1024", true, 1024, 30, false, 28, Onset::FOUND},
+      {"song alone", true, 256, -1, false, 95, Onset::NOT_FOUND},
+      {"note already sounding", true, 256, 100, false, 103, Onset::STILL_SOUNDING},
   };
   for (const Case& c : cases) {
-    const std::vector<float> mono = Capture(c.song, c.period, c.noteUpdate, 0.14);
+    const std::vector<float> mono = Capture(c.song, c.period, c.noteUpdate, c.fadeIn);
     const Onset onset = FindOnset(mono, kRate, c.period, 2093.0, c.searchFromUpdate * c.period,
-                                  (c.searchFromUpdate + 40) * c.period, 0.05);
+                                  (c.searchFromUpdate + 40) * c.period, 0.03);
     EXPECT_EQ(onset.result, c.result) << c.name;
     if (c.result == Onset::FOUND) {
       EXPECT_EQ(onset.block, c.noteUpdate) << c.name;

@@ -58,7 +58,7 @@
 #include "tests/e2e/harness.h"
 #include "tests/e2e/tracker_user.h"
 
-// After the project's headers: Xlib defines macros (Status, NotePress) that clash with their names.
+// After the project's headers: Xlib defines macros (Status, KeyPress) that clash with their names.
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>

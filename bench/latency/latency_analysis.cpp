@@ -123,26 +123,43 @@ double ToneAmplitude(const std::vector<float>& mono, int rate, double hz, int64_
 Onset FindOnset(const std::vector<float>& mono, int rate, int period, double hz, double fromFrame,
                 double toFrame, double threshold) {
   Onset onset;
+  if (period <= 0) return onset;
+  const int window = std::max(period, kMinWindow);
+  const int64_t step = (window + period - 1) / period;  // updates a window covers
   const auto amplitude = [&](int64_t block) {
-    return ToneAmplitude(mono, rate, hz, block * period, period);
+    return ToneAmplitude(mono, rate, hz, block * period, window);
   };
   const int64_t first = static_cast<int64_t>(std::floor(fromFrame / period));
   const int64_t last = static_cast<int64_t>(std::floor(toFrame / period));
-  if (first < 1) return onset;
-  if (amplitude(first - 1) >= threshold) {
+  if (first < step) return onset;
+  if (amplitude(first - step) >= threshold) {
     onset.result = Onset::STILL_SOUNDING;
     return onset;
   }
+  const auto silent = [&](int64_t from, int64_t to) {
+    for (int64_t i = std::max<int64_t>(from, 0); i < to; ++i) {
+      if (std::fabs(mono[static_cast<size_t>(i)]) > 1e-4) return false;
+    }
+    return true;
+  };
   for (int64_t block = first; block <= last; ++block) {
-    if (amplitude(block) < threshold || amplitude(block + 1) < threshold) continue;
+    if (amplitude(block) < threshold || amplitude(block + step) < threshold) continue;
     onset.result = Onset::FOUND;
     onset.block = block;
-    onset.firstFrame = block * period;
     onset.amplitude = amplitude(block);
-    for (int i = 0; i < period; ++i) {
-      if (std::fabs(mono[static_cast<size_t>(block * period + i)]) > 1e-4) {
-        onset.firstFrame = block * period + i;
-        break;
+    onset.exact = window == period;
+    const int64_t from = block * period;
+    onset.firstFrame = from;
+    // Out of silence the first sound is the note's first sample, in the update that holds it.
+    if (silent(from - window, from)) {
+      const int64_t end = std::min<int64_t>(from + window, static_cast<int64_t>(mono.size()));
+      for (int64_t i = from; i < end; ++i) {
+        if (std::fabs(mono[static_cast<size_t>(i)]) > 1e-4) {
+          onset.firstFrame = i;
+          onset.block = i / period;
+          onset.exact = true;
+          break;
+        }
       }
     }
     return onset;

@@ -59,15 +59,23 @@ double ToneAmplitude(const std::vector<float>& mono, int rate, double hz, int64_
 struct Onset {
   enum Result { FOUND, NOT_FOUND, STILL_SOUNDING } result = NOT_FOUND;
   int64_t block = -1;  // index of the first update (of period frames) holding the note
+  // Whether block is that update for certain. The pitch is measured over at least
+  // kMinWindow frames; over sound an update shorter than that can be found up to
+  // kMinWindow / period - 1 updates early. Out of silence the first sample settles it.
+  bool exact = false;
   // The first frame of that update not silent (above 1e-4): the note's first sample when it
   // starts out of silence.
   int64_t firstFrame = -1;
-  double amplitude = 0;  // the tone's amplitude in that update
+  double amplitude = 0;  // the tone's amplitude in the window from that update on
 };
 
-// Looks for the first update from `fromFrame` to `toFrame` whose amplitude at hz reaches
-// threshold, and so does the next one (a note, not a click of another channel's start).
-// STILL_SOUNDING: the tone was already there at fromFrame (an earlier note had not died away).
+// The shortest stretch of frames the pitch is measured over.
+constexpr int kMinWindow = 256;
+
+// Looks for the first update from `fromFrame` to `toFrame` from whose start on the amplitude at
+// hz reaches threshold, and so does it one window later (a note, not a click of another
+// channel's start). STILL_SOUNDING: the tone was already there before fromFrame (an earlier
+// note had not died away).
 Onset FindOnset(const std::vector<float>& mono, int rate, int period, double hz, double fromFrame,
                 double toFrame, double threshold);
 

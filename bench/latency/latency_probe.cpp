@@ -340,6 +340,7 @@ int main(int argc, char** argv) {
     std::vector<double> offsets;     // first sound frame within its update (out of silence)
     std::vector<double> amplitudes;  // the notes' amplitude at their pitch in their first update
     double background = 0;           // the loudest amplitude at that pitch just before a key
+    int inexact = 0;                 // notes whose update is known to within a window only
     int count = 0;
     for (const NotePress& p : presses) {
       if (p.scenario != scenario) continue;
@@ -347,8 +348,9 @@ int main(int argc, char** argv) {
       const double keyFrame = clock.FrameAt(p.time);
       const int64_t keyUpdate = static_cast<int64_t>(keyFrame) / period;
       for (int64_t u = keyUpdate - 8; u < keyUpdate - 3; ++u) {
-        background = std::max(background, vexa_latency::ToneAmplitude(capture.mono, capture.rate,
-                                                                      kNoteHz, u * period, period));
+        background = std::max(
+            background, vexa_latency::ToneAmplitude(capture.mono, capture.rate, kNoteHz, u * period,
+                                                    std::max(period, vexa_latency::kMinWindow)));
       }
       const vexa_latency::Onset onset = vexa_latency::FindOnset(
           capture.mono, capture.rate, period, kNoteHz, keyFrame - 2.0 * period,
@@ -367,6 +369,7 @@ int main(int argc, char** argv) {
         if (seen != watch.Seen().end()) written.push_back((seen->time - p.time) * 1e3);
         amplitudes.push_back(onset.amplitude);
         offsets.push_back(static_cast<double>(onset.firstFrame - onset.block * period));
+        if (!onset.exact) ++inexact;
         line << onset.block << '\t' << onset.firstFrame << '\t' << onset.amplitude << '\t' << ms
              << "\tfound";
       } else {
@@ -408,7 +411,8 @@ int main(int argc, char** argv) {
     }
     // The search checked on this very capture: a synthetic note of the same kind at another
     // pitch (2637 Hz), added 0.4 s after each key where no key's note is, must be found in the
-    // update it was put in, over whatever the capture holds there.
+    // update it was put in, over whatever the capture holds there (with updates shorter than
+    // 256 frames, over sound: at most 256 frames before it).
     {
       std::vector<float> mixed = capture.mono;
       int placed = 0, refound = 0;
@@ -432,12 +436,23 @@ int main(int argc, char** argv) {
         const vexa_latency::Onset check = vexa_latency::FindOnset(
             mixed, capture.rate, period, kCheckHz, static_cast<double>((update - 2) * period),
             static_cast<double>((update + 40) * period), kThreshold);
-        if (check.result == vexa_latency::Onset::FOUND && check.block == update) ++refound;
+        const int64_t early = check.exact ? 0 : vexa_latency::kMinWindow / period - 1;
+        if (check.result == vexa_latency::Onset::FOUND && check.block <= update &&
+            check.block >= update - early) {
+          ++refound;
+        }
       }
       std::printf(
           "         check: %d of %d synthetic notes added to this capture found in their update\n",
           refound, placed);
       if (refound != placed) ++failures;
+    }
+    if (inexact > 0) {
+      std::printf(
+          "         %d notes over sound found to within %d frames: their figures can be "
+          "up to %.1f ms low\n",
+          inexact, vexa_latency::kMinWindow,
+          (vexa_latency::kMinWindow - period) * 1e3 / capture.rate);
     }
     for (const std::string& m : missing) std::printf("  NOT FOUND (%s) %s\n", scenario, m.c_str());
     failures += static_cast<int>(missing.size());

@@ -115,22 +115,27 @@ TEST(LatencyOnset, ANoteIsFoundInTheUpdateItStartsInOverSilenceAndOverASong) {
     bool fadeIn;
     double searchFromUpdate;
     Onset::Result result;
+    int early = 0;  // updates the found one may lie before the note's (never after)
   } cases[] = {
       {"silence, 256", false, 256, 100, false, 95, Onset::FOUND},
       {"silence, 256, faded in", false, 256, 100, true, 95, Onset::FOUND},
       {"song, 256", true, 256, 100, false, 95, Onset::FOUND},
       {"song, 256, faded in", true, 256, 100, true, 95, Onset::FOUND},
       {"song, 1024", true, 1024, 30, false, 28, Onset::FOUND},
+      {"silence, 64: the first sample settles it", false, 64, 400, true, 390, Onset::FOUND},
+      {"song, 64: to within a window", true, 64, 400, false, 390, Onset::FOUND, 3},
       {"song alone", true, 256, -1, false, 95, Onset::NOT_FOUND},
       {"note already sounding", true, 256, 100, false, 103, Onset::STILL_SOUNDING},
   };
   for (const Case& c : cases) {
     const std::vector<float> mono = Capture(c.song, c.period, c.noteUpdate, c.fadeIn);
     const Onset onset = FindOnset(mono, kRate, c.period, 2093.0, c.searchFromUpdate * c.period,
-                                  (c.searchFromUpdate + 40) * c.period, 0.03);
+                                  (c.searchFromUpdate + 100) * c.period, 0.03);
     EXPECT_EQ(onset.result, c.result) << c.name;
     if (c.result == Onset::FOUND) {
-      EXPECT_EQ(onset.block, c.noteUpdate) << c.name;
+      EXPECT_LE(onset.block, c.noteUpdate) << c.name;
+      EXPECT_GE(onset.block, c.noteUpdate - c.early) << c.name;
+      EXPECT_EQ(onset.exact, c.early == 0) << c.name;
       if (!c.song) {
         EXPECT_EQ(onset.firstFrame, c.noteUpdate * c.period + 45) << c.name;
       }

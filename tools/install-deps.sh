@@ -12,6 +12,7 @@ packages=(
   build-essential cmake ninja-build pkg-config g++ clang libclang-rt-14-dev clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   libglfw3-dev libxrandr-dev libopenal-dev libstb-dev libgl1-mesa-dev libgl1-mesa-dri libx11-dev
+  libxtst-dev
   xvfb xdotool x11-utils imagemagick sox zenity vorbis-tools
   dpkg-dev shared-mime-info libglib2.0-bin lintian
 )

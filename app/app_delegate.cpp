@@ -111,7 +111,7 @@ void AppDelegate::RenderProgram() {
   if (whole || !host->KeepsBackBuffer()) graphics->ClearWholeOnNextFrame();
   // The frame is listed first and compared with the last one: nothing is painted or shown when
   // they are equal. A kept back buffer gets only the changed rectangles painted and shown. The
-  // drawing API begins and ends the device's frame when it paints.
+  // drawing context begins and ends the device's frame when it paints.
   drawing.BeginDrawing(host->KeepsBackBuffer() ? DrawMode::CHANGES_ONLY
                                                : DrawMode::WHOLE_ON_CHANGE);
   Application::App()->OnRender(drawing);

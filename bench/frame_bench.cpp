@@ -1,7 +1,7 @@
 // Cost of one tracker-like frame: about 2,000 glyphs, 30 rectangles and 14 small images, with
 // the colour and texture changes of the tracker's screen.
 //
-//   BM_FillBatch  - the drawing API and the renderer filling and flushing batches, without GL
+//   BM_FillBatch  - the drawing context and the renderer filling and flushing batches, without GL
 //                   (a device whose DrawBatch does nothing): the CPU cost of building a frame.
 //   BM_WholeFrame - the same frame on the real renderer and OpenGL (Mesa llvmpipe under Xvfb),
 //                   finished with glFinish; needs DISPLAY. Process CPU time, so the

@@ -2,7 +2,7 @@
 // with its own font and button picture, on a full pattern (every cell of all four channels a
 // note) while the song plays, so every row, level bar and caption is drawn.
 //
-//   BM_DrawScreenBatch - the drawing API and the renderer filling and flushing batches, without
+//   BM_DrawScreenBatch - the drawing context and the renderer filling and flushing batches, without
 //                        GL (a device whose DrawBatch does nothing): the CPU cost of a frame.
 //   BM_DrawScreenGL    - the same frame on the real renderer and OpenGL (Mesa llvmpipe under
 //                        Xvfb), finished with glFinish; needs DISPLAY. Process CPU time, so the

@@ -13,7 +13,7 @@
 
 namespace {
 
-// A device that writes down the calls the drawing API makes, without any GL.
+// A device that writes down the calls the drawing context makes, without any GL.
 class RecordingDevice : public GlRenderer {
  public:
   RecordingDevice() : GlRenderer(640, 475) {}

@@ -44,7 +44,7 @@ class SoakTracker {
   InputState& Input() { return input; }
 
   void Update(int count = 1);
-  // One frame: the render hook between the drawing API's begin and end (and the renderer's
+  // One frame: the render hook between the drawing context's begin and end (and the renderer's
   // frame begin and end on the real renderer; recorded calls are dropped afterwards).
   void Render();
 

@@ -1,7 +1,5 @@
 #include "app/app.h"
 
-#include "app/resources.h"
-#include "graphics/font.h"
 #include "runtime/runtime_error.h"
 
 namespace {
@@ -12,8 +10,6 @@ AppDelegate* theDelegate = nullptr;
 Application::Application() {
   if (theApp) RuntimeError(u"App has already been created");
   theApp = this;
-  // Selecting no font selects the default font, which comes from the data folder.
-  SetDefaultFontLoader(LoadDefaultFont);
   theDelegate = new AppDelegate();
   if (Host* host = Host::Current()) host->SetDelegate(theDelegate);
 }

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "graphics/drawing.h"
 #include "platform/host.h"
 
 class GlRenderer;
@@ -15,9 +16,11 @@ class Application {
  public:
   Application();
   virtual ~Application();
-  virtual int OnCreate() { return 0; }
+  // Creating may load pictures on the context's device and select its font; rendering draws
+  // with it.
+  virtual int OnCreate(DrawingContext& /*draw*/) { return 0; }
   virtual int OnUpdate() { return 0; }
-  virtual int OnRender() { return 0; }
+  virtual int OnRender(DrawingContext& /*draw*/) { return 0; }
   // The window's close request: true ends the program at once; false leaves it to the
   // application's next update.
   virtual bool OnClose() { return true; }
@@ -28,7 +31,8 @@ class Application {
   static Application* App();
 };
 
-// Owns the renderer, the sound device and the input device, and calls the application's hooks.
+// Owns the renderer with its drawing context, the sound device and the input device, and calls
+// the application's hooks.
 class AppDelegate : public HostDelegate {
  public:
   AppDelegate();
@@ -47,6 +51,8 @@ class AppDelegate : public HostDelegate {
   void TerminateProgram(int signal) override;
 
   std::unique_ptr<GlRenderer> graphics;
+  // Draws on graphics; the canvas is the screen's 640 x 475.
+  DrawingContext drawing;
   std::unique_ptr<SoundDevice> audio;
   std::unique_ptr<InputState> input;
 };

@@ -1,11 +1,11 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/resources.h"
 #include "app/screen_zoom.h"
 #include "app/settings.h"
 #include "audio/sound_device.h"
 #include "graphics/drawing.h"
-#include "graphics/font.h"
 #include "graphics/renderer.h"
 #include "platform/input/input_device.h"
 #include "runtime/key_codes.h"
@@ -21,11 +21,6 @@ struct KnownDisplayMode {
 std::vector<KnownDisplayMode> displayModes;
 KnownDisplayMode desktopMode;
 
-// The screen always draws in its own 640 x 475 coordinates, whatever the window's size.
-void RefreshCanvasSize() {
-  SetCanvasSize(SCREEN_WIDTH, SCREEN_HEIGHT);
-}
-
 // Framebuffer pixels per window coordinate (1 where the window system does not scale windows).
 double PixelsPerUnit(int pixels, int units) {
   return units > 0 && pixels > 0 ? static_cast<double>(pixels) / units : 1.0;
@@ -35,7 +30,7 @@ ScreenPlacement CurrentPlacement(const WindowSize& size) {
   return PlaceScreen(size.framebufferWidth, size.framebufferHeight, Settings::MAX_ZOOM);
 }
 
-void BuildDisplayModes() {
+void BuildDisplayModes(const DrawingContext& drawing) {
   Host* host = Host::Current();
   displayModes.clear();
   for (const DisplayMode& mode : host->DisplayModes()) {
@@ -48,7 +43,7 @@ void BuildDisplayModes() {
   if (std::optional<DisplayMode> desktop = host->DesktopMode()) {
     desktopMode = {desktop->width, desktop->height};
   } else {
-    desktopMode = {CanvasWidth(), CanvasHeight()};
+    desktopMode = {drawing.CanvasWidth(), drawing.CanvasHeight()};
   }
 }
 
@@ -58,22 +53,25 @@ AppDelegate::AppDelegate() = default;
 AppDelegate::~AppDelegate() {
   if (InputDevice() == input.get()) SetInputDevice(nullptr);
   if (AudioDevice() == audio.get()) SetAudioDevice(nullptr);
-  if (InstalledGraphicsDevice() == graphics.get()) InstallGraphicsDevice(nullptr);
 }
 
 void AppDelegate::StartProgram() {
   // The host has just opened the window, with a new GL context.
-  StartGraphicsGeneration();
   const WindowSize size = GlfwHost::Current()->CurrentWindowSize();
   graphics = std::make_unique<GlRenderer>(size.width, size.height);
-  InstallGraphicsDevice(graphics.get());
-  SetDrawFont(nullptr);
+  graphics->StartContext();
+  drawing.SetDevice(graphics.get());
+  // The screen always draws in its own 640 x 475 coordinates, whatever the window's size.
+  drawing.SetCanvasSize(SCREEN_WIDTH, SCREEN_HEIGHT);
+  // Selecting no font selects the default font, which comes from the data folder.
+  GlRenderer* device = graphics.get();
+  drawing.SetDefaultFontLoader([device] { return LoadDefaultFont(device); });
+  drawing.SetDrawFont(nullptr);
   audio = std::make_unique<SoundDevice>();
   input = std::make_unique<InputState>();
   SetInputDevice(input.get());
-  RefreshCanvasSize();
-  BuildDisplayModes();
-  Application::App()->OnCreate();
+  BuildDisplayModes(drawing);
+  Application::App()->OnCreate(drawing);
 }
 
 void AppDelegate::SuspendProgram() {
@@ -85,7 +83,6 @@ void AppDelegate::ResumeProgram() {
 }
 
 void AppDelegate::UpdateProgram() {
-  RefreshCanvasSize();
   input->BeginUpdate();
   // One update's sound changes reach the mixer together.
   audio->BeginChanges();
@@ -104,20 +101,21 @@ void AppDelegate::RenderProgram() {
   const ScreenPlacement place = CurrentPlacement(size);
   const int areaWidth = SCREEN_WIDTH * place.zoom;
   const int areaHeight = SCREEN_HEIGHT * place.zoom;
-  SetCanvasSize(SCREEN_WIDTH, SCREEN_HEIGHT);
+  drawing.SetCanvasSize(SCREEN_WIDTH, SCREEN_HEIGHT);
   graphics->SetWindowSize(SCREEN_WIDTH, SCREEN_HEIGHT, areaWidth, areaHeight);
   graphics->SetFramePlacement(place.left, size.framebufferHeight - place.top - areaHeight,
                               size.framebufferWidth, size.framebufferHeight);
   const bool whole = host->TakeWholeFrameRequest();
-  if (whole) ForgetKeptFrame();
+  if (whole) drawing.ForgetKeptFrame();
   // Swapped buffers lose their picture, the border too; a kept one needs it once.
   if (whole || !host->KeepsBackBuffer()) graphics->ClearWholeOnNextFrame();
   // The frame is listed first and compared with the last one: nothing is painted or shown when
   // they are equal. A kept back buffer gets only the changed rectangles painted and shown. The
-  // drawing API begins and ends the device's frame when it paints.
-  BeginDrawing(host->KeepsBackBuffer() ? DrawMode::CHANGES_ONLY : DrawMode::WHOLE_ON_CHANGE);
-  Application::App()->OnRender();
-  const FrameDamage& painted = EndDrawing();
+  // drawing context begins and ends the device's frame when it paints.
+  drawing.BeginDrawing(host->KeepsBackBuffer() ? DrawMode::CHANGES_ONLY
+                                               : DrawMode::WHOLE_ON_CHANGE);
+  Application::App()->OnRender(drawing);
+  const FrameDamage& painted = drawing.EndDrawing();
   if (painted.Empty()) return;
   if (whole) {
     const FramebufferRect all{0, 0, size.framebufferWidth, size.framebufferHeight};

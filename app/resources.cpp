@@ -5,27 +5,26 @@
 #include <string>
 #include <utility>
 
-#include "graphics/drawing.h"
 #include "platform/files/data_path.h"
 #include "platform/host.h"
 
-std::shared_ptr<Picture> LoadImageResource(const String& path, int flags) {
+std::shared_ptr<Picture> LoadImageResource(GlRenderer* device, const String& path, int flags) {
   Host* host = Host::Current();
-  if (!InstalledGraphicsDevice() || !host) return nullptr;
+  if (!device || !host) return nullptr;
   std::optional<ImageFileData> picture = host->LoadImageFile(ResolveDataPath(path));
   if (!picture) return nullptr;
-  return MakeImage(std::move(*picture), flags);
+  return MakeImage(*device, std::move(*picture), flags);
 }
 
-std::shared_ptr<Font> LoadCellFont(const String& path, bool crop) {
-  return MakeCellFont(LoadImageResource(path, defaultImageFlags), crop);
+std::shared_ptr<Font> LoadCellFont(GlRenderer* device, const String& path, bool crop) {
+  return MakeCellFont(LoadImageResource(device, path, DEFAULT_IMAGE_FLAGS), crop);
 }
 
-std::shared_ptr<Font> LoadDefaultFont() {
-  std::shared_ptr<Font> font = LoadCellFont(u"default_font.png", true);
+std::shared_ptr<Font> LoadDefaultFont(GlRenderer* device) {
+  std::shared_ptr<Font> font = LoadCellFont(device, u"default_font.png", true);
   // Text drawn without a font of its own is left out; say why once.
   static bool told = false;
-  if (!font && InstalledGraphicsDevice() && !told) {
+  if (!font && device && !told) {
     told = true;
     Host* host = Host::Current();
     const std::string path =

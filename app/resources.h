@@ -9,15 +9,17 @@
 #include "audio/sound.h"
 #include "graphics/font.h"
 #include "graphics/image.h"
+#include "graphics/renderer.h"
 #include "runtime/text.h"
 
-// None when there is no graphics device or the file cannot be opened or decoded.
-std::shared_ptr<Picture> LoadImageResource(const String& path, int flags);
+// A picture on the graphics device; none when there is no device or the file cannot be opened
+// or decoded.
+std::shared_ptr<Picture> LoadImageResource(GlRenderer* device, const String& path, int flags);
 // A font of 96 equal cells in the picture (see MakeCellFont), loaded with the default image
 // flags; none when the picture cannot be loaded or holds no such font.
-std::shared_ptr<Font> LoadCellFont(const String& path, bool crop);
-// The default font: "default_font.png", its cells cropped. The application installs this as the
-// loader of the default font (SetDefaultFontLoader).
-std::shared_ptr<Font> LoadDefaultFont();
+std::shared_ptr<Font> LoadCellFont(GlRenderer* device, const String& path, bool crop);
+// The default font: "default_font.png", its cells cropped. The program gives this to its
+// drawing context as the loader of the default font (DrawingContext::SetDefaultFontLoader).
+std::shared_ptr<Font> LoadDefaultFont(GlRenderer* device);
 // None when there is no sound device or the file cannot be opened or decoded.
 std::shared_ptr<Sound> LoadSoundResource(const String& path);

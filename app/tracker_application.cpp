@@ -52,21 +52,22 @@ void ReportMissing(const String& name, const char* consequence) {
 
 }  // namespace
 
-TrackerResources LoadTrackerResources() {
+TrackerResources LoadTrackerResources(DrawingContext& draw) {
+  GlRenderer* device = draw.Device();
   TrackerResources resources;
   const String fontName = u"tracker_font.png";
-  resources.font = LoadCellFont(fontName, false);
+  resources.font = LoadCellFont(device, fontName, false);
   // Without its font the screen shows no text at all: that is no program to run.
-  if (!resources.font && InstalledGraphicsDevice()) {
+  if (!resources.font && device) {
     const std::string path = ResourcePath(fontName);
     RuntimeError(
         u"Cannot load the font " +
         DecodeTextFileBytes(reinterpret_cast<const unsigned char*>(path.data()), path.size()));
   }
-  SetDrawFont(resources.font);
+  draw.SetDrawFont(resources.font);
   const String buttonName = u"button1.png";
-  resources.buttonImage = LoadImageResource(buttonName, defaultImageFlags);
-  if (!resources.buttonImage && InstalledGraphicsDevice()) {
+  resources.buttonImage = LoadImageResource(device, buttonName, DEFAULT_IMAGE_FLAGS);
+  if (!resources.buttonImage && device) {
     ReportMissing(buttonName, "the buttons are not drawn");
   }
   for (const WaveformFile& waveform : WAVEFORM_FILES) {
@@ -90,8 +91,8 @@ TrackerApplication::~TrackerApplication() {
   }
 }
 
-int TrackerApplication::OnCreate() {
-  tracker.OnCreate(LoadTrackerResources());
+int TrackerApplication::OnCreate(DrawingContext& draw) {
+  tracker.OnCreate(LoadTrackerResources(draw));
   tracker.exporter = &exporter;
   if (!startSong.empty()) {
     // As if chosen in the load chooser, which gives absolute paths.

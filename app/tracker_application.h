@@ -20,11 +20,11 @@ class TrackerApplication : public Application {
 
   // Loads the resources, starts the tracker on them with the remembered settings, offers a
   // recovery copy left by an earlier run and sets 51 updates a second.
-  int OnCreate() override;
+  int OnCreate(DrawingContext& draw) override;
   // The tracker's update, then the title, the recovery copy, the settings when the user changed
   // one, and the end of the program when the user chose it.
   int OnUpdate() override;
-  int OnRender() override { return tracker.OnRender(); }
+  int OnRender(DrawingContext& draw) override { return tracker.OnRender(draw); }
   // Unsaved work keeps the program running until the tracker asked about it.
   bool OnClose() override;
   // Keeps unsaved work in the recovery copy before the process ends.
@@ -106,6 +106,6 @@ class TrackerApplication : public Application {
   String titleName;
 };
 
-// The tracker's resources from the data folder, in the order they are loaded; the font becomes
-// the drawing font as soon as it is loaded.
-TrackerResources LoadTrackerResources();
+// The tracker's resources from the data folder, in the order they are loaded, on the context's
+// device; the font becomes the context's font as soon as it is loaded.
+TrackerResources LoadTrackerResources(DrawingContext& draw);

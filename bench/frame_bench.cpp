@@ -1,7 +1,7 @@
 // Cost of one tracker-like frame: about 2,000 glyphs, 30 rectangles and 14 small images, with
 // the colour and texture changes of the tracker's screen.
 //
-//   BM_FillBatch  - the drawing API and the renderer filling and flushing batches, without GL
+//   BM_FillBatch  - the drawing context and the renderer filling and flushing batches, without GL
 //                   (a device whose DrawBatch does nothing): the CPU cost of building a frame.
 //   BM_WholeFrame - the same frame on the real renderer and OpenGL (Mesa llvmpipe under Xvfb),
 //                   finished with glFinish; needs DISPLAY. Process CPU time, so the
@@ -43,10 +43,10 @@ String Row(int i) {
   return FromLatin1(row);
 }
 
-Scene MakeScene() {
+Scene MakeScene(GlRenderer* device) {
   Scene scene;
-  scene.font = LoadCellFont(u"tracker_font.png", false);
-  scene.button = LoadImageResource(u"button1.png", defaultImageFlags);
+  scene.font = LoadCellFont(device, u"tracker_font.png", false);
+  scene.button = LoadImageResource(device, u"button1.png", DEFAULT_IMAGE_FLAGS);
   for (int i = 0; i < 32; ++i) {
     scene.rows.push_back(Row(i));
     scene.positions.push_back(u" " + IntToText(10 + i) + u": 0" + IntToText(i % 10));
@@ -80,68 +80,69 @@ const String kText10 = u" [";
 const String kText11 = u"    on    on    off   on  ";
 const String kText12 = u" my_first_song";
 
-void DrawFrame(const Scene& s) {
-  ClearScreen(0, 0, 0);
-  SetDrawColor(86, 60, 106);
-  FillRect(0, 0, 640, 475);
-  SetDrawColor(38, 38, 38);
-  FillRect(2, 0, 640, 14);
-  SetDrawColor(0, 0, 0);
-  FillRect(2, 14, 380, 385);
-  SetDrawColor(86, 60, 106);
-  FillRect(303, 14, 2, 387);
-  SetDrawColor(71, 53, 85);
-  FillRect(305, 14, 77, 12);
-  SetDrawColor(148, 144, 164);
-  DrawString(kText0, 391, 441);
-  DrawString(kText1, 520, 323);
-  DrawString(kText2, 520, 343);
-  DrawString(kText3, 520, 363);
-  DrawString(kText4, 520, 383);
-  for (int i = 0; i < 5; ++i) DrawString(s.logo[static_cast<size_t>(i)], 425, 40.0f + 12 * i);
-  DrawString(kText5, 442, 106);
-  SetDrawColor(0, 0, 0);
-  FillRect(394, 122, 236, 18);
-  FillRect(4, 440, 385, 18);
-  SetDrawColor(128, 128, 128);
-  DrawString(kText6, 396, 123);
-  DrawString(kText7, 0, -1);
-  SetDrawColor(171.6f, 37.2f, 104.4f);
-  DrawString(kText8, 0, -1);
-  SetDrawColor(148, 144, 164);
+void DrawFrame(DrawingContext& drawing, const Scene& s) {
+  drawing.ClearScreen(0, 0, 0);
+  drawing.SetDrawColor(86, 60, 106);
+  drawing.FillRect(0, 0, 640, 475);
+  drawing.SetDrawColor(38, 38, 38);
+  drawing.FillRect(2, 0, 640, 14);
+  drawing.SetDrawColor(0, 0, 0);
+  drawing.FillRect(2, 14, 380, 385);
+  drawing.SetDrawColor(86, 60, 106);
+  drawing.FillRect(303, 14, 2, 387);
+  drawing.SetDrawColor(71, 53, 85);
+  drawing.FillRect(305, 14, 77, 12);
+  drawing.SetDrawColor(148, 144, 164);
+  drawing.DrawString(kText0, 391, 441);
+  drawing.DrawString(kText1, 520, 323);
+  drawing.DrawString(kText2, 520, 343);
+  drawing.DrawString(kText3, 520, 363);
+  drawing.DrawString(kText4, 520, 383);
+  for (int i = 0; i < 5; ++i)
+    drawing.DrawString(s.logo[static_cast<size_t>(i)], 425, 40.0f + 12 * i);
+  drawing.DrawString(kText5, 442, 106);
+  drawing.SetDrawColor(0, 0, 0);
+  drawing.FillRect(394, 122, 236, 18);
+  drawing.FillRect(4, 440, 385, 18);
+  drawing.SetDrawColor(128, 128, 128);
+  drawing.DrawString(kText6, 396, 123);
+  drawing.DrawString(kText7, 0, -1);
+  drawing.SetDrawColor(171.6f, 37.2f, 104.4f);
+  drawing.DrawString(kText8, 0, -1);
+  drawing.SetDrawColor(148, 144, 164);
   const float valueY[] = {144, 360, 168, 180, 192, 204, 216, 228, 240, 252, 372, 384};
-  for (size_t i = 0; i < s.values.size(); ++i) DrawString(s.values[i], 385, valueY[i]);
-  DrawString(kText9, 520, 440);
-  SetDrawColor(82, 72, 74);
-  FillRect(0, 12 * 5 + 2, 303, 12);
-  SetDrawColor(143, 31, 87);
-  DrawString(kText10, 33, 60);
+  for (size_t i = 0; i < s.values.size(); ++i) drawing.DrawString(s.values[i], 385, valueY[i]);
+  drawing.DrawString(kText9, 520, 440);
+  drawing.SetDrawColor(82, 72, 74);
+  drawing.FillRect(0, 12 * 5 + 2, 303, 12);
+  drawing.SetDrawColor(143, 31, 87);
+  drawing.DrawString(kText10, 33, 60);
   for (int i = 0; i < 32; ++i) {
     const float y = 12.0f * (i + 1);
     if (i % 4 == 0) {
-      SetDrawColor(113.846f, 110.769f, 126.154f);
+      drawing.SetDrawColor(113.846f, 110.769f, 126.154f);
     } else {
-      SetDrawColor(148, 144, 164);
+      drawing.SetDrawColor(148, 144, 164);
     }
-    DrawString(s.rows[static_cast<size_t>(i)], 0, y);
-    SetDrawColor(148, 144, 164);
-    DrawString(s.positions[static_cast<size_t>(i)], 297, y);
+    drawing.DrawString(s.rows[static_cast<size_t>(i)], 0, y);
+    drawing.SetDrawColor(148, 144, 164);
+    drawing.DrawString(s.positions[static_cast<size_t>(i)], 297, y);
   }
-  SetDrawColor(255, 255, 255);
+  drawing.SetDrawColor(255, 255, 255);
   const float buttons[][2] = {{561, 144}, {473, 360}, {561, 168}, {561, 180}, {561, 192},
                               {561, 204}, {561, 228}, {593, 228}, {561, 240}, {561, 252},
                               {561, 216}, {473, 372}, {473, 384}, {385, 12}};
-  for (const auto& b : buttons) DrawImageFrame(*s.button, b[0], b[1], 0);
-  SetDrawColor(148, 144, 164);
-  DrawString(kText11, 0, 408);
-  DrawString(kText12, 0, 441);
+  for (const auto& b : buttons) drawing.DrawImageFrame(*s.button, b[0], b[1], 0);
+  drawing.SetDrawColor(148, 144, 164);
+  drawing.DrawString(kText11, 0, 408);
+  drawing.DrawString(kText12, 0, 441);
   for (size_t i = 0; i < s.extra.size(); ++i) {
-    DrawString(s.extra[i], 4, 270.0f + 10 * static_cast<float>(i));
+    drawing.DrawString(s.extra[i], 4, 270.0f + 10 * static_cast<float>(i));
   }
   // The remaining rectangles: level bars and padding up to the tracker's count of about 30.
   for (int i = 0; i < 20; ++i) {
-    SetDrawColor(81.0f + i, 93, 149);
-    FillRect(407.0f + 22 * (i % 4), 348, 16, -2.0f - static_cast<float>(i));
+    drawing.SetDrawColor(81.0f + i, 93, 149);
+    drawing.FillRect(407.0f + 22 * (i % 4), 348, 16, -2.0f - static_cast<float>(i));
   }
 }
 
@@ -150,7 +151,8 @@ GlRenderer* realDevice = nullptr;
 
 void DrawFrames(benchmark::State& state, GlRenderer* device, bool finish) {
   RunFrames(
-      state, device, scene->font, [] { DrawFrame(*scene); }, finish);
+      state, device, scene->font, [](DrawingContext& drawing) { DrawFrame(drawing, *scene); },
+      finish);
 }
 
 void BM_FillBatch(benchmark::State& state) {
@@ -177,7 +179,7 @@ int main(int argc, char** argv) {
   // Without a window the pictures are still loaded (as pixel copies) for BM_FillBatch.
   std::unique_ptr<GlRenderer> device = OpenBenchRenderer(host, &onWindow);
   if (onWindow) realDevice = device.get();
-  Scene loaded = MakeScene();
+  Scene loaded = MakeScene(device.get());
   if (!loaded.font || !loaded.button) {
     std::fprintf(stderr, "frame_bench: cannot load the pictures from the data folder\n");
     return 1;
@@ -185,7 +187,5 @@ int main(int argc, char** argv) {
   scene = &loaded;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  GraphicsContext().font = nullptr;
-  InstallGraphicsDevice(nullptr);
   return 0;
 }

@@ -2,7 +2,7 @@
 // with its own font and button picture, on a full pattern (every cell of all four channels a
 // note) while the song plays, so every row, level bar and caption is drawn.
 //
-//   BM_DrawScreenBatch - the drawing API and the renderer filling and flushing batches, without
+//   BM_DrawScreenBatch - the drawing context and the renderer filling and flushing batches, without
 //                        GL (a device whose DrawBatch does nothing): the CPU cost of a frame.
 //   BM_DrawScreenGL    - the same frame on the real renderer and OpenGL (Mesa llvmpipe under
 //                        Xvfb), finished with glFinish; needs DISPLAY. Process CPU time, so the
@@ -53,7 +53,8 @@ GlRenderer* realDevice = nullptr;
 
 void DrawFrames(benchmark::State& state, GlRenderer* device, bool finish) {
   RunFrames(
-      state, device, engine->screen.font, [] { engine->OnRender(); }, finish);
+      state, device, engine->screen.font,
+      [](DrawingContext& drawing) { engine->OnRender(drawing); }, finish);
 }
 
 void BM_DrawScreenBatch(benchmark::State& state) {
@@ -84,7 +85,8 @@ int main(int argc, char** argv) {
     // No sound device: the waveforms stay unloaded, which the screen does not need.
     TrackerApplication app;
     Tracker& tracker = app.tracker;
-    app.OnCreate();
+    DrawingContext loading(device.get());
+    app.OnCreate(loading);
     if (!tracker.screen.font || !tracker.screen.buttonImage) {
       std::fprintf(stderr, "screen_bench: cannot load the pictures from the data folder\n");
       return 1;
@@ -95,7 +97,5 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     engine = nullptr;
   }
-  GraphicsContext().font = nullptr;
-  InstallGraphicsDevice(nullptr);
   return 0;
 }

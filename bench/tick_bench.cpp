@@ -52,7 +52,8 @@ void BM_Tick(benchmark::State& state) {
   {
     TrackerApplication app;
     Tracker& engine = app.tracker;
-    app.OnCreate();
+    DrawingContext noGraphics;  // no device: no pictures
+    app.OnCreate(noGraphics);
     FillSong(engine);
     engine.song.speed = static_cast<int>(state.range(0));
     engine.status.mode = MODE_PLAYING;

@@ -2,14 +2,10 @@
 
 #include <utility>
 
-#include "graphics/drawing.h"
-
 namespace {
 
 constexpr int CELL_FONT_FIRST = 32;
 constexpr int CELL_FONT_COUNT = 96;
-
-DefaultFontLoader defaultFontLoader = nullptr;
 
 }  // namespace
 
@@ -49,25 +45,6 @@ std::shared_ptr<Font> MakeCellFont(std::shared_ptr<Picture> image, bool crop) {
   return font;
 }
 
-void SetDefaultFontLoader(DefaultFontLoader loader) {
-  defaultFontLoader = loader;
-}
-
-void SetDrawFont(std::shared_ptr<Font> font) {
-  DrawingState& context = GraphicsContext();
-  if (!font) {
-    if (!context.defaultFont && defaultFontLoader) context.defaultFont = defaultFontLoader();
-    font = context.defaultFont;
-  }
-  context.font = std::move(font);
-}
-
-std::shared_ptr<Font> GetDrawFont() {
-  return GraphicsContext().font;
-}
-
-namespace {
-
 float TextWidth(const Font& font, const char16_t* text, size_t length) {
   float width = 0;
   for (size_t i = 0; i < length; ++i) {
@@ -75,6 +52,8 @@ float TextWidth(const Font& font, const char16_t* text, size_t length) {
   }
   return width;
 }
+
+namespace {
 
 // Calls place(page, glyph, left, top) for every glyph of the line that has a picture, at the
 // pen positions DrawString uses: whole pixels, advancing by each glyph's advance.
@@ -99,17 +78,11 @@ void PlaceGlyphs(const Font& font, const char16_t* text, size_t length, float x,
 
 }  // namespace
 
-float StringWidth(const String& text) {
-  const Font* font = GraphicsContext().font.get();
-  return font ? TextWidth(*font, text.data(), text.size()) : 0.0f;
-}
-
 void EmitString(GlRenderer& device, const Font& font, const char16_t* text, size_t length, float x,
                 float y, float alignX, float alignY) {
   PlaceGlyphs(font, text, length, x, y, alignX, alignY,
               [&device](const Picture& page, const FontGlyph& glyph, float left, float top) {
                 const PictureFrame& frame = page.frames[0];
-                FlushDrawMatrix();
                 device.EmitSurfaceRect(page.surface.get(), left, top, glyph.x + frame.x,
                                        glyph.y + frame.y, glyph.width, glyph.height);
               });
@@ -126,10 +99,4 @@ PixelRect StringBounds(const Font& font, const char16_t* text, size_t length, fl
                 bounds = Union(bounds, quad);
               });
   return bounds;
-}
-
-void DrawString(const String& text, float x, float y, float alignX, float alignY) {
-  const Font* font = GraphicsContext().font.get();
-  if (!font) return;
-  RecordString(*font, text.data(), text.size(), x, y, alignX, alignY);
 }

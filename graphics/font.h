@@ -1,13 +1,14 @@
 // Bitmap fonts: a page picture and a glyph per character code.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "graphics/image.h"
-#include "graphics/retained_frame.h"
-#include "runtime/text.h"
+#include "graphics/pixel_rect.h"
+#include "graphics/renderer.h"
 
 class FontGlyph {
  public:
@@ -37,23 +38,12 @@ class Font {
 // one-pixel border. None when there is no image or it is too narrow for 96 cells.
 std::shared_ptr<Font> MakeCellFont(std::shared_ptr<Picture> image, bool crop);
 
-// Where the default font comes from: graphics reads no files, so the program installs a loader.
-// Without one there is no default font.
-using DefaultFontLoader = std::shared_ptr<Font> (*)();
-void SetDefaultFontLoader(DefaultFontLoader loader);
+// Width of the text in the font (code units without a glyph add nothing).
+float TextWidth(const Font& font, const char16_t* text, size_t length);
 
-// Selects the current font; none selects the default font, loading it first while there is
-// none.
-void SetDrawFont(std::shared_ptr<Font> font);
-std::shared_ptr<Font> GetDrawFont();
-
-// Width of the text in the current font (code units without a glyph add nothing).
-float StringWidth(const String& text);
-
-// Draws one line; alignX/alignY 0 = left/top, 0.5 = centred, 1 = right/bottom.
-void DrawString(const String& text, float x, float y, float alignX = 0, float alignY = 0);
-
-// The glyph quads of one line of the font on the device, placed as DrawString places them.
+// The glyph quads of one line of the font on the device, placed as DrawString places them:
+// alignX/alignY 0 = left/top, 0.5 = centred, 1 = right/bottom. The device draws with the
+// matrix it has.
 void EmitString(GlRenderer& device, const Font& font, const char16_t* text, size_t length, float x,
                 float y, float alignX, float alignY);
 // The pixels those glyph quads cover (empty without glyphs).

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "graphics/pixel_rect.h"
 #include "graphics/renderer.h"
-#include "graphics/retained_frame.h"
 
 enum ImageFlags {
   IMAGE_MID_HANDLE = 1,
@@ -15,7 +15,7 @@ enum ImageFlags {
 };
 
 // Flags used by the loaders when the caller has none of its own.
-extern int defaultImageFlags;
+constexpr int DEFAULT_IMAGE_FLAGS = 0;
 
 class PictureFrame {
  public:
@@ -38,11 +38,12 @@ class Picture {
   void ApplyImageFlags(int flags);
 };
 
-// An image of one frame on a surface the installed graphics device makes from the decoded
-// picture; none when there is no device or the picture has no pixels.
-std::shared_ptr<Picture> MakeImage(ImageFileData picture, int flags);
+// An image of one frame on a surface the device makes from the decoded picture; none when the
+// picture has no pixels.
+std::shared_ptr<Picture> MakeImage(GlRenderer& device, ImageFileData picture, int flags);
 
 // The quad of one frame of the image on the device, placed as DrawImageFrame places it, and the
-// pixels it covers (empty when the frame does not exist).
+// pixels it covers (empty when the frame does not exist). The device draws with the matrix it
+// has.
 void EmitImageFrame(GlRenderer& device, const Picture& image, float x, float y, int frame);
 PixelRect ImageFrameBounds(const Picture& image, float x, float y, int frame);

@@ -4,19 +4,10 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include <cmath>
 #include <cstddef>
 #include <utility>
 
-bool GlRenderer::forceTextureRetry = false;
-
 namespace {
-
-// Primitive kinds of the batch; kinds of 5 and more are convex fans of exactly that many vertices.
-constexpr int KIND_POINTS = 1;
-constexpr int KIND_LINES = 2;
-constexpr int KIND_TRIANGLES = 3;
-constexpr int KIND_QUADS = 4;
 
 // One term of the packed colour: truncated to an int and kept within a byte, so a colour outside
 // 0-255 (or a NaN) cannot spill into the neighbouring channel.
@@ -44,6 +35,11 @@ GlRenderer::GlRenderer(int width, int height)
 
 GlRenderer::~GlRenderer() = default;
 
+void GlRenderer::StartContext() {
+  context = std::make_shared<const GlContextId>();
+  viewportWidth = -1;  // a new context has no viewport of ours yet
+}
+
 void GlRenderer::SetWindowSize(int width, int height, int framebufferWidth, int framebufferHeight) {
   this->width = width;
   this->height = height;
@@ -67,14 +63,12 @@ int GlRenderer::BeginFrame() {
   // Setting the viewport makes Mesa ask the window system for the window's size again, a round
   // trip to the X server: only when the size, the place or the context changed.
   if (framebufferWidth != viewportWidth || framebufferHeight != viewportHeight ||
-      frameLeft != viewportLeft || frameBottom != viewportBottom ||
-      graphicsGeneration != viewportGeneration) {
+      frameLeft != viewportLeft || frameBottom != viewportBottom) {
     glViewport(frameLeft, frameBottom, framebufferWidth, framebufferHeight);
     viewportWidth = framebufferWidth;
     viewportHeight = framebufferHeight;
     viewportLeft = frameLeft;
     viewportBottom = frameBottom;
-    viewportGeneration = graphicsGeneration;
   }
   if (clearWhole) {
     clearWhole = false;
@@ -139,7 +133,7 @@ void GlRenderer::FlushBatch() {
 void GlRenderer::DrawBatch() {
   if (batchSurface) {
     glEnable(GL_TEXTURE_2D);
-    batchSurface->EnsureTexture();
+    batchSurface->EnsureTexture(*this);
   }
   switch (primitiveKind) {
     case KIND_POINTS:
@@ -166,16 +160,7 @@ void GlRenderer::DrawBatch() {
 std::shared_ptr<Surface> GlRenderer::LoadSurface(ImageFileData picture) {
   auto surface = std::make_shared<Surface>();
   if (!FillSurface(surface.get(), std::move(picture))) return nullptr;
-  surface->EnsureTexture();
-  return surface;
-}
-
-std::shared_ptr<Surface> GlRenderer::CreateBlankSurface(int width, int height) {
-  if (width <= 0 || height <= 0) return nullptr;
-  auto surface = std::make_shared<Surface>();
-  surface->AdoptPixels(std::vector<unsigned char>(static_cast<size_t>(width) * height * 4, 0),
-                       width, height, 4);
-  surface->EnsureTexture();
+  surface->EnsureTexture(*this);
   return surface;
 }
 
@@ -245,12 +230,6 @@ int GlRenderer::SetTransformMatrix(float ix, float iy, float jx, float jy, float
   return 0;
 }
 
-int GlRenderer::EmitPoint(float x, float y) {
-  Vertex* v = vertices + ReserveVertices(KIND_POINTS, 1, nullptr);
-  PutVertex(v[0], x, y);
-  return 0;
-}
-
 int GlRenderer::EmitRect(float x, float y, float w, float h) {
   Vertex* v = vertices + ReserveVertices(KIND_QUADS, 4, nullptr);
   PutVertex(v[0], x, y);
@@ -260,56 +239,9 @@ int GlRenderer::EmitRect(float x, float y, float w, float h) {
   return 0;
 }
 
-int GlRenderer::EmitLine(float x1, float y1, float x2, float y2) {
-  Vertex* v = vertices + ReserveVertices(KIND_LINES, 2, nullptr);
-  PutVertex(v[0], x1, y1);
-  PutVertex(v[1], x2, y2);
-  return 0;
-}
-
-int GlRenderer::EmitOval(float x, float y, float w, float h) {
-  const float rx = w * 0.5f;
-  const float ry = h * 0.5f;
-  const float cx = x + rx;
-  const float cy = y + ry;
-  // Enough segments that the outline looks round at its size, within one batch.
-  int segments = static_cast<int>((std::fabs(rx) + std::fabs(ry)) * 0.5f);
-  if (segments < 12) segments = 12;
-  if (segments > 256) segments = 256;
-  Vertex* v = vertices + ReserveVertices(segments, segments, nullptr);
-  for (int i = 0; i < segments; ++i) {
-    const float angle = static_cast<float>(i) * 6.28318531f / static_cast<float>(segments);
-    PutVertex(v[i], cx + std::cos(angle) * rx, cy + std::sin(angle) * ry);
-  }
-  return 0;
-}
-
-int GlRenderer::EmitPolygon(const std::vector<float>& xy) {
-  const int n = static_cast<int>(xy.size() / 2);
-  if (n < 3 || n > MAX_BATCH_VERTICES) return 0;
-  Vertex* v = vertices + ReserveVertices(n, n, nullptr);
-  for (int i = 0; i < n; ++i) PutVertex(v[i], xy[2 * i], xy[2 * i + 1]);
-  return 0;
-}
-
-int GlRenderer::EmitTexturedPolygon(const std::vector<float>& xyuv, Surface* surface, int srcX,
-                                    int srcY) {
-  const int n = static_cast<int>(xyuv.size() / 4);
-  if (!surface || n < 3 || n > MAX_BATCH_VERTICES) return 0;
-  if (surface->generation != graphicsGeneration) surface->EnsureTexture();
-  Vertex* v = vertices + ReserveVertices(n, n, surface);
-  for (int i = 0; i < n; ++i) {
-    const float* p = &xyuv[4 * static_cast<size_t>(i)];
-    PutVertex(v[i], p[0], p[1]);
-    v[i].u = (static_cast<float>(srcX) + p[2]) * surface->uScale;
-    v[i].v = (static_cast<float>(srcY) + p[3]) * surface->vScale;
-  }
-  return 0;
-}
-
 int GlRenderer::EmitSurface(Surface* surface, float x, float y) {
   // A texture made for an older context is rebuilt first, so its scale is current.
-  if (surface->generation != graphicsGeneration) surface->EnsureTexture();
+  if (!surface->HasTextureIn(context)) surface->EnsureTexture(*this);
   const float w = static_cast<float>(surface->GetWidth());
   const float h = static_cast<float>(surface->GetHeight());
   const float u = w * surface->uScale;
@@ -332,7 +264,7 @@ int GlRenderer::EmitSurface(Surface* surface, float x, float y) {
 
 int GlRenderer::EmitSurfaceRect(Surface* surface, float x, float y, int srcX, int srcY, int srcW,
                                 int srcH) {
-  if (surface->generation != graphicsGeneration) surface->EnsureTexture();
+  if (!surface->HasTextureIn(context)) surface->EnsureTexture(*this);
   const float w = static_cast<float>(srcW);
   const float h = static_cast<float>(srcH);
   const float u0 = static_cast<float>(srcX) * surface->uScale;
@@ -388,57 +320,5 @@ int GlRenderer::CopyFrameRect(int srcX, int srcY, int w, int h, int dstX, int ds
     }
   }
   glEnable(GL_BLEND);
-  return 0;
-}
-
-int GlRenderer::ReadFramePixels(std::vector<int>& pixels, int x, int y, int w, int h, int offset,
-                                int pitch) {
-  if (w <= 0 || h <= 0 || offset < 0) return 0;
-  const size_t last = static_cast<size_t>(offset) + static_cast<size_t>(h - 1) * pitch + w;
-  if (pitch < w || last > pixels.size()) return 0;
-  if (vertexCount > 0) FlushBatch();
-  std::vector<unsigned char> row(static_cast<size_t>(w) * 4);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  for (int r = 0; r < h; ++r) {
-    // GL counts rows from the bottom of the window.
-    glReadPixels(frameLeft + x, frameBottom + GetHeight() - 1 - (y + r), w, 1, GL_RGBA,
-                 GL_UNSIGNED_BYTE, row.data());
-    int* out = &pixels[static_cast<size_t>(offset) + static_cast<size_t>(r) * pitch];
-    for (int c = 0; c < w; ++c) {
-      const unsigned char* p = &row[static_cast<size_t>(c) * 4];
-      out[c] = static_cast<int>(static_cast<uint32_t>(p[3]) << 24 | p[0] << 16 | p[1] << 8 | p[2]);
-    }
-  }
-  return 0;
-}
-
-int GlRenderer::WriteSurfacePixels(Surface* surface, const std::vector<int>& pixels, int x, int y,
-                                   int w, int h, int offset, int pitch) {
-  if (!surface || surface->depth != 4 || w <= 0 || h <= 0 || offset < 0 || pitch < w) return 0;
-  if (x < 0 || y < 0 || x + w > surface->width || y + h > surface->height) return 0;
-  const size_t last = static_cast<size_t>(offset) + static_cast<size_t>(h - 1) * pitch + w;
-  if (last > pixels.size() || surface->pixels.empty()) return 0;
-  // Vertices already batched with this surface are drawn with the old texels.
-  if (vertexCount > 0 && batchSurface == surface) FlushBatch();
-  for (int r = 0; r < h; ++r) {
-    const int* in = &pixels[static_cast<size_t>(offset) + static_cast<size_t>(r) * pitch];
-    unsigned char* out = &surface->pixels[(static_cast<size_t>(y + r) * surface->width + x) * 4];
-    for (int c = 0; c < w; ++c) {
-      const uint32_t argb = static_cast<uint32_t>(in[c]);
-      const uint32_t a = argb >> 24;
-      out[c * 4 + 0] = static_cast<unsigned char>(((argb >> 16) & 255) * a / 255);
-      out[c * 4 + 1] = static_cast<unsigned char>(((argb >> 8) & 255) * a / 255);
-      out[c * 4 + 2] = static_cast<unsigned char>((argb & 255) * a / 255);
-      out[c * 4 + 3] = static_cast<unsigned char>(a);
-    }
-  }
-  if (graphicsGeneration != 0 && surface->generation == graphicsGeneration) {
-    glBindTexture(GL_TEXTURE_2D, surface->texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, surface->width);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE,
-                    &surface->pixels[(static_cast<size_t>(y) * surface->width + x) * 4]);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  }
   return 0;
 }

@@ -8,11 +8,13 @@
 
 #include "runtime/file_data.h"
 
-// Number of GL contexts made so far; a texture made under an older value is rebuilt from the
-// surface's pixel copy on its next use. 0 while there is none: then no texture is made.
-extern int graphicsGeneration;
-// Counts a GL context that its maker has just made current for drawing.
-void StartGraphicsGeneration();
+class GlRenderer;
+
+// One GL context a renderer draws into. A surface keeps a weak reference to the context its
+// texture was made in: a texture of a context since replaced died with it, so it is made again
+// from the pixel copy and its old name is never deleted in another context.
+struct GlContextId {};
+using GlContextRef = std::shared_ptr<const GlContextId>;
 
 class Surface {
  public:
@@ -23,7 +25,14 @@ class Surface {
   virtual int GetWidth() { return width; }
   virtual int GetHeight() { return height; }
   virtual bool IsLoaded() { return true; }
-  virtual void EnsureTexture();
+  // Binds the surface's texture in the device's context, making it first when the surface has
+  // none there; a device without a context makes no texture.
+  virtual void EnsureTexture(const GlRenderer& device);
+  // Whether the texture was made in that context (and not released since).
+  bool HasTextureIn(const GlContextRef& context) const {
+    return context && !textureContext.owner_before(context) &&
+           !context.owner_before(textureContext);
+  }
 
   // Takes the pixel copy (rows of width pixels, top row first) and premultiplies it in place.
   void AdoptPixels(std::vector<unsigned char> buffer, int width, int height, int depth);
@@ -33,7 +42,7 @@ class Surface {
   int height = 0;
   int depth = 0;
   unsigned int format = 0;  // GL_LUMINANCE, GL_LUMINANCE_ALPHA, GL_RGB or GL_RGBA
-  int generation = -1;
+  std::weak_ptr<const GlContextId> textureContext;  // where texture was made; empty: nowhere
   unsigned int texture = 0;
   float uScale = 0;
   float vScale = 0;
@@ -61,6 +70,12 @@ class GlRenderer {
   // pixels (larger on a scaled display), as the window system reports them; the owner of the
   // window passes them in before each frame.
   void SetWindowSize(int width, int height, int framebufferWidth, int framebufferHeight);
+  // Says that the owner has made a new GL context current for this renderer (a window opened
+  // again): textures of earlier contexts are made again when next drawn. Until the first call
+  // the renderer makes no textures, so a renderer without a window needs no GL at all.
+  void StartContext();
+  const GlContextRef& Context() const { return context; }
+
   // Where that framebuffer area sits in the window's whole framebuffer when the window is
   // larger (a zoomed screen centred in a resized or full screen window): its offset from the
   // left and from the bottom, and the whole framebuffer's size, in pixels. Drawing, scissors,
@@ -77,7 +92,6 @@ class GlRenderer {
   // A surface holding the decoded picture, with its texture made at once; none when the picture
   // has no pixels.
   virtual std::shared_ptr<Surface> LoadSurface(ImageFileData picture);
-  virtual std::shared_ptr<Surface> CreateBlankSurface(int width, int height);
   // Gives the surface the picture's pixels as its pixel copy; false (and the surface unchanged)
   // when there is no surface or the picture has no pixels.
   virtual bool FillSurface(Surface* surface, ImageFileData picture);
@@ -87,48 +101,44 @@ class GlRenderer {
   virtual int SetBlendMode(int mode);
   virtual int SetScissorRect(int x, int y, int w, int h);
   virtual int SetTransformMatrix(float ix, float iy, float jx, float jy, float tx, float ty);
-  virtual int EmitPoint(float x, float y);
   virtual int EmitRect(float x, float y, float w, float h);
-  virtual int EmitLine(float x1, float y1, float x2, float y2);
-  virtual int EmitOval(float x, float y, float w, float h);
-  virtual int EmitPolygon(const std::vector<float>& xy);
-  virtual int EmitTexturedPolygon(const std::vector<float>& xyuv, Surface* surface, int srcX,
-                                  int srcY);
   virtual int EmitSurface(Surface* surface, float x, float y);
   virtual int EmitSurfaceRect(Surface* surface, float x, float y, int srcX, int srcY, int srcW,
                               int srcH);
   // Copies a rectangle of the frame's pixels to another place of the frame (window
   // coordinates, top left origin; the two may overlap), as they are, without blending.
   virtual int CopyFrameRect(int srcX, int srcY, int w, int h, int dstX, int dstY);
-  virtual int ReadFramePixels(std::vector<int>& pixels, int x, int y, int w, int h, int offset,
-                              int pitch);
-  virtual int WriteSurfacePixels(Surface* surface, const std::vector<int>& pixels, int x, int y,
-                                 int w, int h, int offset, int pitch);
 
   const RendererFrameStats& FrameStats() const { return stats; }
 
   // Test seam: makes EnsureTexture treat the first glTexImage2D as failed, so the
   // power-of-two retry can be exercised on a driver that accepts any size.
-  static bool forceTextureRetry;
+  bool forceTextureRetry = false;
 
- protected:
-  // Returns the index of the first of count new vertices of the given kind and surface,
-  // flushing first when the kind or surface changes or the batch would overflow.
-  int ReserveVertices(int kind, int count, Surface* surface);
-  // Hands the batch to OpenGL (through DrawBatch), counts the work and empties the batch.
-  void FlushBatch();
-  // The GL part of a flush: binds the batch's texture and issues the draw calls. Virtual so a
-  // subclass without a GL context can fill and flush batches (benchmarks, recording tests).
-  virtual void DrawBatch();
-
+  // The batch as primitives outside this class (graphics/renderer_extras.h) fill it.
+  // Primitive kinds; a kind of 5 and more is a convex fan of exactly that many vertices.
+  enum PrimitiveKind { KIND_POINTS = 1, KIND_LINES = 2, KIND_TRIANGLES = 3, KIND_QUADS = 4 };
   struct Vertex {
     float x, y, u, v;
     uint32_t color;  // bytes R, G, B, A in memory
   };
   static_assert(sizeof(Vertex) == VERTEX_BYTES, "vertex layout");
-
-  // Whether the drawing area is the window's whole framebuffer.
-  bool AreaIsWhole() const;
+  // Room for count new vertices of the kind and surface, to be written with PutVertex (and
+  // their texture coordinates); flushes first when the kind or surface changes or the batch
+  // would overflow.
+  Vertex* AddVertices(int kind, int count, Surface* surface) {
+    return vertices + ReserveVertices(kind, count, surface);
+  }
+  // Hands what is batched to OpenGL; with a surface, only when the batch draws that surface.
+  void Flush() {
+    if (vertexCount > 0) FlushBatch();
+  }
+  void FlushSurface(const Surface* surface) {
+    if (vertexCount > 0 && batchSurface == surface) FlushBatch();
+  }
+  // Where the drawing area sits in the framebuffer, in pixels from the left and the bottom.
+  int FrameLeft() const { return frameLeft; }
+  int FrameBottom() const { return frameBottom; }
 
   // Writes one vertex's position, through the current matrix, and the current colour.
   void PutVertex(Vertex& v, float x, float y) const {
@@ -142,6 +152,20 @@ class GlRenderer {
     v.color = packedColor;
   }
 
+ protected:
+  // Returns the index of the first of count new vertices of the given kind and surface,
+  // flushing first when the kind or surface changes or the batch would overflow.
+  int ReserveVertices(int kind, int count, Surface* surface);
+  // Hands the batch to OpenGL (through DrawBatch), counts the work and empties the batch.
+  void FlushBatch();
+  // The GL part of a flush: binds the batch's texture and issues the draw calls. Virtual so a
+  // subclass without a GL context can fill and flush batches (benchmarks, recording tests).
+  virtual void DrawBatch();
+
+  // Whether the drawing area is the window's whole framebuffer.
+  bool AreaIsWhole() const;
+
+  GlContextRef context;  // none until StartContext
   int width = 0;
   int height = 0;
   int framebufferWidth = 0;
@@ -151,12 +175,11 @@ class GlRenderer {
   int wholeWidth = -1;  // -1: the area is the whole framebuffer
   int wholeHeight = -1;
   bool clearWhole = false;
-  // The viewport last set, and the context it was set on.
+  // The viewport last set in the current context (-1: none yet).
   int viewportWidth = -1;
   int viewportHeight = -1;
   int viewportLeft = -1;
   int viewportBottom = -1;
-  int viewportGeneration = -1;
   uint32_t packedColor = 0xFFFFFFFFu;
   float red = 255, green = 255, blue = 255;
   float alpha = 1;

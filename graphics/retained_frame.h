@@ -7,28 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-class Font;
-class Picture;
+#include "graphics/pixel_rect.h"
+
 class GlRenderer;
-
-// A rectangle of canvas pixels, top left origin.
-struct PixelRect {
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-
-  bool Empty() const { return width <= 0 || height <= 0; }
-  bool Overlaps(const PixelRect& o) const {
-    return x < o.x + o.width && o.x < x + width && y < o.y + o.height && o.y < y + height;
-  }
-  bool operator==(const PixelRect& o) const {
-    return x == o.x && y == o.y && width == o.width && height == o.height;
-  }
-};
-
-PixelRect Intersection(const PixelRect& a, const PixelRect& b);
-PixelRect Union(const PixelRect& a, const PixelRect& b);
 
 // The parts of the canvas a frame changed: a few rectangles, merged where they overlap.
 struct FrameDamage {
@@ -50,9 +31,6 @@ struct FrameMove {
   PixelRect to;
   bool Empty() const { return to.Empty(); }
 };
-
-// The whole pixels a span of coordinates can touch (every pixel whose centre lies inside).
-void SpanToPixels(float from, float to, int& first, int& count);
 
 // One drawing call with the drawing state it depends on. Fonts and pictures are compared by
 // address: they must outlive the frames that draw them, as the program's resources do.

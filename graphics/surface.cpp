@@ -2,12 +2,6 @@
 
 #include "graphics/renderer.h"
 
-int graphicsGeneration = 0;
-
-void StartGraphicsGeneration() {
-  ++graphicsGeneration;
-}
-
 namespace {
 
 // The smallest power of two not below size (from 1).
@@ -26,21 +20,21 @@ Surface::~Surface() {
 }
 
 void Surface::ReleaseTexture() {
-  if (generation == graphicsGeneration) {
-    glDeleteTextures(1, &texture);
-    generation = -1;
-  }
+  // A texture of a context that is gone went with it; its name may belong to another texture.
+  if (!textureContext.expired()) glDeleteTextures(1, &texture);
+  textureContext.reset();
   std::vector<unsigned char>().swap(pixels);
 }
 
-void Surface::EnsureTexture() {
-  if (graphicsGeneration == 0) return;
-  if (generation == graphicsGeneration) {
+void Surface::EnsureTexture(const GlRenderer& device) {
+  const GlContextRef& context = device.Context();
+  if (!context) return;
+  if (HasTextureIn(context)) {
     glBindTexture(GL_TEXTURE_2D, texture);
     return;
   }
   // A texture of an older context died with it; make a new one from the pixel copy.
-  generation = graphicsGeneration;
+  textureContext = context;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -56,7 +50,7 @@ void Surface::EnsureTexture() {
   glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), textureWidth, textureHeight, 0, format,
                GL_UNSIGNED_BYTE, nullptr);
   const bool rejected = glGetError() != GL_NO_ERROR;
-  if (rejected || GlRenderer::forceTextureRetry) {
+  if (rejected || device.forceTextureRetry) {
     // Drivers without non-power-of-two textures: a larger texture whose top-left corner holds
     // the picture.
     textureWidth = PowerOfTwoAtLeast(width);

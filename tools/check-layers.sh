@@ -22,7 +22,9 @@
 # may not include fails the check, with the file, the line and the include. Our headers are
 # always included by folder ("graphics/font.h"), so an include without a folder fails as well.
 # A tracker folder is a layer of its own here: an include running up inside the tracker fails
-# too, while the layers above the tracker may include any of its folders.
+# too, while the layers above the tracker may include any of its folders. Inside graphics/ the
+# files are layers as well (the order in `graphicsOrder` below): a file includes only the
+# graphics headers before its own, so no two of them include each other.
 #
 #   tools/check-layers.sh
 set -euo pipefail
@@ -51,6 +53,13 @@ grep -rnE --include='*.cpp' --include='*.h' '^[[:space:]]*#[[:space:]]*include[[
         "tracker/store tracker/input tracker/editor tracker/screen"
       may["render"] = "runtime graphics audio platform tracker"
       may["app"] = "runtime graphics audio platform tracker"
+      # The files of graphics/ bottom up; the headers of one step do not include each other.
+      graphicsOrder = "renderer/surface/pixel_rect renderer_extras image font retained_frame drawing"
+      steps = split(graphicsOrder, step, " ")
+      for (i = 1; i <= steps; i++) {
+        n = split(step[i], names, "/")
+        for (k = 1; k <= n; k++) rank[names[k]] = i
+      }
     }
     {
       # file:line:text
@@ -68,6 +77,17 @@ grep -rnE --include='*.cpp' --include='*.h' '^[[:space:]]*#[[:space:]]*include[[
         next
       }
       folder = unit(header)
+      if (layer == "graphics" && folder == "graphics") {
+        own = stem(file)
+        other = stem(header)
+        # A source file may include the headers of its own step (surface.cpp: renderer.h).
+        if (own != other && (!(own in rank) || !(other in rank) || rank[other] > rank[own] ||
+                             (rank[other] == rank[own] && file ~ /\.h$/))) {
+          report(file, line, header, "inside graphics/ a file includes only the files before " \
+            "its own, in this order: " graphicsOrder)
+        }
+        next
+      }
       top = folder; sub(/\/.*/, "", top)
       if (folder == layer || listed(may[layer], folder) || listed(may[layer], top)) next
       n = split(may[layer], below, " ")
@@ -80,6 +100,11 @@ grep -rnE --include='*.cpp' --include='*.h' '^[[:space:]]*#[[:space:]]*include[[
       n = split(path, parts, "/")
       if (parts[1] == "tracker" && n > 2) return parts[1] "/" parts[2]
       return parts[1]
+    }
+    # The name of a file without its folder and extension.
+    function stem(path,   name) {
+      name = path; sub(/.*\//, "", name); sub(/\.[^.]*$/, "", name)
+      return name
     }
     function listed(list, name) {
       return index(" " list " ", " " name " ") > 0

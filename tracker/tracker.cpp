@@ -92,8 +92,8 @@ void Tracker::UpdateControls() {
   CloseCommand();
 }
 
-int Tracker::OnRender() {
-  ClearScreen(0, 0, 0);
-  screen.Draw(song, player, editor, status);
+int Tracker::OnRender(DrawingContext& draw) {
+  draw.ClearScreen(0, 0, 0);
+  screen.Draw(draw, song, player, editor, status);
   return 0;
 }

@@ -44,8 +44,8 @@ class Tracker {
   // One update: the player while playing, the global controls, and the editor while not;
   // then the level bars.
   int OnUpdate();
-  // The whole screen.
-  int OnRender();
+  // The whole screen, drawn with the drawing context.
+  int OnRender(DrawingContext& draw);
 
   TrackerInput& input;
   SongDialogs& dialogs;

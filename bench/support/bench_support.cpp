@@ -72,30 +72,29 @@ std::unique_ptr<GlRenderer> OpenBenchRenderer(BenchHost& host, bool* onWindow) {
   if (std::getenv("DISPLAY") && glfwInit()) {
     host.OpenWindow(640, 475, 4);
     host.SetSwapInterval(0);
-    StartGraphicsGeneration();
     const WindowSize size = host.CurrentWindowSize();
     device = std::make_unique<GlRenderer>(size.width, size.height);
+    device->StartContext();
     *onWindow = true;
   } else {
     device = std::make_unique<GlRenderer>(0, 0);
   }
-  InstallGraphicsDevice(device.get());
-  SetCanvasSize(640, 475);
   return device;
 }
 
 void RunFrames(benchmark::State& state, GlRenderer* device, const std::shared_ptr<Font>& font,
-               const std::function<void()>& draw, bool finish) {
-  InstallGraphicsDevice(device);
-  SetDrawFont(font);
+               const std::function<void(DrawingContext&)>& draw, bool finish) {
+  DrawingContext drawing(device);
+  drawing.SetCanvasSize(640, 475);
+  drawing.SetDrawFont(font);
   RendererFrameStats stats;
   long allocationsInFrames = 0;
   for (auto _ : state) {
     const long before = HeapAllocations();
     device->BeginFrame();
-    BeginDrawing();
-    draw();
-    EndDrawing();
+    drawing.BeginDrawing();
+    draw(drawing);
+    drawing.EndDrawing();
     device->EndFrame();
     if (finish) glFinish();
     allocationsInFrames += HeapAllocations() - before;

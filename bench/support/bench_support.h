@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "graphics/drawing.h"
 #include "graphics/font.h"
 #include "graphics/renderer.h"
 #include "platform/host.h"
@@ -37,12 +38,12 @@ class BatchOnlyDevice : public GlRenderer {
 
 // The renderer of a drawing benchmark: on a 640 x 475 window of `host` when DISPLAY is set and
 // a window opens (`*onWindow` true), otherwise one without GL that still loads pictures as pixel
-// copies for the batch-only runs. Installed as the drawing device, canvas 640 x 475.
+// copies for the batch-only runs.
 std::unique_ptr<GlRenderer> OpenBenchRenderer(BenchHost& host, bool* onWindow);
 
-// Draws one frame per benchmark iteration on `device` with `font` as the drawing font (`draw`
-// between BeginDrawing and EndDrawing; glFinish after each frame when `finish`), and reports
-// the last frame's draw calls, vertices, texture binds and quads, and the heap allocations per
-// frame.
+// Draws one frame per benchmark iteration on `device` through a drawing context of its own
+// (canvas 640 x 475) with `font` as the drawing font (`draw` between BeginDrawing and
+// EndDrawing; glFinish after each frame when `finish`), and reports the last frame's draw
+// calls, vertices, texture binds and quads, and the heap allocations per frame.
 void RunFrames(benchmark::State& state, GlRenderer* device, const std::shared_ptr<Font>& font,
-               const std::function<void()>& draw, bool finish);
+               const std::function<void(DrawingContext&)>& draw, bool finish);

@@ -21,26 +21,26 @@ std::optional<Image> RenderReferenceFrame(const std::function<void(Tracker&)>& p
     host.standInSamples = true;
     host.OpenWindow(640, 475, 4);
     if (!host.GetGLFWwindow()) return std::nullopt;
-    StartGraphicsGeneration();
     const WindowSize size = host.CurrentWindowSize();
     GlRenderer device(size.width, size.height);
-    InstallGraphicsDevice(&device);
-    SetCanvasSize(640, 475);
+    device.StartContext();
+    DrawingContext drawing(&device);
+    drawing.SetCanvasSize(640, 475);
     RecordingAudio audio;
     InputState input;
     SetInputDevice(&input);
     {
       TrackerApplication app;
       Tracker& engine = app.tracker;
-      app.OnCreate();
+      app.OnCreate(drawing);
       engine.OnUpdate();
       input.EndUpdate();
       prepare(engine);
       for (int pass = 0; pass < 2; ++pass) {
         device.BeginFrame();
-        BeginDrawing();
-        engine.OnRender();
-        EndDrawing();
+        drawing.BeginDrawing();
+        engine.OnRender(drawing);
+        drawing.EndDrawing();
         device.EndFrame();
       }
       glFinish();
@@ -62,10 +62,7 @@ std::optional<Image> RenderReferenceFrame(const std::function<void(Tracker&)>& p
       }
       frame = image;
     }
-    GraphicsContext().font = nullptr;
-    GraphicsContext().defaultFont = nullptr;
     SetInputDevice(nullptr);
-    InstallGraphicsDevice(nullptr);
   }
   // GLFW is not terminated: the GL driver stays loaded until the process ends, so the leak
   // checker can tell the driver's own allocations by its name.

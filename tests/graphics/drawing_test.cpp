@@ -13,7 +13,7 @@
 
 namespace {
 
-// A device that writes down the calls the drawing API makes, without any GL.
+// A device that writes down the calls the drawing context makes, without any GL.
 class RecordingDevice : public GlRenderer {
  public:
   RecordingDevice() : GlRenderer(640, 475) {}
@@ -50,37 +50,30 @@ class RecordingDevice : public GlRenderer {
 
 class DrawingApiTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    InstallGraphicsDevice(&device);
-    SetCanvasSize(640, 475);
-  }
-  void TearDown() override {
-    EndDrawing();
-    InstallGraphicsDevice(nullptr);
-    GraphicsContext().font = nullptr;
-  }
+  void SetUp() override { drawing.SetCanvasSize(640, 475); }
   RecordingDevice device;
+  DrawingContext drawing{&device};
 };
 
 TEST_F(DrawingApiTest, BeginDrawingResetsTheStateAndTheMatrixReachesTheDeviceOnce) {
-  BeginDrawing();
-  SetDrawColor(10, 20, 30);
-  SetDrawAlpha(0.25f);
-  SetDrawBlend(1);
-  SetDrawClip(1, 2, 3, 4);
-  EndDrawing();
+  drawing.BeginDrawing();
+  drawing.SetDrawColor(10, 20, 30);
+  drawing.SetDrawAlpha(0.25f);
+  drawing.SetDrawBlend(1);
+  drawing.SetDrawClip(1, 2, 3, 4);
+  drawing.EndDrawing();
   device.calls.clear();
 
-  BeginDrawing();
-  FillRect(1, 2, 3, 4);
-  FillRect(5, 6, 7, 8);
-  EndDrawing();
+  drawing.BeginDrawing();
+  drawing.FillRect(1, 2, 3, 4);
+  drawing.FillRect(5, 6, 7, 8);
+  drawing.EndDrawing();
   const std::vector<std::string> expected = {
       "color 255 255 255",  "alpha 1",      "blend 0",      "scissor 0 0 640 475",
       "matrix 1 0 0 1 0 0", "rect 1 2 3 4", "rect 5 6 7 8",
   };
   EXPECT_EQ(device.calls, expected);
-  const DrawingState& context = GraphicsContext();
+  const DrawingState& context = drawing.State();
   EXPECT_EQ(context.colorRed, 255);
   EXPECT_EQ(context.alpha, 1);
   EXPECT_EQ(context.blendMode, 0);
@@ -89,14 +82,14 @@ TEST_F(DrawingApiTest, BeginDrawingResetsTheStateAndTheMatrixReachesTheDeviceOnc
 }
 
 TEST_F(DrawingApiTest, SettersStoreAndForwardTheirValues) {
-  BeginDrawing();
+  drawing.BeginDrawing();
   device.calls.clear();
-  SetDrawClip(10.7f, 20.2f, 100.9f, 50.5f);
-  SetDrawColor(171.6f, 37.2f, 104.4f);
-  ClearScreen(1, 2, 3);
+  drawing.SetDrawClip(10.7f, 20.2f, 100.9f, 50.5f);
+  drawing.SetDrawColor(171.6f, 37.2f, 104.4f);
+  drawing.ClearScreen(1, 2, 3);
   EXPECT_EQ(device.calls, (std::vector<std::string>{"scissor 10 20 100 50",
                                                     "color 171.6 37.2 104.4", "clear 1 2 3"}));
-  const DrawingState& context = GraphicsContext();
+  const DrawingState& context = drawing.State();
   EXPECT_FLOAT_EQ(context.clipX, 10.7f);
   EXPECT_FLOAT_EQ(context.clipHeight, 50.5f);
   EXPECT_FLOAT_EQ(context.colorRed, 171.6f);  // clearing does not change the draw colour
@@ -109,23 +102,23 @@ TEST_F(DrawingApiTest, OutsideAFrameNothingIsDrawn) {
   auto font = std::make_shared<Font>();
   font->pages.push_back(image);
   font->glyphs[65] = FontGlyph{0, 65, 0, 0, 1, 1, 1, 0, 0};
-  SetDrawFont(font);
+  drawing.SetDrawFont(font);
 
-  EXPECT_EQ(RenderDevice(), nullptr);
-  FillRect(0, 0, 10, 10);
-  DrawImageFrame(*image, 0, 0, 0);
-  DrawString(u"A", 0, 0);
-  SetDrawColor(1, 2, 3);
+  EXPECT_EQ(drawing.RenderDevice(), nullptr);
+  drawing.FillRect(0, 0, 10, 10);
+  drawing.DrawImageFrame(*image, 0, 0, 0);
+  drawing.DrawString(u"A", 0, 0);
+  drawing.SetDrawColor(1, 2, 3);
   EXPECT_TRUE(device.calls.empty());
-  EXPECT_EQ(GraphicsContext().colorGreen, 2);
+  EXPECT_EQ(drawing.State().colorGreen, 2);
 
   // Inside a frame, a frame number the image does not have draws nothing either.
-  BeginDrawing();
+  drawing.BeginDrawing();
   device.calls.clear();
-  DrawImageFrame(*image, 0, 0, 1);
-  DrawImageFrame(*image, 0, 0, -1);
+  drawing.DrawImageFrame(*image, 0, 0, 1);
+  drawing.DrawImageFrame(*image, 0, 0, -1);
   EXPECT_TRUE(device.calls.empty());
-  DrawString(u"A", 0, 0);
+  drawing.DrawString(u"A", 0, 0);
   EXPECT_EQ(device.calls.size(), 2u);  // the matrix, then the glyph
 }
 
@@ -133,19 +126,19 @@ using DrawingFrameTest = GlTest;
 
 TEST_F(DrawingFrameTest, EveryFrameStartsWhiteOpaqueBlendedAndUnclipped) {
   device->BeginFrame();
-  BeginDrawing();
-  SetDrawColor(255, 0, 0);
-  SetDrawAlpha(0.5f);
-  SetDrawBlend(1);
-  SetDrawClip(10, 10, 5, 5);
-  EndDrawing();
+  drawing.BeginDrawing();
+  drawing.SetDrawColor(255, 0, 0);
+  drawing.SetDrawAlpha(0.5f);
+  drawing.SetDrawBlend(1);
+  drawing.SetDrawClip(10, 10, 5, 5);
+  drawing.EndDrawing();
   EndFrame();
 
   device->BeginFrame();
-  BeginDrawing();
-  ClearScreen(0, 0, 0);
-  FillRect(0, 0, 640, 475);
-  EndDrawing();
+  drawing.BeginDrawing();
+  drawing.ClearScreen(0, 0, 0);
+  drawing.FillRect(0, 0, 640, 475);
+  drawing.EndDrawing();
   EndFrame();
   EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
   EXPECT_EQ(Pixel(0, 0), (Rgb{255, 255, 255}));

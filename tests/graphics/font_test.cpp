@@ -42,7 +42,7 @@ TEST_F(FontTest, CellFontsMapCodesToCellsWithAndWithoutCrop) {
   // "A" (65) is glyph 33.
   for (const Case& c : {Case{u"tracker_font.png", false, 11, 12, 33 * 11, 0},
                         Case{u"default_font.png", true, 8, 10, 1 + 33 * 10, 1}}) {
-    std::shared_ptr<Font> font = LoadCellFont(c.file, c.crop);
+    std::shared_ptr<Font> font = LoadCellFont(device.get(), c.file, c.crop);
     ASSERT_NE(font, nullptr);
     SCOPED_TRACE(c.crop);
     EXPECT_EQ(font->glyphs.size(), 96u);
@@ -79,29 +79,29 @@ TEST_F(FontTest, PicturesTooSmallForTheirCellsGiveNoFont) {
         folder.File(std::to_string(c.width) + "x" + std::to_string(c.height) + ".png");
     WritePng(name, c.width, c.height,
              std::vector<uint32_t>(static_cast<size_t>(c.width) * c.height, 0xFFFFFFFFu));
-    EXPECT_EQ(LoadCellFont(FromLatin1(name), c.crop) != nullptr, c.loads)
+    EXPECT_EQ(LoadCellFont(device.get(), FromLatin1(name), c.crop) != nullptr, c.loads)
         << c.width << " x " << c.height << (c.crop ? " cropped" : "");
   }
-  EXPECT_EQ(LoadCellFont(FromLatin1(folder.File("missing.png")), false), nullptr);
+  EXPECT_EQ(LoadCellFont(device.get(), FromLatin1(folder.File("missing.png")), false), nullptr);
 }
 
 TEST_F(FontTest, DefaultFontIsLoadedOnceAndSelectedByNone) {
-  EXPECT_EQ(GetDrawFont(), nullptr);
-  SetDrawFont(nullptr);
-  std::shared_ptr<Font> first = GetDrawFont();
+  EXPECT_EQ(drawing.GetDrawFont(), nullptr);
+  drawing.SetDrawFont(nullptr);
+  std::shared_ptr<Font> first = drawing.GetDrawFont();
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->lineHeight, 10);  // the default font is the cropped one
-  EXPECT_EQ(GraphicsContext().defaultFont, first);
+  EXPECT_EQ(drawing.State().defaultFont, first);
 
-  std::shared_ptr<Font> tracker = LoadCellFont(u"tracker_font.png", false);
-  SetDrawFont(tracker);
-  EXPECT_EQ(GetDrawFont(), tracker);
-  EXPECT_EQ(StringWidth(u"AB"), 22);
-  EXPECT_EQ(StringWidth(u"A\u00e9B"), 22);  // no glyph, no width
-  EXPECT_EQ(StringWidth(u""), 0);
-  SetDrawFont(nullptr);
-  EXPECT_EQ(GetDrawFont(), first);
-  EXPECT_EQ(StringWidth(u"AB"), 16);
+  std::shared_ptr<Font> tracker = LoadCellFont(device.get(), u"tracker_font.png", false);
+  drawing.SetDrawFont(tracker);
+  EXPECT_EQ(drawing.GetDrawFont(), tracker);
+  EXPECT_EQ(drawing.StringWidth(u"AB"), 22);
+  EXPECT_EQ(drawing.StringWidth(u"A\u00e9B"), 22);  // no glyph, no width
+  EXPECT_EQ(drawing.StringWidth(u""), 0);
+  drawing.SetDrawFont(nullptr);
+  EXPECT_EQ(drawing.GetDrawFont(), first);
+  EXPECT_EQ(drawing.StringWidth(u"AB"), 16);
 }
 
 // Draws text and compares a region around it with the glyph pixels of the font picture,
@@ -132,17 +132,17 @@ TEST_F(FontTest, DrawStringPlacesGlyphsByAlignmentAndSkipsMissingCodes) {
                                     << "," << c.y << " align " << c.alignX << "," << c.alignY);
     const FontPicture picture = ReadFontPicture(ToLatin1(c.file));
     ASSERT_FALSE(picture.rgba.empty());
-    std::shared_ptr<Font> font = LoadCellFont(c.file, c.crop);
+    std::shared_ptr<Font> font = LoadCellFont(device.get(), c.file, c.crop);
     ASSERT_NE(font, nullptr);
-    SetDrawFont(font);
+    drawing.SetDrawFont(font);
 
     device->BeginFrame();
-    BeginDrawing();
-    ClearScreen(0, 0, 0);
-    SetDrawColor(static_cast<float>(c.color.r), static_cast<float>(c.color.g),
-                 static_cast<float>(c.color.b));
-    DrawString(c.text, c.x, c.y, c.alignX, c.alignY);
-    EndDrawing();
+    drawing.BeginDrawing();
+    drawing.ClearScreen(0, 0, 0);
+    drawing.SetDrawColor(static_cast<float>(c.color.r), static_cast<float>(c.color.g),
+                         static_cast<float>(c.color.b));
+    drawing.DrawString(c.text, c.x, c.y, c.alignX, c.alignY);
+    drawing.EndDrawing();
     EndFrame();
 
     // The expected picture: every drawable code's glyph side by side from the pen.
@@ -182,15 +182,15 @@ TEST_F(FontTest, DrawStringPlacesGlyphsByAlignmentAndSkipsMissingCodes) {
 }
 
 TEST_F(FontTest, WithoutAFontTextDrawsNothing) {
-  ASSERT_EQ(GetDrawFont(), nullptr);
+  ASSERT_EQ(drawing.GetDrawFont(), nullptr);
   device->BeginFrame();
-  BeginDrawing();
-  ClearScreen(0, 0, 0);
-  DrawString(u"Hello", 10, 10);
-  EndDrawing();
+  drawing.BeginDrawing();
+  drawing.ClearScreen(0, 0, 0);
+  drawing.DrawString(u"Hello", 10, 10);
+  drawing.EndDrawing();
   EndFrame();
   EXPECT_EQ(device->FrameStats().flushedVertices, 0);
-  EXPECT_EQ(StringWidth(u"Hello"), 0);
+  EXPECT_EQ(drawing.StringWidth(u"Hello"), 0);
   EXPECT_EQ(Pixel(12, 15), (Rgb{0, 0, 0}));
 }
 

@@ -34,7 +34,6 @@ TestHost& GraphicsTestHost() {
     }
     auto* created = new TestHost();  // lives for the whole test program, like the real host
     created->OpenWindow(640, 475, 4);
-    StartGraphicsGeneration();
     return created;
   }();
   return *host;
@@ -42,31 +41,27 @@ TestHost& GraphicsTestHost() {
 
 void ReopenTestWindow() {
   GraphicsTestHost().OpenWindow(640, 475, 4);
-  StartGraphicsGeneration();
 }
 
 std::unique_ptr<GlRenderer> WindowRenderer() {
   const WindowSize size = GraphicsTestHost().CurrentWindowSize();
-  return std::make_unique<GlRenderer>(size.width, size.height);
+  auto device = std::make_unique<GlRenderer>(size.width, size.height);
+  device->StartContext();
+  return device;
 }
 
 void GlTest::SetUp() {
   TestHost& host = GraphicsTestHost();
   device = WindowRenderer();
-  InstallGraphicsDevice(device.get());
-  SetCanvasSize(host.WindowWidth(), host.WindowHeight());
-  GraphicsContext().font = nullptr;
-  GraphicsContext().defaultFont = nullptr;
-  SetDefaultFontLoader(LoadDefaultFont);
-  GlRenderer::forceTextureRetry = false;
+  drawing.SetDevice(device.get());
+  drawing.SetCanvasSize(host.WindowWidth(), host.WindowHeight());
+  GlRenderer* window = device.get();
+  drawing.SetDefaultFontLoader([window] { return LoadDefaultFont(window); });
 }
 
 void GlTest::TearDown() {
-  EndDrawing();
-  InstallGraphicsDevice(nullptr);
-  GraphicsContext().font = nullptr;
-  GraphicsContext().defaultFont = nullptr;
-  GlRenderer::forceTextureRetry = false;
+  drawing.EndDrawing();
+  drawing.SetDevice(nullptr);
   device.reset();
 }
 

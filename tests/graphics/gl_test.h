@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/drawing.h"
 #include "graphics/renderer.h"
 #include "tests/support/test_host.h"
 
@@ -25,14 +26,14 @@ std::ostream& operator<<(std::ostream& out, const Rgb& c);
 // The test program's host: the first call starts GLFW and opens the 640 x 475 window.
 TestHost& GraphicsTestHost();
 
-// Reopens the window, which makes a new GL context and a new graphicsGeneration.
+// Reopens the window, which makes a new GL context (a renderer for it needs StartContext).
 void ReopenTestWindow();
 
-// A renderer of the window's size.
+// A renderer of the window's size, started on the window's current context.
 std::unique_ptr<GlRenderer> WindowRenderer();
 
-// A renderer on the current window, installed as the graphics device; the drawing context's
-// fonts are cleared before and after each test.
+// A renderer on the current window and a drawing context of the window's size on it, fresh for
+// each test; selecting no font loads the default font from the data folder.
 class GlTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -48,6 +49,7 @@ class GlTest : public ::testing::Test {
   std::vector<Rgb> Region(int x, int y, int w, int h);
 
   std::unique_ptr<GlRenderer> device;
+  DrawingContext drawing;
 };
 
 // A folder of its own under the system's temporary folder, removed with the object.

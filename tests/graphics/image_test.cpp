@@ -11,13 +11,14 @@ namespace {
 using ImageTest = GlTest;
 
 TEST_F(ImageTest, LoadsFromTheDataFolderByBareName) {
-  std::shared_ptr<Picture> image = LoadImageResource(u"button1.png", defaultImageFlags);
+  std::shared_ptr<Picture> image =
+      LoadImageResource(device.get(), u"button1.png", DEFAULT_IMAGE_FLAGS);
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->width, 32);
   EXPECT_EQ(image->height, image->surface->GetHeight());
   ASSERT_EQ(image->frames.size(), 1u);
   EXPECT_EQ(image->flags, IMAGE_WHOLE_SURFACE);
-  EXPECT_EQ(LoadImageResource(u"no-such-picture.png", 0), nullptr);
+  EXPECT_EQ(LoadImageResource(device.get(), u"no-such-picture.png", 0), nullptr);
 }
 
 TEST_F(ImageTest, FlagsSetSizeFrameAndHandle) {
@@ -39,7 +40,7 @@ TEST_F(ImageTest, FlagsSetSizeFrameAndHandle) {
   };
   for (const Case& c : cases) {
     std::shared_ptr<Picture> image =
-        LoadImageResource(FromLatin1(folder.File("block.png")), c.flags);
+        LoadImageResource(device.get(), FromLatin1(folder.File("block.png")), c.flags);
     ASSERT_NE(image, nullptr);
     SCOPED_TRACE(c.flags);
     EXPECT_EQ(image->width, c.width);
@@ -63,18 +64,18 @@ TEST_F(ImageTest, DrawImageFramePlacesTheHandleAndSkipsThePadding) {
   TempFolder folder;
   WritePng(folder.File("framed.png"), 12, 8, pixels);
   const String path = FromLatin1(folder.File("framed.png"));
-  std::shared_ptr<Picture> centred = LoadImageResource(path, IMAGE_MID_HANDLE);
+  std::shared_ptr<Picture> centred = LoadImageResource(device.get(), path, IMAGE_MID_HANDLE);
   std::shared_ptr<Picture> padded =
-      LoadImageResource(path, IMAGE_X_PADDING | IMAGE_Y_PADDING | IMAGE_MID_HANDLE);
+      LoadImageResource(device.get(), path, IMAGE_X_PADDING | IMAGE_Y_PADDING | IMAGE_MID_HANDLE);
   ASSERT_NE(centred, nullptr);
   ASSERT_NE(padded, nullptr);
 
   device->BeginFrame();
-  BeginDrawing();
-  ClearScreen(0, 0, 0);
-  DrawImageFrame(*centred, 100, 100, 0);
-  DrawImageFrame(*padded, 200, 100, 0);
-  EndDrawing();
+  drawing.BeginDrawing();
+  drawing.ClearScreen(0, 0, 0);
+  drawing.DrawImageFrame(*centred, 100, 100, 0);
+  drawing.DrawImageFrame(*padded, 200, 100, 0);
+  drawing.EndDrawing();
   EndFrame();
 
   const Rgb green{0, 255, 0};

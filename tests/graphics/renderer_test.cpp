@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "graphics/drawing.h"
+#include "graphics/renderer_extras.h"
 #include "platform/host.h"
 #include "tests/graphics/gl_test.h"
 
@@ -26,14 +27,15 @@ class ColourProbe : public GlRenderer {
 };
 
 // A surface of width x height RGBA pixels given as 0xRRGGBBAA, top row first.
-std::shared_ptr<Surface> MakeSurface(int width, int height, const std::vector<uint32_t>& pixels) {
+std::shared_ptr<Surface> MakeSurface(const GlRenderer& device, int width, int height,
+                                     const std::vector<uint32_t>& pixels) {
   std::vector<unsigned char> bytes;
   for (uint32_t p : pixels) {
     for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back((p >> shift) & 255);
   }
   auto surface = std::make_shared<Surface>();
   surface->AdoptPixels(std::move(bytes), width, height, 4);
-  surface->EnsureTexture();
+  surface->EnsureTexture(device);
   return surface;
 }
 
@@ -128,7 +130,7 @@ TEST(RendererColour, PacksPremultipliedTruncatedBytes) {
 }
 
 TEST_F(RendererTest, BatchesFlushOnlyOnOverflowOrTextureChange) {
-  auto surface = MakeSurface(2, 2, std::vector<uint32_t>(4, 0x00FF00FFu));
+  auto surface = MakeSurface(*device, 2, 2, std::vector<uint32_t>(4, 0x00FF00FFu));
 
   // 300 rectangles: 256 quads fill the batch, the other 44 make the second draw call.
   BeginFrame();
@@ -231,7 +233,7 @@ TEST_F(RendererTest, TransformMatrixMovesAndScalesEmittedCorners) {
 
 TEST_F(RendererTest, TexturedQuadsSampleTheirSourceRectangleTintedByTheColour) {
   // Four columns, two rows, every texel different; the top row comes first.
-  auto surface = MakeSurface(4, 2,
+  auto surface = MakeSurface(*device, 4, 2,
                              {0xFF0000FFu, 0x00FF00FFu, 0x0000FFFFu, 0xFFFFFFFFu,  //
                               0x800000FFu, 0x008000FFu, 0x000080FFu, 0x808080FFu});
   BeginFrame();
@@ -282,34 +284,51 @@ TEST(SurfacePixels, AdoptPixelsPremultipliesByDepth) {
 }
 
 TEST_F(RendererTest, TextureIsRebuiltFromThePixelCopyInANewContext) {
-  auto surface = MakeSurface(2, 1, {0xFF0000FFu, 0x0000FFFFu});
+  auto surface = MakeSurface(*device, 2, 1, {0xFF0000FFu, 0x0000FFFFu});
   BeginFrame();
   device->EmitSurface(surface.get(), 10, 10);
   EndFrame();
   ASSERT_EQ(Pixel(11, 10), (Rgb{0, 0, 255}));
-  const int before = graphicsGeneration;
+  const GlContextRef before = device->Context();
 
   // A new window brings a new context in which the old texture name means nothing.
   ReopenTestWindow();
-  ASSERT_EQ(graphicsGeneration, before + 1);
   device = WindowRenderer();
-  InstallGraphicsDevice(device.get());
+  ASSERT_NE(device->Context(), before);
+  drawing.SetDevice(device.get());
   BeginFrame();
   device->EmitSurface(surface.get(), 20, 20);
   EndFrame();
-  EXPECT_EQ(surface->generation, graphicsGeneration);
+  EXPECT_TRUE(surface->HasTextureIn(device->Context()));
   EXPECT_TRUE(glIsTexture(surface->texture));
   EXPECT_EQ(Pixel(20, 20), (Rgb{255, 0, 0}));
   EXPECT_EQ(Pixel(21, 20), (Rgb{0, 0, 255}));
+}
+
+// A new context hands out texture names again from the start: a surface of the replaced context
+// that dies later must not delete the name in the new one, where another surface now owns it.
+TEST_F(RendererTest, ASurfaceOfAReplacedContextLeavesTheNewContextsTexturesAlone) {
+  auto old = MakeSurface(*device, 1, 1, {0xFF0000FFu});
+  ReopenTestWindow();
+  device = WindowRenderer();
+  drawing.SetDevice(device.get());
+  auto fresh = MakeSurface(*device, 1, 1, {0x00FF00FFu});
+  ASSERT_TRUE(glIsTexture(fresh->texture));
+  old.reset();
+  EXPECT_TRUE(glIsTexture(fresh->texture));
+  BeginFrame();
+  device->EmitSurface(fresh.get(), 5, 5);
+  EndFrame();
+  EXPECT_EQ(Pixel(5, 5), (Rgb{0, 255, 0}));
 }
 
 TEST_F(RendererTest, RejectedSizeRetriesWithPowerOfTwoTexture) {
   std::vector<uint32_t> pixels(100 * 50, 0x00FF00FFu);
   pixels[99] = 0xFF0000FFu;             // top-right texel
   pixels[49 * 100 + 99] = 0x0000FFFFu;  // bottom-right texel
-  GlRenderer::forceTextureRetry = true;
-  auto surface = MakeSurface(100, 50, pixels);
-  GlRenderer::forceTextureRetry = false;
+  device->forceTextureRetry = true;
+  auto surface = MakeSurface(*device, 100, 50, pixels);
+  device->forceTextureRetry = false;
 
   EXPECT_FLOAT_EQ(surface->uScale, 1.0f / 128);
   EXPECT_FLOAT_EQ(surface->vScale, 1.0f / 64);
@@ -333,20 +352,20 @@ TEST_F(RendererTest, RejectedSizeRetriesWithPowerOfTwoTexture) {
 }
 
 TEST_F(RendererTest, ReleaseTextureDeletesTheTextureAndThePixelCopy) {
-  auto surface = MakeSurface(3, 2, std::vector<uint32_t>(6, 0xFFFFFFFFu));
+  auto surface = MakeSurface(*device, 3, 2, std::vector<uint32_t>(6, 0xFFFFFFFFu));
   const GLuint texture = surface->texture;
   ASSERT_TRUE(glIsTexture(texture));
   surface->ReleaseTexture();
   EXPECT_FALSE(glIsTexture(texture));
-  EXPECT_EQ(surface->generation, -1);
+  EXPECT_FALSE(surface->HasTextureIn(device->Context()));
   EXPECT_TRUE(surface->pixels.empty());
 
   // Drawn again, it gets an empty texture of its size.
-  surface->EnsureTexture();
+  surface->EnsureTexture(*device);
   GLint width = 0;
   glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
   EXPECT_EQ(width, 3);
-  EXPECT_EQ(surface->generation, graphicsGeneration);
+  EXPECT_TRUE(surface->HasTextureIn(device->Context()));
 }
 
 // The host decodes picture files; the device makes surfaces from what it decoded.
@@ -373,27 +392,27 @@ TEST_F(RendererTest, UnreadablePictureFilesGiveNoSurface) {
   ASSERT_NE(surface, nullptr);
   EXPECT_EQ(surface->GetWidth(), 32);
   EXPECT_EQ(surface->depth, 4);
-  EXPECT_EQ(surface->generation, graphicsGeneration);  // the texture exists at once
+  EXPECT_TRUE(surface->HasTextureIn(device->Context()));  // the texture exists at once
 }
 
 // Operations the tracker itself does not use: points, lines, ovals, polygons, blank surfaces
 // written pixel by pixel, and reading the frame back.
 TEST_F(RendererTest, OtherPrimitivesAndPixelTransfers) {
-  auto blank = device->CreateBlankSurface(2, 2);
+  auto blank = CreateBlankSurface(*device, 2, 2);
   ASSERT_NE(blank, nullptr);
-  device->WriteSurfacePixels(blank.get(), {static_cast<int>(0xFFFF0000u), 0x7F00FF00}, 0, 1, 2, 1,
-                             0, 2);
+  WriteSurfacePixels(*device, blank.get(), {static_cast<int>(0xFFFF0000u), 0x7F00FF00}, 0, 1, 2, 1,
+                     0, 2);
   EXPECT_EQ(blank->pixels[8], 255);   // opaque red at (0, 1)
   EXPECT_EQ(blank->pixels[13], 127);  // half-transparent green, premultiplied, at (1, 1)
 
   BeginFrame();
   device->SetColorRGB(255, 255, 255);
-  device->EmitPoint(5.5f, 5.5f);
-  device->EmitLine(10, 30.5f, 40, 30.5f);
-  device->EmitOval(100, 100, 40, 20);
-  device->EmitPolygon({200, 200, 240, 200, 250, 220, 220, 240, 200, 230});
-  device->EmitTexturedPolygon({300, 300, 0, 0, 302, 300, 2, 0, 302, 302, 2, 2, 300, 302, 0, 2},
-                              blank.get(), 0, 0);
+  EmitPoint(*device, 5.5f, 5.5f);
+  EmitLine(*device, 10, 30.5f, 40, 30.5f);
+  EmitOval(*device, 100, 100, 40, 20);
+  EmitPolygon(*device, {200, 200, 240, 200, 250, 220, 220, 240, 200, 230});
+  EmitTexturedPolygon(*device, {300, 300, 0, 0, 302, 300, 2, 0, 302, 302, 2, 2, 300, 302, 0, 2},
+                      blank.get(), 0, 0);
   EndFrame();
   const Rgb white{255, 255, 255};
   EXPECT_EQ(Pixel(5, 5), white);
@@ -405,7 +424,7 @@ TEST_F(RendererTest, OtherPrimitivesAndPixelTransfers) {
   EXPECT_EQ(Pixel(300, 300), kBlack);
 
   std::vector<int> frame(4, 0);
-  device->ReadFramePixels(frame, 300, 300, 2, 2, 0, 2);
+  ReadFramePixels(*device, frame, 300, 300, 2, 2, 0, 2);
   EXPECT_EQ(static_cast<uint32_t>(frame[2]) & 0xFFFFFFu, 0xFF0000u);
   EXPECT_EQ(static_cast<uint32_t>(frame[3]) & 0xFFFFFFu, 0x007F00u);
   EXPECT_EQ(static_cast<uint32_t>(frame[0]) & 0xFFFFFFu, 0u);

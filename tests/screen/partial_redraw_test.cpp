@@ -64,23 +64,21 @@ class PartialRedraw : public ::testing::Test {
     host.standInSamples = true;
     host.OpenWindow(kWidth, kHeight, 4);
     ASSERT_NE(host.GetGLFWwindow(), nullptr);
-    StartGraphicsGeneration();
     device = std::make_unique<GlRenderer>(kWidth, kHeight);
-    InstallGraphicsDevice(device.get());
-    SetCanvasSize(kWidth, kHeight);
+    device->StartContext();
+    drawing.SetDevice(device.get());
+    drawing.SetCanvasSize(kWidth, kHeight);
     SetInputDevice(&input);
     app = std::make_unique<TrackerApplication>();
-    app->OnCreate();
+    app->OnCreate(drawing);
     engine = &app->tracker;
-    ForgetKeptFrame();
+    drawing.ForgetKeptFrame();
   }
 
   void TearDown() override {
     app.reset();
-    GraphicsContext().font = nullptr;
-    GraphicsContext().defaultFont = nullptr;
     SetInputDevice(nullptr);
-    InstallGraphicsDevice(nullptr);
+    drawing.SetDevice(nullptr);
     device.reset();
   }
 
@@ -88,15 +86,15 @@ class PartialRedraw : public ::testing::Test {
   FrameDamage UpdateAndPaint() {
     engine->OnUpdate();
     input.EndUpdate();
-    BeginDrawing(DrawMode::CHANGES_ONLY);
-    engine->OnRender();
-    return EndDrawing();
+    drawing.BeginDrawing(DrawMode::CHANGES_ONLY);
+    engine->OnRender(drawing);
+    return drawing.EndDrawing();
   }
 
   // One update, then the frame painted both ways and compared.
   void Step(const std::string& what) {
     const FrameDamage painted = UpdateAndPaint();
-    movedFrames += !KeptFrame().Move().Empty();
+    movedFrames += !drawing.KeptFrame().Move().Empty();
     glFinish();
     const std::vector<unsigned char> partial = BackBuffer();
     if (painted.Empty()) {
@@ -106,9 +104,9 @@ class PartialRedraw : public ::testing::Test {
     }
 
     device->BeginFrame();
-    BeginDrawing(DrawMode::IMMEDIATE);
-    engine->OnRender();
-    EndDrawing();
+    drawing.BeginDrawing(DrawMode::IMMEDIATE);
+    engine->OnRender(drawing);
+    drawing.EndDrawing();
     device->EndFrame();
     glFinish();
     const std::string difference = FirstDifference(partial, BackBuffer());
@@ -143,6 +141,7 @@ class PartialRedraw : public ::testing::Test {
 
   TestHost host;
   std::unique_ptr<GlRenderer> device;
+  DrawingContext drawing;
   SoundDevice audio;  // OpenAL Soft on the test run's device (the null driver)
   InputState input;
   std::unique_ptr<TrackerApplication> app;

@@ -68,11 +68,11 @@ TEST(ScreenPixels, AFreshTrackersFrameOnTheRealRenderer) {
     host.standInSamples = true;
     host.OpenWindow(640, 475, 4);
     ASSERT_NE(host.GetGLFWwindow(), nullptr);
-    StartGraphicsGeneration();
     const WindowSize size = host.CurrentWindowSize();
     GlRenderer device(size.width, size.height);
-    InstallGraphicsDevice(&device);
-    SetCanvasSize(640, 475);
+    device.StartContext();
+    DrawingContext drawing(&device);
+    drawing.SetCanvasSize(640, 475);
     RecordingAudio audio;
     InputState input;
     SetInputDevice(&input);
@@ -80,14 +80,14 @@ TEST(ScreenPixels, AFreshTrackersFrameOnTheRealRenderer) {
     {
       TrackerApplication app;
       Tracker& engine = app.tracker;
-      app.OnCreate();
+      app.OnCreate(drawing);
       engine.OnUpdate();  // the first update, as the running program has it before a frame
       input.EndUpdate();
 
       device.BeginFrame();
-      BeginDrawing();
-      engine.OnRender();
-      EndDrawing();
+      drawing.BeginDrawing();
+      engine.OnRender(drawing);
+      drawing.EndDrawing();
       device.EndFrame();
       glFinish();
       const FramePixels frame(640, 475);
@@ -154,10 +154,7 @@ TEST(ScreenPixels, AFreshTrackersFrameOnTheRealRenderer) {
       stbi_image_free(button);
       EXPECT_EQ(mismatches, 0);
     }
-    GraphicsContext().font = nullptr;
-    GraphicsContext().defaultFont = nullptr;
     SetInputDevice(nullptr);
-    InstallGraphicsDevice(nullptr);
   }
   // GLFW is not terminated: the GL driver stays loaded until the process ends, so the leak
   // checker can tell the driver's own allocations by its name.

@@ -23,9 +23,9 @@ class Screen : public ::testing::Test {
   // One frame of DrawScreen, decoded.
   std::vector<ScreenItem> Frame() {
     t.graphics.Clear();
-    BeginDrawing();
-    e.screen.Draw(e.song, e.player, e.editor, e.status);
-    EndDrawing();
+    t.drawing.BeginDrawing();
+    e.screen.Draw(t.drawing, e.song, e.player, e.editor, e.status);
+    t.drawing.EndDrawing();
     return ScreenItems(t.graphics.calls, e.screen.font->pages[0]->surface.get());
   }
 
@@ -255,9 +255,10 @@ TEST(ScreenRows, UnusualCellsChangeTheRowText) {
     TrackerFixture f;
     c.setUp(f);
     f.graphics.Clear();
-    BeginDrawing();
-    f.engine->screen.Draw(f.engine->song, f.engine->player, f.engine->editor, f.engine->status);
-    EndDrawing();
+    f.drawing.BeginDrawing();
+    f.engine->screen.Draw(f.drawing, f.engine->song, f.engine->player, f.engine->editor,
+                          f.engine->status);
+    f.drawing.EndDrawing();
     const auto items =
         ScreenItems(f.graphics.calls, f.engine->screen.font->pages[0]->surface.get());
     const ScreenItem* row = TextAt(items, 0, 12);

@@ -31,29 +31,27 @@ SoakTracker::SoakTracker(const String& programFolder, Screen screen, SoundDevice
     if (!host.GetGLFWwindow()) return;
     // Out of the way of any window an end-to-end test might show later.
     glfwHideWindow(host.GetGLFWwindow());
-    StartGraphicsGeneration();
     const WindowSize size = host.CurrentWindowSize();
     renderer = std::make_unique<GlRenderer>(size.width, size.height);
-    InstallGraphicsDevice(renderer.get());
-    SetCanvasSize(640, 475);
+    renderer->StartContext();
+    drawing.SetDevice(renderer.get());
+    drawing.SetCanvasSize(640, 475);
   } else {
     recorder = std::make_unique<RecordingGraphics>();
-    InstallGraphicsDevice(recorder.get());
+    drawing.SetDevice(recorder.get());
   }
   audio = std::make_unique<CheckingAudio>(innerAudio);
   SetInputDevice(&input);
   app = std::make_unique<TrackerApplication>();
   engine = &app->tracker;
-  app->OnCreate();
+  app->OnCreate(drawing);
 }
 
 SoakTracker::~SoakTracker() {
   engine = nullptr;
   app.reset();
-  GraphicsContext().font = nullptr;
-  GraphicsContext().defaultFont = nullptr;
   if (InputDevice() == &input) SetInputDevice(nullptr);
-  InstallGraphicsDevice(nullptr);
+  drawing.SetDevice(nullptr);
   audio.reset();
   if (host.GetGLFWwindow()) glfwMakeContextCurrent(host.GetGLFWwindow());
   renderer.reset();
@@ -69,9 +67,9 @@ void SoakTracker::Update(int count) {
 
 void SoakTracker::Render() {
   if (renderer) renderer->BeginFrame();
-  BeginDrawing();
-  engine->OnRender();
-  EndDrawing();
+  drawing.BeginDrawing();
+  engine->OnRender(drawing);
+  drawing.EndDrawing();
   if (renderer) {
     renderer->EndFrame();
     // As the main loop does: the frame is shown, and the driver lets go of what it drew.

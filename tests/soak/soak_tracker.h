@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/tracker_application.h"
+#include "graphics/drawing.h"
 #include "graphics/renderer.h"
 #include "platform/input/input_device.h"
 #include "tests/soak/checking_audio.h"
@@ -43,7 +44,7 @@ class SoakTracker {
   InputState& Input() { return input; }
 
   void Update(int count = 1);
-  // One frame: the render hook between the drawing API's begin and end (and the renderer's
+  // One frame: the render hook between the drawing context's begin and end (and the renderer's
   // frame begin and end on the real renderer; recorded calls are dropped afterwards).
   void Render();
 
@@ -57,6 +58,7 @@ class SoakTracker {
   TestHost host;
   std::unique_ptr<GlRenderer> renderer;
   std::unique_ptr<RecordingGraphics> recorder;
+  DrawingContext drawing;
   std::unique_ptr<CheckingAudio> audio;
   InputState input;
   std::unique_ptr<TrackerApplication> app;

@@ -60,7 +60,7 @@ std::vector<ScreenItem> ScreenItems(const std::vector<GraphicsCall>& calls,
         break;
       }
       case GraphicsOp::Transform:
-        // The drawing API hands its matrix over before the first shape of a frame; it does not
+        // The drawing context hands its matrix over before the first shape of a frame; it does not
         // interrupt a text.
         break;
       default:

@@ -1,6 +1,5 @@
 #include "tests/support/tracker_fixture.h"
 
-#include "graphics/drawing.h"
 #include "platform/input/key_translation.h"
 
 TrackerFixture::TrackerFixture(const String& folder, const std::set<std::string>& failingSamples,
@@ -9,13 +8,12 @@ TrackerFixture::TrackerFixture(const String& folder, const std::set<std::string>
   host.manualClock = true;
   host.standInSamples = true;
   host.failingSamples = failingSamples;
-  InstallGraphicsDevice(&graphics);
   SetAudioDevice(&audio);
   SetInputDevice(&input);
   app = std::make_unique<TrackerApplication>();
   engine = &app->tracker;
   if (!recoveryPath.empty()) app->recovery = std::make_unique<RecoveryCopy>(recoveryPath);
-  app->OnCreate();
+  app->OnCreate(drawing);
   createCalls = audio.calls;
   audio.Clear();
   graphics.Clear();
@@ -24,9 +22,7 @@ TrackerFixture::TrackerFixture(const String& folder, const std::set<std::string>
 TrackerFixture::~TrackerFixture() {
   engine = nullptr;
   app.reset();
-  SetDrawFont(nullptr);
   if (InputDevice() == &input) SetInputDevice(nullptr);
-  if (InstalledGraphicsDevice() == &graphics) InstallGraphicsDevice(nullptr);
 }
 
 void TrackerFixture::Update(int count) {
@@ -37,9 +33,9 @@ void TrackerFixture::Update(int count) {
 }
 
 void TrackerFixture::Render() {
-  BeginDrawing();
-  engine->OnRender();
-  EndDrawing();
+  drawing.BeginDrawing();
+  engine->OnRender(drawing);
+  drawing.EndDrawing();
 }
 
 void TrackerFixture::PressKey(int code) {

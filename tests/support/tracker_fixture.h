@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/tracker_application.h"
+#include "graphics/drawing.h"
 #include "platform/input/input_device.h"
 #include "tests/support/recording_audio.h"
 #include "tests/support/recording_graphics.h"
@@ -30,6 +31,8 @@ class TrackerFixture {
 
   TestHost host;
   RecordingGraphics graphics;
+  // Draws on graphics; the create hook selects the tracker font in it.
+  DrawingContext drawing{&graphics};
   RecordingAudio audio;
   InputState input;
   // The program's application object and the tracker in it.
@@ -40,7 +43,7 @@ class TrackerFixture {
 
   // Runs count updates (update hook, then the input device's end of update).
   void Update(int count = 1);
-  // Runs the render hook between the drawing API's begin and end.
+  // Runs the render hook between the drawing context's begin and end.
   void Render();
 
   // Input events as the window delivers them. PressKey also queues the character a key press

@@ -40,7 +40,7 @@ TEST(Lifecycle, CreateLoadsTheResourcesInOrderAndBuildsTheEmptySong) {
   const Tracker& e = *t.engine;
 
   ASSERT_NE(e.screen.font, nullptr);
-  EXPECT_EQ(GetDrawFont(), e.screen.font);
+  EXPECT_EQ(t.drawing.GetDrawFont(), e.screen.font);
   ASSERT_NE(e.screen.buttonImage, nullptr);
   EXPECT_EQ(e.screen.buttonImage->width, 32);
 

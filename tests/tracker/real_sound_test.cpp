@@ -65,7 +65,8 @@ TEST(RealSound, PatternPitchAndRowSpacingOnALoopbackDevice) {
   {
     TrackerApplication app;
     Tracker& engine = app.tracker;
-    app.OnCreate();
+    DrawingContext noGraphics;  // no device: no pictures, no drawing
+    app.OnCreate(noGraphics);
     ASSERT_NE(engine.sound.samples[size_t(Waveform::TRIANGLE)], nullptr);
     // Instrument 1: the triangle slot, one voice; ENV 1 with volume digit 3 decays to silence
     // on the fourth tick, so every row starts well above the end of the previous note.

@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 
+#include "graphics/drawing.h"
 #include "graphics/font.h"
 #include "graphics/image.h"
 #include "tracker/editor/editor.h"
@@ -24,9 +25,9 @@ class Screen {
   // Raises the bars of the channels whose note plays on the top row shown, then lowers every
   // bar by 2 pixels down to its resting height of 2; once per update.
   void UpdateLevels(const Song& song, const Player& player, const TrackerStatus& status);
-  // Draws the whole screen. The texts are built in one buffer kept between frames, so steady
-  // drawing asks for no memory.
-  void Draw(const Song& song, const Player& player, const Editor& editor,
+  // Draws the whole screen with the drawing context. The texts are built in one buffer kept
+  // between frames, so steady drawing asks for no memory.
+  void Draw(DrawingContext& draw, const Song& song, const Player& player, const Editor& editor,
             const TrackerStatus& status);
 
  private:

@@ -9,37 +9,33 @@
 #include "platform/files/data_path.h"
 #include "platform/host.h"
 
-std::shared_ptr<Picture> LoadImageResource(const String& path, int flags) {
-  Host* host = Host::Current();
-  if (!InstalledGraphicsDevice() || !host) return nullptr;
-  std::optional<ImageFileData> picture = host->LoadImageFile(ResolveDataPath(path));
+std::shared_ptr<Picture> LoadImageResource(Host& host, const String& path, int flags) {
+  if (!InstalledGraphicsDevice()) return nullptr;
+  std::optional<ImageFileData> picture = host.LoadImageFile(ResolveDataPath(path));
   if (!picture) return nullptr;
   return MakeImage(std::move(*picture), flags);
 }
 
-std::shared_ptr<Font> LoadCellFont(const String& path, bool crop) {
-  return MakeCellFont(LoadImageResource(path, defaultImageFlags), crop);
+std::shared_ptr<Font> LoadCellFont(Host& host, const String& path, bool crop) {
+  return MakeCellFont(LoadImageResource(host, path, defaultImageFlags), crop);
 }
 
-std::shared_ptr<Font> LoadDefaultFont() {
-  std::shared_ptr<Font> font = LoadCellFont(u"default_font.png", true);
+std::shared_ptr<Font> LoadDefaultFont(Host& host) {
+  std::shared_ptr<Font> font = LoadCellFont(host, u"default_font.png", true);
   // Text drawn without a font of its own is left out; say why once.
   static bool told = false;
   if (!font && InstalledGraphicsDevice() && !told) {
     told = true;
-    Host* host = Host::Current();
-    const std::string path =
-        host ? host->FileSystemPath(ResolveDataPath(u"default_font.png")) : "default_font.png";
+    const std::string path = host.FileSystemPath(ResolveDataPath(u"default_font.png"));
     std::fprintf(stderr, "vexa-tracker: cannot load %s; text in the default font is not drawn\n",
                  path.c_str());
   }
   return font;
 }
 
-std::shared_ptr<Sound> LoadSoundResource(const String& path) {
-  Host* host = Host::Current();
-  if (!AudioDevice() || !host) return nullptr;
-  std::optional<AudioFileData> sound = host->LoadAudioFile(ResolveDataPath(path));
+std::shared_ptr<Sound> LoadSoundResource(Host& host, SoundDevice* audio, const String& path) {
+  if (!audio) return nullptr;
+  std::optional<AudioFileData> sound = host.LoadAudioFile(ResolveDataPath(path));
   if (!sound) return nullptr;
-  return MakeSound(*sound);
+  return MakeSound(audio, *sound);
 }

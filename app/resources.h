@@ -1,4 +1,4 @@
-// The program's pictures, fonts and sounds, loaded by path: the platform reads and decodes the
+// The program's pictures, fonts and sounds, loaded by path: the host reads and decodes the
 // file, the graphics or sound device makes the resource from the decoded data. Bare names
 // resolve to the data folder ("taliscor://data/"); a path with a scheme or starting with "/"
 // or "./" is taken as given.
@@ -11,13 +11,16 @@
 #include "graphics/image.h"
 #include "runtime/text.h"
 
+class Host;
+class SoundDevice;
+
 // None when there is no graphics device or the file cannot be opened or decoded.
-std::shared_ptr<Picture> LoadImageResource(const String& path, int flags);
+std::shared_ptr<Picture> LoadImageResource(Host& host, const String& path, int flags);
 // A font of 96 equal cells in the picture (see MakeCellFont), loaded with the default image
 // flags; none when the picture cannot be loaded or holds no such font.
-std::shared_ptr<Font> LoadCellFont(const String& path, bool crop);
+std::shared_ptr<Font> LoadCellFont(Host& host, const String& path, bool crop);
 // The default font: "default_font.png", its cells cropped. The application installs this as the
 // loader of the default font (SetDefaultFontLoader).
-std::shared_ptr<Font> LoadDefaultFont();
+std::shared_ptr<Font> LoadDefaultFont(Host& host);
 // None when there is no sound device or the file cannot be opened or decoded.
-std::shared_ptr<Sound> LoadSoundResource(const String& path);
+std::shared_ptr<Sound> LoadSoundResource(Host& host, SoundDevice* audio, const String& path);

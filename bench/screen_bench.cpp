@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
   if (onWindow) realDevice = device.get();
   {
     // No sound device: the waveforms stay unloaded, which the screen does not need.
-    TrackerApplication app;
+    TrackerApplication app(host, AppDevices());
     Tracker& tracker = app.tracker;
     app.OnCreate();
     if (!tracker.screen.font || !tracker.screen.buttonImage) {

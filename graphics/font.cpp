@@ -9,7 +9,7 @@ namespace {
 constexpr int CELL_FONT_FIRST = 32;
 constexpr int CELL_FONT_COUNT = 96;
 
-DefaultFontLoader defaultFontLoader = nullptr;
+DefaultFontLoader defaultFontLoader;
 
 }  // namespace
 
@@ -50,7 +50,7 @@ std::shared_ptr<Font> MakeCellFont(std::shared_ptr<Picture> image, bool crop) {
 }
 
 void SetDefaultFontLoader(DefaultFontLoader loader) {
-  defaultFontLoader = loader;
+  defaultFontLoader = std::move(loader);
 }
 
 void SetDrawFont(std::shared_ptr<Font> font) {

@@ -1,6 +1,7 @@
 // Bitmap fonts: a page picture and a glyph per character code.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -39,7 +40,7 @@ std::shared_ptr<Font> MakeCellFont(std::shared_ptr<Picture> image, bool crop);
 
 // Where the default font comes from: graphics reads no files, so the program installs a loader.
 // Without one there is no default font.
-using DefaultFontLoader = std::shared_ptr<Font> (*)();
+using DefaultFontLoader = std::function<std::shared_ptr<Font>()>;
 void SetDefaultFontLoader(DefaultFontLoader loader);
 
 // Selects the current font; none selects the default font, loading it first while there is

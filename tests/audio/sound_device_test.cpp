@@ -330,22 +330,28 @@ TEST_F(SoundDeviceTest, BufferFormatsFollowTheSampleShape) {
 
 TEST_F(SoundDeviceTest, FrameworkFunctionsReachTheDevice) {
   // Bare names are found in the data folder; unknown ones give none.
-  std::shared_ptr<Sound> sound = LoadSoundResource(u"ramp_c_64.wav");
+  SoundDevice* audio = &Audio();
+  std::shared_ptr<Sound> sound = LoadSoundResource(host, audio, u"ramp_c_64.wav");
   ASSERT_TRUE(sound && sound->sample);
-  EXPECT_FALSE(LoadSoundResource(u"no_such_wave.wav"));
+  EXPECT_FALSE(LoadSoundResource(host, audio, u"no_such_wave.wav"));
+  // Without a device nothing is made and nothing happens.
+  EXPECT_FALSE(LoadSoundResource(host, nullptr, u"ramp_c_64.wav"));
+  PlaySoundOnChannel(nullptr, sound.get(), 7, 1);
+  SetSoundChannelVolume(nullptr, 7, 0.5f);
+  StopSoundChannel(nullptr, 7);
 
-  PlaySoundOnChannel(nullptr, 7, 1);
+  PlaySoundOnChannel(audio, nullptr, 7, 1);
   Sound empty;
-  PlaySoundOnChannel(&empty, 7, 1);
+  PlaySoundOnChannel(audio, &empty, 7, 1);
   EXPECT_EQ(Audio().GetChannelState(7), CHANNEL_STOPPED);
 
-  SetSoundChannelVolume(7, 0.5f);
-  SetSoundChannelRate(7, 2.0f);
-  PlaySoundOnChannel(sound.get(), 7, 1);
+  SetSoundChannelVolume(audio, 7, 0.5f);
+  SetSoundChannelRate(audio, 7, 2.0f);
+  PlaySoundOnChannel(audio, sound.get(), 7, 1);
   EXPECT_EQ(Audio().GetChannelState(7), CHANNEL_PLAYING);
   EXPECT_NEAR(Level(), 12000 / 32768.0 / std::sqrt(3.0) * 0.5, 0.005);
   ExpectPeriod(loopback.Render(512), 32);
-  StopSoundChannel(7);
+  StopSoundChannel(audio, 7);
   EXPECT_EQ(Audio().GetChannelState(7), CHANNEL_STOPPED);
 }
 
@@ -391,7 +397,6 @@ TEST(SoundDeviceBuffers, SampleOfAnEarlierDeviceLeavesTheLaterDevicesBuffersAlon
 
     LoopbackAudio second(kRate);
     ASSERT_TRUE(second.Ready());
-    EXPECT_EQ(AudioDevice(), &second.Audio());
     std::shared_ptr<Sample> current = second.Audio().LoadSample(*ramp);
     ASSERT_NE(current->buffer, 0u);
     // The clash the devices must keep apart.

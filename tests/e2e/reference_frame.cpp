@@ -28,9 +28,11 @@ std::optional<Image> RenderReferenceFrame(const std::function<void(Tracker&)>& p
     SetCanvasSize(640, 475);
     RecordingAudio audio;
     InputState input;
-    SetInputDevice(&input);
+    AppDevices devices;
+    devices.audio = &audio;
+    devices.input = &input;
     {
-      TrackerApplication app;
+      TrackerApplication app(host, devices);
       Tracker& engine = app.tracker;
       app.OnCreate();
       engine.OnUpdate();
@@ -64,7 +66,6 @@ std::optional<Image> RenderReferenceFrame(const std::function<void(Tracker&)>& p
     }
     GraphicsContext().font = nullptr;
     GraphicsContext().defaultFont = nullptr;
-    SetInputDevice(nullptr);
     InstallGraphicsDevice(nullptr);
   }
   // GLFW is not terminated: the GL driver stays loaded until the process ends, so the leak

@@ -57,7 +57,7 @@ void GlTest::SetUp() {
   SetCanvasSize(host.WindowWidth(), host.WindowHeight());
   GraphicsContext().font = nullptr;
   GraphicsContext().defaultFont = nullptr;
-  SetDefaultFontLoader(LoadDefaultFont);
+  SetDefaultFontLoader([&host] { return LoadDefaultFont(host); });
   GlRenderer::forceTextureRetry = false;
 }
 

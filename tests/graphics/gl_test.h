@@ -48,6 +48,8 @@ class GlTest : public ::testing::Test {
   std::vector<Rgb> Region(int x, int y, int w, int h);
 
   std::unique_ptr<GlRenderer> device;
+  // The test program's host, which loads the pictures.
+  TestHost& host = GraphicsTestHost();
 };
 
 // A folder of its own under the system's temporary folder, removed with the object.

@@ -11,13 +11,13 @@ namespace {
 using ImageTest = GlTest;
 
 TEST_F(ImageTest, LoadsFromTheDataFolderByBareName) {
-  std::shared_ptr<Picture> image = LoadImageResource(u"button1.png", defaultImageFlags);
+  std::shared_ptr<Picture> image = LoadImageResource(host, u"button1.png", defaultImageFlags);
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->width, 32);
   EXPECT_EQ(image->height, image->surface->GetHeight());
   ASSERT_EQ(image->frames.size(), 1u);
   EXPECT_EQ(image->flags, IMAGE_WHOLE_SURFACE);
-  EXPECT_EQ(LoadImageResource(u"no-such-picture.png", 0), nullptr);
+  EXPECT_EQ(LoadImageResource(host, u"no-such-picture.png", 0), nullptr);
 }
 
 TEST_F(ImageTest, FlagsSetSizeFrameAndHandle) {
@@ -39,7 +39,7 @@ TEST_F(ImageTest, FlagsSetSizeFrameAndHandle) {
   };
   for (const Case& c : cases) {
     std::shared_ptr<Picture> image =
-        LoadImageResource(FromLatin1(folder.File("block.png")), c.flags);
+        LoadImageResource(host, FromLatin1(folder.File("block.png")), c.flags);
     ASSERT_NE(image, nullptr);
     SCOPED_TRACE(c.flags);
     EXPECT_EQ(image->width, c.width);
@@ -63,9 +63,9 @@ TEST_F(ImageTest, DrawImageFramePlacesTheHandleAndSkipsThePadding) {
   TempFolder folder;
   WritePng(folder.File("framed.png"), 12, 8, pixels);
   const String path = FromLatin1(folder.File("framed.png"));
-  std::shared_ptr<Picture> centred = LoadImageResource(path, IMAGE_MID_HANDLE);
+  std::shared_ptr<Picture> centred = LoadImageResource(host, path, IMAGE_MID_HANDLE);
   std::shared_ptr<Picture> padded =
-      LoadImageResource(path, IMAGE_X_PADDING | IMAGE_Y_PADDING | IMAGE_MID_HANDLE);
+      LoadImageResource(host, path, IMAGE_X_PADDING | IMAGE_Y_PADDING | IMAGE_MID_HANDLE);
   ASSERT_NE(centred, nullptr);
   ASSERT_NE(padded, nullptr);
 

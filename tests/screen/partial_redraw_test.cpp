@@ -68,8 +68,9 @@ class PartialRedraw : public ::testing::Test {
     device = std::make_unique<GlRenderer>(kWidth, kHeight);
     InstallGraphicsDevice(device.get());
     SetCanvasSize(kWidth, kHeight);
-    SetInputDevice(&input);
-    app = std::make_unique<TrackerApplication>();
+    AppDevices devices;
+    devices.input = &input;
+    app = std::make_unique<TrackerApplication>(host, devices);
     app->OnCreate();
     engine = &app->tracker;
     ForgetKeptFrame();
@@ -79,7 +80,6 @@ class PartialRedraw : public ::testing::Test {
     app.reset();
     GraphicsContext().font = nullptr;
     GraphicsContext().defaultFont = nullptr;
-    SetInputDevice(nullptr);
     InstallGraphicsDevice(nullptr);
     device.reset();
   }

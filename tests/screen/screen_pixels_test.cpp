@@ -75,10 +75,12 @@ TEST(ScreenPixels, AFreshTrackersFrameOnTheRealRenderer) {
     SetCanvasSize(640, 475);
     RecordingAudio audio;
     InputState input;
-    SetInputDevice(&input);
+    AppDevices devices;
+    devices.audio = &audio;
+    devices.input = &input;
 
     {
-      TrackerApplication app;
+      TrackerApplication app(host, devices);
       Tracker& engine = app.tracker;
       app.OnCreate();
       engine.OnUpdate();  // the first update, as the running program has it before a frame
@@ -156,7 +158,6 @@ TEST(ScreenPixels, AFreshTrackersFrameOnTheRealRenderer) {
     }
     GraphicsContext().font = nullptr;
     GraphicsContext().defaultFont = nullptr;
-    SetInputDevice(nullptr);
     InstallGraphicsDevice(nullptr);
   }
   // GLFW is not terminated: the GL driver stays loaded until the process ends, so the leak

@@ -41,8 +41,10 @@ SoakTracker::SoakTracker(const String& programFolder, Screen screen, SoundDevice
     InstallGraphicsDevice(recorder.get());
   }
   audio = std::make_unique<CheckingAudio>(innerAudio);
-  SetInputDevice(&input);
-  app = std::make_unique<TrackerApplication>();
+  AppDevices devices;
+  devices.audio = audio.get();
+  devices.input = &input;
+  app = std::make_unique<TrackerApplication>(host, devices);
   engine = &app->tracker;
   app->OnCreate();
 }
@@ -52,7 +54,6 @@ SoakTracker::~SoakTracker() {
   app.reset();
   GraphicsContext().font = nullptr;
   GraphicsContext().defaultFont = nullptr;
-  if (InputDevice() == &input) SetInputDevice(nullptr);
   InstallGraphicsDevice(nullptr);
   audio.reset();
   if (host.GetGLFWwindow()) glfwMakeContextCurrent(host.GetGLFWwindow());

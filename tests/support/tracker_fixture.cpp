@@ -4,15 +4,17 @@
 #include "platform/input/key_translation.h"
 
 TrackerFixture::TrackerFixture(const String& folder, const std::set<std::string>& failingSamples,
-                               const std::string& recoveryPath)
+                               const std::string& recoveryPath, Requester* requester)
     : host(folder) {
   host.manualClock = true;
   host.standInSamples = true;
   host.failingSamples = failingSamples;
   InstallGraphicsDevice(&graphics);
-  SetAudioDevice(&audio);
-  SetInputDevice(&input);
-  app = std::make_unique<TrackerApplication>();
+  AppDevices devices;
+  devices.audio = &audio;
+  devices.input = &input;
+  devices.requester = requester;
+  app = std::make_unique<TrackerApplication>(host, devices);
   engine = &app->tracker;
   if (!recoveryPath.empty()) app->recovery = std::make_unique<RecoveryCopy>(recoveryPath);
   app->OnCreate();
@@ -25,7 +27,6 @@ TrackerFixture::~TrackerFixture() {
   engine = nullptr;
   app.reset();
   SetDrawFont(nullptr);
-  if (InputDevice() == &input) SetInputDevice(nullptr);
   if (InstalledGraphicsDevice() == &graphics) InstallGraphicsDevice(nullptr);
 }
 

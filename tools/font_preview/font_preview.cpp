@@ -161,9 +161,9 @@ int main(int argc, char** argv) {
   GlRenderer device(size.width, size.height);
   InstallGraphicsDevice(&device);
   SetCanvasSize(640, 475);
-  std::shared_ptr<Font> defaultFont = LoadCellFont(u"default_font.png", true);
-  std::shared_ptr<Font> trackerFont = LoadCellFont(u"tracker_font.png", false);
-  std::shared_ptr<Picture> button = LoadImageResource(u"button1.png", defaultImageFlags);
+  std::shared_ptr<Font> defaultFont = LoadCellFont(host, u"default_font.png", true);
+  std::shared_ptr<Font> trackerFont = LoadCellFont(host, u"tracker_font.png", false);
+  std::shared_ptr<Picture> button = LoadImageResource(host, u"button1.png", defaultImageFlags);
   if (!defaultFont || !trackerFont || !button) {
     std::fprintf(stderr, "font_preview: the pictures in data/ cannot be loaded\n");
     return 1;

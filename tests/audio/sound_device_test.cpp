@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "app/resources.h"
+#include "audio/music.h"
 #include "audio/sound.h"
 #include "tests/audio/wav_fixture.h"
 #include "tests/support/audio_analysis.h"
@@ -175,6 +176,38 @@ TEST_F(SoundDeviceTest, PauseResumeAndStop) {
   Audio().PlayOnChannel(ramp, 4, 1);
   EXPECT_EQ(Audio().GetChannelState(4), CHANNEL_PLAYING);
   EXPECT_NEAR(Level(), playing, playing * 0.01);
+}
+
+// Music plays on a channel of its own: its gain, pause and stop leave the sample channels alone,
+// and theirs leave the music alone.
+TEST_F(SoundDeviceTest, MusicPlaysOnItsOwnChannel) {
+  const std::optional<AudioFileData> music = host.LoadAudioFile(u"taliscor://data/ramp_c_64.wav");
+  ASSERT_TRUE(music);
+  ASSERT_EQ(PlayMusic(Audio(), *music, 1), 0);
+  EXPECT_EQ(GetMusicState(Audio()), CHANNEL_PLAYING);
+  const double full = Level();
+  ASSERT_GT(full, 0.1);
+  SetMusicGain(Audio(), 0.5f);
+  EXPECT_NEAR(Level(), full * 0.5, full * 0.01);
+
+  // A sample channel started and stopped beside it changes nothing of the music.
+  Audio().PlayOnChannel(ramp, 0, 1);
+  Audio().StopChannel(0);
+  EXPECT_NEAR(Level(), full * 0.5, full * 0.01);
+
+  PauseMusic(Audio());
+  EXPECT_EQ(GetMusicState(Audio()), CHANNEL_PAUSED);
+  EXPECT_EQ(Level(), 0.0);
+  ResumeMusic(Audio());
+  EXPECT_EQ(GetMusicState(Audio()), CHANNEL_PLAYING);
+  EXPECT_NEAR(Level(), full * 0.5, full * 0.01);
+
+  // Stopping the music leaves a sample channel playing.
+  Audio().PlayOnChannel(ramp, 3, 1);
+  StopMusic(Audio());
+  EXPECT_EQ(GetMusicState(Audio()), CHANNEL_STOPPED);
+  EXPECT_EQ(Audio().GetChannelState(3), CHANNEL_PLAYING);
+  EXPECT_NEAR(Level(), full, full * 0.01);
 }
 
 TEST_F(SoundDeviceTest, SuspendAndResumeKeepTheRecordedStates) {

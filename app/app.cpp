@@ -2,36 +2,14 @@
 
 #include "runtime/runtime_error.h"
 
-namespace {
-Application* theApp = nullptr;
-AppDelegate* theDelegate = nullptr;
-}  // namespace
-
-Application::Application() {
-  if (theApp) RuntimeError(u"App has already been created");
-  theApp = this;
-  theDelegate = new AppDelegate();
-  if (Host* host = Host::Current()) host->SetDelegate(theDelegate);
+Application::Application(GlfwHost& host, AppDevices devices) : host(host), devices(devices) {
+  // A host hands its events to one delegate: a second application on it would take the first
+  // one's events away.
+  if (host.Delegate()) RuntimeError(u"App has already been created");
+  delegate = std::make_unique<AppDelegate>(*this, host, devices);
+  host.SetDelegate(delegate.get());
 }
 
 Application::~Application() {
-  if (theApp != this) return;
-  if (Host* host = Host::Current()) {
-    if (host->Delegate() == theDelegate) host->SetDelegate(nullptr);
-  }
-  delete theDelegate;
-  theDelegate = nullptr;
-  theApp = nullptr;
-}
-
-Application* Application::App() {
-  return theApp;
-}
-
-AppDelegate* InstalledDelegate() {
-  return theDelegate;
-}
-
-void SetUpdateRate(int hz) {
-  Host::Current()->SetUpdateRate(hz);
+  if (host.Delegate() == delegate.get()) host.SetDelegate(nullptr);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "graphics/drawing.h"
 #include "platform/host.h"
@@ -9,13 +10,28 @@
 class GlRenderer;
 class SoundDevice;
 class InputState;
+class Requester;
 
-// Application base: the three hooks called by the delegate. Creating one installs a
-// AppDelegate as the host's delegate; only one may exist at a time.
+// The devices the program object makes before the application and hands to it: the sound device
+// it plays on (none: silent), the input state the host's events fill (none: no input) and the
+// requester that shows its dialogs (none: every dialog is cancelled).
+struct AppDevices {
+  SoundDevice* audio = nullptr;
+  InputState* input = nullptr;
+  Requester* requester = nullptr;
+};
+
+class AppDelegate;
+
+// Application base: the hooks called by the delegate. Creating one installs an AppDelegate as
+// the host's delegate; a host serves one application at a time.
 class Application {
  public:
-  Application();
+  Application(GlfwHost& host, AppDevices devices);
   virtual ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
   // Creating may load pictures on the context's device and select its font; rendering draws
   // with it.
   virtual int OnCreate(DrawingContext& /*draw*/) { return 0; }
@@ -27,15 +43,22 @@ class Application {
   // A termination signal arrived; the process ends after this returns.
   virtual void OnTerminate(int /*signal*/) {}
 
-  // The application object of the process, or none.
-  static Application* App();
+  GlfwHost& Host() const { return host; }
+  const AppDevices& Devices() const { return devices; }
+  AppDelegate& Delegate() { return *delegate; }
+
+ private:
+  GlfwHost& host;
+  AppDevices devices;
+  std::unique_ptr<AppDelegate> delegate;
 };
 
-// Owns the renderer with its drawing context, the sound device and the input device, and calls
-// the application's hooks.
+// Hands the host's events to the application: input to the input state, updates between the
+// sound device's change brackets, frames to the renderer and its drawing context, which it
+// makes when the window opens.
 class AppDelegate : public HostDelegate {
  public:
-  AppDelegate();
+  AppDelegate(Application& app, GlfwHost& host, AppDevices devices);
   ~AppDelegate() override;
 
   void StartProgram() override;
@@ -45,20 +68,24 @@ class AppDelegate : public HostDelegate {
   void RenderProgram() override;
   void KeyEvent(int event, int data) override;
   void MouseEvent(int event, int data, float x, float y, float z) override;
-  void TouchEvent(int event, int data, float x, float y) override;
-  void MotionEvent(int event, int data, float x, float y, float z) override;
   void DiscardGraphics() override;
   void TerminateProgram(int signal) override;
 
   std::unique_ptr<GlRenderer> graphics;
   // Draws on graphics; the canvas is the screen's 640 x 475.
   DrawingContext drawing;
-  std::unique_ptr<SoundDevice> audio;
-  std::unique_ptr<InputState> input;
+
+ private:
+  // The display modes of the primary monitor in first-seen order, and the desktop mode.
+  struct KnownDisplayMode {
+    int width = 0;
+    int height = 0;
+  };
+  void BuildDisplayModes();
+
+  Application& app;
+  GlfwHost& host;
+  AppDevices devices;
+  std::vector<KnownDisplayMode> displayModes;
+  KnownDisplayMode desktopMode;
 };
-
-// The process-wide delegate (set when the application is created).
-AppDelegate* InstalledDelegate();
-
-// Sets the host's update rate (updates per second; 0 = one update per loop pass).
-void SetUpdateRate(int hz);

@@ -12,15 +12,6 @@
 
 namespace {
 
-struct KnownDisplayMode {
-  int width = 0;
-  int height = 0;
-};
-
-// The display modes of the primary monitor in first-seen order, and the desktop mode.
-std::vector<KnownDisplayMode> displayModes;
-KnownDisplayMode desktopMode;
-
 // Framebuffer pixels per window coordinate (1 where the window system does not scale windows).
 double PixelsPerUnit(int pixels, int units) {
   return units > 0 && pixels > 0 ? static_cast<double>(pixels) / units : 1.0;
@@ -30,34 +21,32 @@ ScreenPlacement CurrentPlacement(const WindowSize& size) {
   return PlaceScreen(size.framebufferWidth, size.framebufferHeight, Settings::MAX_ZOOM);
 }
 
-void BuildDisplayModes(const DrawingContext& drawing) {
-  Host* host = Host::Current();
+}  // namespace
+
+AppDelegate::AppDelegate(Application& app, GlfwHost& host, AppDevices devices)
+    : app(app), host(host), devices(devices) {}
+
+AppDelegate::~AppDelegate() = default;
+
+void AppDelegate::BuildDisplayModes() {
   displayModes.clear();
-  for (const DisplayMode& mode : host->DisplayModes()) {
+  for (const DisplayMode& mode : host.DisplayModes()) {
     bool seen = false;
     for (const KnownDisplayMode& known : displayModes) {
       if (known.width * 65536 + known.height == mode.width * 65536 + mode.height) seen = true;
     }
     if (!seen) displayModes.push_back({mode.width, mode.height});
   }
-  if (std::optional<DisplayMode> desktop = host->DesktopMode()) {
+  if (std::optional<DisplayMode> desktop = host.DesktopMode()) {
     desktopMode = {desktop->width, desktop->height};
   } else {
     desktopMode = {drawing.CanvasWidth(), drawing.CanvasHeight()};
   }
 }
 
-}  // namespace
-
-AppDelegate::AppDelegate() = default;
-AppDelegate::~AppDelegate() {
-  if (InputDevice() == input.get()) SetInputDevice(nullptr);
-  if (AudioDevice() == audio.get()) SetAudioDevice(nullptr);
-}
-
 void AppDelegate::StartProgram() {
   // The host has just opened the window, with a new GL context.
-  const WindowSize size = GlfwHost::Current()->CurrentWindowSize();
+  const WindowSize size = host.CurrentWindowSize();
   graphics = std::make_unique<GlRenderer>(size.width, size.height);
   graphics->StartContext();
   drawing.SetDevice(graphics.get());
@@ -65,37 +54,33 @@ void AppDelegate::StartProgram() {
   drawing.SetCanvasSize(SCREEN_WIDTH, SCREEN_HEIGHT);
   // Selecting no font selects the default font, which comes from the data folder.
   GlRenderer* device = graphics.get();
-  drawing.SetDefaultFontLoader([device] { return LoadDefaultFont(device); });
+  drawing.SetDefaultFontLoader([this, device] { return LoadDefaultFont(host, device); });
   drawing.SetDrawFont(nullptr);
-  audio = std::make_unique<SoundDevice>();
-  input = std::make_unique<InputState>();
-  SetInputDevice(input.get());
-  BuildDisplayModes(drawing);
-  Application::App()->OnCreate(drawing);
+  BuildDisplayModes();
+  app.OnCreate(drawing);
 }
 
 void AppDelegate::SuspendProgram() {
-  if (audio) audio->SuspendChannels();
+  if (devices.audio) devices.audio->SuspendChannels();
 }
 
 void AppDelegate::ResumeProgram() {
-  if (audio) audio->ResumeChannels();
+  if (devices.audio) devices.audio->ResumeChannels();
 }
 
 void AppDelegate::UpdateProgram() {
-  input->BeginUpdate();
+  if (devices.input) devices.input->BeginUpdate(&host);
   // One update's sound changes reach the mixer together.
-  audio->BeginChanges();
-  Application::App()->OnUpdate();
-  audio->ApplyChanges();
-  input->EndUpdate();
+  if (devices.audio) devices.audio->BeginChanges();
+  app.OnUpdate();
+  if (devices.audio) devices.audio->ApplyChanges();
+  if (devices.input) devices.input->EndUpdate();
 }
 
 void AppDelegate::RenderProgram() {
-  GlfwHost* host = GlfwHost::Current();
   // The sizes the window callbacks reported: asking the window system every frame costs
   // round trips to the X server.
-  const WindowSize size = host->KnownWindowSize();
+  const WindowSize size = host.KnownWindowSize();
   // The screen at the largest whole zoom that fits, centred: the renderer maps its 640 x 475
   // coordinates to that area of the framebuffer, and on a whole frame clears the rest black.
   const ScreenPlacement place = CurrentPlacement(size);
@@ -105,21 +90,20 @@ void AppDelegate::RenderProgram() {
   graphics->SetWindowSize(SCREEN_WIDTH, SCREEN_HEIGHT, areaWidth, areaHeight);
   graphics->SetFramePlacement(place.left, size.framebufferHeight - place.top - areaHeight,
                               size.framebufferWidth, size.framebufferHeight);
-  const bool whole = host->TakeWholeFrameRequest();
+  const bool whole = host.TakeWholeFrameRequest();
   if (whole) drawing.ForgetKeptFrame();
   // Swapped buffers lose their picture, the border too; a kept one needs it once.
-  if (whole || !host->KeepsBackBuffer()) graphics->ClearWholeOnNextFrame();
+  if (whole || !host.KeepsBackBuffer()) graphics->ClearWholeOnNextFrame();
   // The frame is listed first and compared with the last one: nothing is painted or shown when
   // they are equal. A kept back buffer gets only the changed rectangles painted and shown. The
   // drawing context begins and ends the device's frame when it paints.
-  drawing.BeginDrawing(host->KeepsBackBuffer() ? DrawMode::CHANGES_ONLY
-                                               : DrawMode::WHOLE_ON_CHANGE);
-  Application::App()->OnRender(drawing);
+  drawing.BeginDrawing(host.KeepsBackBuffer() ? DrawMode::CHANGES_ONLY : DrawMode::WHOLE_ON_CHANGE);
+  app.OnRender(drawing);
   const FrameDamage& painted = drawing.EndDrawing();
   if (painted.Empty()) return;
   if (whole) {
     const FramebufferRect all{0, 0, size.framebufferWidth, size.framebufferHeight};
-    host->PresentFrame(&all, 1);
+    host.PresentFrame(&all, 1);
     return;
   }
   // Screen rectangles straight to the framebuffer pixels that show them.
@@ -128,16 +112,18 @@ void AppDelegate::RenderProgram() {
     const PixelRect& r = painted.rects[i];
     rects[i] = FramebufferRectOf(place, r.x, r.y, r.width, r.height);
   }
-  host->PresentFrame(rects, painted.count);
+  host.PresentFrame(rects, painted.count);
 }
 
 void AppDelegate::KeyEvent(int event, int data) {
+  InputState* input = devices.input;
+  if (!input) return;
   switch (event) {
     case EVENT_KEY_DOWN:
       input->PutKeyHit(data);
       // The back key and the window's close key end the program, unless the application takes
       // the request over (to ask about unsaved work in its next update).
-      if ((data & ~16) == KEY_BACK && Application::App()->OnClose()) QuitProgram();
+      if ((data & ~16) == KEY_BACK && app.OnClose()) QuitProgram();
       break;
     case EVENT_KEY_UP:
       input->PutKeyRelease(data);
@@ -154,15 +140,15 @@ void AppDelegate::MouseEvent(int event, int data, float x, float y, float z) {
   // The pointer in screen coordinates: window units to framebuffer pixels, less the border,
   // divided by the zoom. A wheel turn carries no position.
   if (z == 0) {
-    if (GlfwHost* host = GlfwHost::Current()) {
-      const WindowSize size = host->KnownWindowSize();
-      const ScreenPoint point = ScreenPointAt(
-          CurrentPlacement(size), x * PixelsPerUnit(size.framebufferWidth, size.width),
-          y * PixelsPerUnit(size.framebufferHeight, size.height));
-      x = static_cast<float>(point.x);
-      y = static_cast<float>(point.y);
-    }
+    const WindowSize size = host.KnownWindowSize();
+    const ScreenPoint point =
+        ScreenPointAt(CurrentPlacement(size), x * PixelsPerUnit(size.framebufferWidth, size.width),
+                      y * PixelsPerUnit(size.framebufferHeight, size.height));
+    x = static_cast<float>(point.x);
+    y = static_cast<float>(point.y);
   }
+  InputState* input = devices.input;
+  if (!input) return;
   switch (event) {
     case EVENT_MOUSE_DOWN:
       input->PutKeyHit(data + 1);
@@ -181,31 +167,8 @@ void AppDelegate::MouseEvent(int event, int data, float x, float y, float z) {
   }
 }
 
-void AppDelegate::TouchEvent(int event, int data, float x, float y) {
-  // Only fingers 0-31 have key codes (384-415); any other finger number is ignored.
-  if (data < 0 || data >= InputState::TOUCH_FINGERS) return;
-  switch (event) {
-    case EVENT_TOUCH_DOWN:
-      input->PutKeyHit(KEY_TOUCH0 + data);
-      input->SetTouch(data, x, y);
-      break;
-    case EVENT_TOUCH_UP:
-      input->PutKeyRelease(KEY_TOUCH0 + data);
-      break;
-    case EVENT_TOUCH_MOVE:
-      input->SetTouch(data, x, y);
-      break;
-    default:
-      break;
-  }
-}
-
-void AppDelegate::MotionEvent(int event, int /*data*/, float x, float y, float z) {
-  if (event == EVENT_MOTION_ACCEL) input->SetAccel(x, y, z);
-}
-
 void AppDelegate::TerminateProgram(int signal) {
-  if (Application::App()) Application::App()->OnTerminate(signal);
+  app.OnTerminate(signal);
 }
 
 void AppDelegate::DiscardGraphics() {

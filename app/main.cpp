@@ -9,9 +9,11 @@
 
 #include "app/command_line.h"
 #include "app/tracker_application.h"
+#include "audio/sound_device.h"
 #include "platform/dialogs/desktop_requester.h"
 #include "platform/files/data_path.h"
 #include "platform/host.h"
+#include "platform/input/input_device.h"
 #include "runtime/crash_copy.h"
 #include "runtime/print.h"
 #include "runtime/runtime_error.h"
@@ -53,20 +55,24 @@ int main(int argc, char** argv) {
     PrintLine(u"glfwInit failed");
     std::exit(-1);
   }
+  // The program's host, sound device and input state live until the process ends (the sound
+  // device is closed on the way out, see runtime/process_hooks.h); the host hands its events to
+  // the application, which plays on the device and reads the input state.
   TrackerHost* host = new TrackerHost();
   // The tracker's dialogs are the desktop's own, attached to the tracker's window.
-  static DesktopRequester desktopRequester(ProgramFolder, []() -> GLFWwindow* {
-    GlfwHost* host = GlfwHost::Current();
-    return host ? host->GetGLFWwindow() : nullptr;
-  });
-  SetRequester(&desktopRequester);
+  static DesktopRequester desktopRequester(
+      ProgramFolder, [host]() -> GLFWwindow* { return host->GetGLFWwindow(); });
   InstallSignalHandlers();
   if (!std::setlocale(LC_CTYPE, "en_US.UTF-8")) std::setlocale(LC_CTYPE, "");
 
   try {
     // The application object lives until the process ends. It keeps its settings in the
     // user's configuration folder.
-    TrackerApplication* application = new TrackerApplication();
+    AppDevices devices;
+    devices.audio = new SoundDevice();
+    devices.input = new InputState();
+    devices.requester = &desktopRequester;
+    TrackerApplication* application = new TrackerApplication(*host, devices);
     application->recovery = std::make_unique<RecoveryCopy>(RecoveryCopy::DefaultPath());
     // A crash writes the unsaved song to the same file from buffers made ready here; a song's
     // copy is at most about 130 KB, so they seldom need to grow.

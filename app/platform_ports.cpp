@@ -11,19 +11,6 @@
 
 namespace {
 
-// Alt as the input device saw it, or as the window has it now.
-bool AltHeld() {
-  if (IsKeyDown(KEY_ALT)) return true;
-  GlfwHost* host = GlfwHost::Current();
-  GLFWwindow* window = host ? host->GetGLFWwindow() : nullptr;
-  return window && (glfwGetKey(window, GLFW_KEY_LEFT_ALT) == GLFW_PRESS ||
-                    glfwGetKey(window, GLFW_KEY_RIGHT_ALT) == GLFW_PRESS);
-}
-
-bool ModifierHeld() {
-  return IsKeyDown(KEY_CONTROL) || AltHeld();
-}
-
 // Mouse buttons and the modifiers themselves are never taken for shortcuts.
 bool KeyboardKey(int key) {
   return key > KEY_MMB && key != KEY_SHIFT && key != KEY_CONTROL && key != KEY_ALT;
@@ -31,88 +18,91 @@ bool KeyboardKey(int key) {
 
 }  // namespace
 
+bool PlatformInput::Held(int key) const {
+  return device && device->KeyDown(key);
+}
+
+// Alt as the input device saw it, or as the window has it now.
+bool PlatformInput::AltHeld() {
+  if (Held(KEY_ALT)) return true;
+  GLFWwindow* window = host.GetGLFWwindow();
+  return window && (glfwGetKey(window, GLFW_KEY_LEFT_ALT) == GLFW_PRESS ||
+                    glfwGetKey(window, GLFW_KEY_RIGHT_ALT) == GLFW_PRESS);
+}
+
+bool PlatformInput::ModifierHeld() {
+  return Held(KEY_CONTROL) || AltHeld();
+}
+
 int PlatformInput::KeyHits(int key) {
   if (KeyboardKey(key) && ModifierHeld()) return 0;
   // Presses made with Control held are shortcuts, even when Control is up by now.
-  const InputState* device = InputDevice();
-  const int control = device && KeyboardKey(key) ? device->ControlKeyHit(key) : 0;
-  return KeyHitCount(key) - control;
+  if (!device) return 0;
+  const int control = KeyboardKey(key) ? device->ControlKeyHit(key) : 0;
+  return device->KeyHit(key) - control;
 }
 
 bool PlatformInput::KeyDown(int key) {
   if (KeyboardKey(key) && ModifierHeld()) return false;
-  return IsKeyDown(key);
+  return Held(key);
 }
 
 int PlatformInput::ShortcutHits(int key) {
-  const InputState* device = InputDevice();
   if (!device || AltHeld()) return 0;
   return device->ControlKeyHit(key);
 }
 
 int PlatformInput::ShiftShortcutHits(int key) {
-  const InputState* device = InputDevice();
   if (!device || AltHeld()) return 0;
   return device->ControlShiftKeyHit(key);
 }
 
 int PlatformInput::AltHits(int key) {
-  const InputState* device = InputDevice();
-  if (!device || IsKeyDown(KEY_CONTROL)) return 0;
+  if (!device || Held(KEY_CONTROL)) return 0;
   return device->AltKeyHit(key);
 }
 
 int PlatformInput::ShiftHits(int key) {
   if (KeyboardKey(key) && ModifierHeld()) return 0;
-  const InputState* device = InputDevice();
   return device ? device->ShiftKeyHit(key) : 0;
 }
 
 int PlatformInput::NextChar() {
-  if (ModifierHeld()) return 0;
-  return ::NextChar();
+  if (!device || ModifierHeld()) return 0;
+  return device->GetChar();
 }
 
 int PlatformInput::Clicks() {
-  return MouseHitCount(0);
+  return device ? device->MouseHit(0) : 0;
 }
 
 bool PlatformInput::Active() {
-  InputState* device = InputDevice();
   return device && device->Active();
 }
 
 float PlatformInput::MouseX() {
-  return ::MouseX();
+  return device ? device->MouseX() : 0;
 }
 
 float PlatformInput::MouseY() {
-  return ::MouseY();
+  return device ? device->MouseY() : 0;
 }
 
 int PlatformInput::WheelSteps() {
-  const InputState* device = InputDevice();
   return device ? device->WheelSteps() : 0;
 }
 
 float PlatformInput::WheelX() {
-  const InputState* device = InputDevice();
   return device ? device->WheelX() : 0;
 }
 
 float PlatformInput::WheelY() {
-  const InputState* device = InputDevice();
   return device ? device->WheelY() : 0;
 }
 
-namespace {
-
-// A dialog covered the window: show it whole again.
-void RedrawAfterDialog() {
-  if (GlfwHost* host = GlfwHost::Current()) host->RequestWholeFrame();
+void PlatformSongDialogs::RedrawAfterDialog() {
+  host.RequestWholeFrame();
 }
-
-}  // namespace
 
 String PlatformSongDialogs::RequestFile(const String& title, const String& filter, bool save,
                                         const String& initialPath) {
@@ -139,7 +129,7 @@ String PlatformSongDialogs::RequestFile(const String& title, const String& filte
         DecodeTextFileBytes(reinterpret_cast<const unsigned char*>(folder.data()), folder.size()) +
         u"/" + fileName;
   }
-  const String chosen = ::RequestFile(title, filter, save, start);
+  const String chosen = ::RequestFile(requester, &host, title, filter, save, start);
   RedrawAfterDialog();
   const size_t slash = chosen.rfind(u'/');
   if (slash != String::npos && slash > 0) chooserFolder = EncodeUtf8(chosen.substr(0, slash));
@@ -147,19 +137,19 @@ String PlatformSongDialogs::RequestFile(const String& title, const String& filte
 }
 
 bool PlatformSongDialogs::ConfirmDialog(const String& title, const String& message, bool serious) {
-  const bool confirmed = ::ConfirmDialog(title, message, serious);
+  const bool confirmed = ::ConfirmDialog(requester, &host, title, message, serious);
   RedrawAfterDialog();
   return confirmed;
 }
 
 Requester::Answer PlatformSongDialogs::Ask(const String& title, const String& message) {
-  const Requester::Answer answer = ::Ask(title, message);
+  const Requester::Answer answer = ::Ask(requester, title, message);
   RedrawAfterDialog();
   return answer;
 }
 
 SongDialogs::SaveChoice PlatformSongDialogs::AskToSave(const String& title, const String& message) {
-  const Requester::SaveAnswer answer = ::AskToSave(title, message);
+  const Requester::SaveAnswer answer = ::AskToSave(requester, &host, title, message);
   RedrawAfterDialog();
   switch (answer) {
     case Requester::SaveAnswer::SAVE:
@@ -175,10 +165,9 @@ SongDialogs::SaveChoice PlatformSongDialogs::AskToSave(const String& title, cons
 }
 
 bool PlatformSongDialogs::HasDialogs() {
-  return DialogsAvailable();
+  return DialogsAvailable(requester);
 }
 
 std::string PlatformSongDialogs::FileSystemPath(const String& path) {
-  Host* host = Host::Current();
-  return host ? host->FileSystemPath(path) : std::string();
+  return host.FileSystemPath(path);
 }

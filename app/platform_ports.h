@@ -1,5 +1,6 @@
-// The tracker's ports on the platform: its input is the process-wide input device, its dialogs
-// are the installed requester, its runtime paths and text files those of the host.
+// The tracker's ports on the platform: its input is the input state the program hands in, its
+// dialogs are the requester the program hands in, its runtime paths and text files those of the
+// host.
 #pragma once
 
 #include <string>
@@ -8,8 +9,15 @@
 #include "tracker/input/tracker_input.h"
 #include "tracker/store/song_dialogs.h"
 
+class GlfwHost;
+class InputState;
+
 class PlatformInput : public TrackerInput {
  public:
+  // Reads the input state (none: nothing held, hit or typed, the pointer at (0, 0)) and the
+  // host's window (for Alt as the window has it now).
+  PlatformInput(InputState* input, GlfwHost& host) : device(input), host(host) {}
+
   int KeyHits(int key) override;
   bool KeyDown(int key) override;
   int ShortcutHits(int key) override;
@@ -24,10 +32,26 @@ class PlatformInput : public TrackerInput {
   int WheelSteps() override;
   float WheelX() override;
   float WheelY() override;
+
+ private:
+  bool AltHeld();
+  bool ModifierHeld();
+  bool Held(int key) const;
+
+  InputState* device;
+  Requester* requester;
+  GlfwHost& host;
 };
 
 class PlatformSongDialogs : public SongDialogs {
  public:
+  // Shows its dialogs with the requester (none: every dialog is cancelled) over the host's
+  // window.
+  PlatformSongDialogs(Requester* requester, GlfwHost& host) : requester(requester), host(host) {}
+  // For tests that answer the dialogs from a script.
+  void UseRequester(Requester* other) { requester = other; }
+  Requester* UsedRequester() const { return requester; }
+
   // The file chooser opens in the folder of the file last chosen, when it still exists; empty:
   // in the folder the tracker asks for. Kept in the remembered settings.
   std::string chooserFolder;
@@ -40,4 +64,11 @@ class PlatformSongDialogs : public SongDialogs {
   Requester::Answer Ask(const String& title, const String& message);
   bool HasDialogs() override;
   std::string FileSystemPath(const String& path) override;
+
+ private:
+  // A dialog covered the window: show it whole again.
+  void RedrawAfterDialog();
+
+  Requester* requester;
+  GlfwHost& host;
 };

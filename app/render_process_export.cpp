@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "platform/files/data_path.h"
+#include "runtime/process_hooks.h"
 
 extern char** environ;
 
@@ -55,13 +55,8 @@ std::string TemporarySongFile(const std::string& bytes, std::string* error) {
   return name.data();
 }
 
-// The exports that exist, for the exit handler.
-std::mutex exportsMutex;
-std::vector<RenderProcessExport*> exports;
-
-void EndExportsAtExit() {
-  std::lock_guard<std::mutex> lock(exportsMutex);
-  for (RenderProcessExport* running : exports) running->EndAtExit();
+void EndExportAtExit(void* running) {
+  static_cast<RenderProcessExport*>(running)->EndAtExit();
 }
 
 }  // namespace
@@ -72,17 +67,11 @@ std::string RenderProgramBesideTracker() {
 
 RenderProcessExport::RenderProcessExport(std::string renderProgram)
     : program(std::move(renderProgram)) {
-  static const bool handlerInstalled = std::atexit(EndExportsAtExit) == 0;
-  (void)handlerInstalled;
-  std::lock_guard<std::mutex> lock(exportsMutex);
-  exports.push_back(this);
+  CloseAtExit(this, EndExportAtExit);
 }
 
 RenderProcessExport::~RenderProcessExport() {
-  {
-    std::lock_guard<std::mutex> lock(exportsMutex);
-    exports.erase(std::remove(exports.begin(), exports.end(), this), exports.end());
-  }
+  ForgetAtExit(this);
   Cancel();
   if (worker.joinable()) worker.join();
 }

@@ -1,4 +1,4 @@
-// The program's pictures, fonts and sounds, loaded by path: the platform reads and decodes the
+// The program's pictures, fonts and sounds, loaded by path: the host reads and decodes the
 // file, the graphics or sound device makes the resource from the decoded data. Bare names
 // resolve to the data folder ("taliscor://data/"); a path with a scheme or starting with "/"
 // or "./" is taken as given.
@@ -12,14 +12,18 @@
 #include "graphics/renderer.h"
 #include "runtime/text.h"
 
+class Host;
+class SoundDevice;
+
 // A picture on the graphics device; none when there is no device or the file cannot be opened
 // or decoded.
-std::shared_ptr<Picture> LoadImageResource(GlRenderer* device, const String& path, int flags);
+std::shared_ptr<Picture> LoadImageResource(Host& host, GlRenderer* device, const String& path,
+                                           int flags);
 // A font of 96 equal cells in the picture (see MakeCellFont), loaded with the default image
 // flags; none when the picture cannot be loaded or holds no such font.
-std::shared_ptr<Font> LoadCellFont(GlRenderer* device, const String& path, bool crop);
+std::shared_ptr<Font> LoadCellFont(Host& host, GlRenderer* device, const String& path, bool crop);
 // The default font: "default_font.png", its cells cropped. The program gives this to its
 // drawing context as the loader of the default font (DrawingContext::SetDefaultFontLoader).
-std::shared_ptr<Font> LoadDefaultFont(GlRenderer* device);
+std::shared_ptr<Font> LoadDefaultFont(Host& host, GlRenderer* device);
 // None when there is no sound device or the file cannot be opened or decoded.
-std::shared_ptr<Sound> LoadSoundResource(const String& path);
+std::shared_ptr<Sound> LoadSoundResource(Host& host, SoundDevice* audio, const String& path);

@@ -18,81 +18,72 @@
 #include "platform/host.h"
 #include "runtime/crash_copy.h"
 #include "runtime/key_codes.h"
+#include "runtime/process_hooks.h"
 #include "runtime/runtime_error.h"
 #include "runtime/text_decoding.h"
 #include "tracker/song/song_text.h"
 
 namespace {
 
-TrackerApplication* runningApplication = nullptr;
-
 // A runtime error ends the program: unsaved work goes to the recovery copy first.
-void KeepWorkBeforeError() {
-  if (runningApplication) runningApplication->OnTerminate(0);
-}
-
-int NowMs() {
-  Host* host = Host::Current();
-  return host ? host->Milliseconds() : 0;
+void KeepWorkBeforeError(void* application) {
+  static_cast<TrackerApplication*>(application)->OnTerminate(0);
 }
 
 // Where a resource of the data folder is, for messages.
-std::string ResourcePath(const String& name) {
-  Host* host = Host::Current();
-  const std::string path = host ? host->FileSystemPath(ResolveDataPath(name)) : std::string();
+std::string ResourcePath(Host& host, const String& name) {
+  const std::string path = host.FileSystemPath(ResolveDataPath(name));
   return path.empty() ? EncodeUtf8CodePoints(name) : path;
 }
 
 // A resource the program can run without: one line on standard error, then it goes on.
-void ReportMissing(const String& name, const char* consequence) {
-  std::fprintf(stderr, "vexa-tracker: cannot load %s; %s\n", ResourcePath(name).c_str(),
+void ReportMissing(Host& host, const String& name, const char* consequence) {
+  std::fprintf(stderr, "vexa-tracker: cannot load %s; %s\n", ResourcePath(host, name).c_str(),
                consequence);
   std::fflush(stderr);
 }
 
 }  // namespace
 
-TrackerResources LoadTrackerResources(DrawingContext& draw) {
+TrackerResources LoadTrackerResources(Host& host, SoundDevice* audio, DrawingContext& draw) {
   GlRenderer* device = draw.Device();
   TrackerResources resources;
+  resources.audio = audio;
   const String fontName = u"tracker_font.png";
-  resources.font = LoadCellFont(device, fontName, false);
+  resources.font = LoadCellFont(host, device, fontName, false);
   // Without its font the screen shows no text at all: that is no program to run.
   if (!resources.font && device) {
-    const std::string path = ResourcePath(fontName);
+    const std::string path = ResourcePath(host, fontName);
     RuntimeError(
         u"Cannot load the font " +
         DecodeTextFileBytes(reinterpret_cast<const unsigned char*>(path.data()), path.size()));
   }
   draw.SetDrawFont(resources.font);
   const String buttonName = u"button1.png";
-  resources.buttonImage = LoadImageResource(device, buttonName, DEFAULT_IMAGE_FLAGS);
+  resources.buttonImage = LoadImageResource(host, device, buttonName, DEFAULT_IMAGE_FLAGS);
   if (!resources.buttonImage && device) {
-    ReportMissing(buttonName, "the buttons are not drawn");
+    ReportMissing(host, buttonName, "the buttons are not drawn");
   }
   for (const WaveformFile& waveform : WAVEFORM_FILES) {
     const String name = FromLatin1(waveform.file);
     std::shared_ptr<Sound>& sample = resources.samples[static_cast<size_t>(waveform.waveform)];
-    sample = LoadSoundResource(name);
-    if (!sample && AudioDevice()) ReportMissing(name, "its waveform stays silent");
+    sample = LoadSoundResource(host, audio, name);
+    if (!sample && audio) ReportMissing(host, name, "its waveform stays silent");
   }
   return resources;
 }
 
-TrackerApplication::TrackerApplication() {
-  runningApplication = this;
-  SetRuntimeErrorHook(KeepWorkBeforeError);
+TrackerApplication::TrackerApplication(GlfwHost& host, AppDevices devices)
+    : Application(host, devices) {
+  SetRuntimeErrorHook(KeepWorkBeforeError, this);
 }
 
 TrackerApplication::~TrackerApplication() {
-  if (runningApplication == this) {
-    runningApplication = nullptr;
-    SetRuntimeErrorHook(nullptr);
-  }
+  SetRuntimeErrorHook(nullptr, nullptr);
 }
 
 int TrackerApplication::OnCreate(DrawingContext& draw) {
-  tracker.OnCreate(LoadTrackerResources(draw));
+  tracker.OnCreate(LoadTrackerResources(Host(), Devices().audio, draw));
   tracker.exporter = &exporter;
   if (!startSong.empty()) {
     // As if chosen in the load chooser, which gives absolute paths.
@@ -129,7 +120,7 @@ int TrackerApplication::OnCreate(DrawingContext& draw) {
   // only without one.
   if (startSong.empty()) OfferRecovery();
   seenEdits = tracker.changes.edits;
-  SetUpdateRate(51);
+  Host().SetUpdateRate(51);
   ShowTitle();
   return 0;
 }
@@ -138,19 +129,17 @@ namespace {
 
 // Framebuffer pixels per window coordinate of the open window (1 where windows are not
 // scaled).
-double PixelsPerUnit() {
-  GlfwHost* host = GlfwHost::Current();
-  const WindowSize size = host ? host->KnownWindowSize() : WindowSize();
+double PixelsPerUnit(const GlfwHost& host) {
+  const WindowSize size = host.KnownWindowSize();
   return size.width > 0 && size.framebufferWidth > 0
              ? static_cast<double>(size.framebufferWidth) / size.width
              : 1.0;
 }
 
 // The monitor's work area in framebuffer pixels; 0 x 0 when unknown.
-void WorkAreaPixels(int* width, int* height) {
-  GlfwHost* host = GlfwHost::Current();
-  const WindowRect area = host ? host->MonitorWorkArea() : WindowRect();
-  const double scale = PixelsPerUnit();
+void WorkAreaPixels(GlfwHost& host, int* width, int* height) {
+  const WindowRect area = host.MonitorWorkArea();
+  const double scale = PixelsPerUnit(host);
   *width = static_cast<int>(area.width * scale);
   *height = static_cast<int>(area.height * scale);
 }
@@ -167,11 +156,11 @@ constexpr int KEY_PAD_0 = 96;
 }  // namespace
 
 void TrackerApplication::StartWindow() {
-  GlfwHost* host = GlfwHost::Current();
-  if (!host || !host->GetGLFWwindow()) return;
+  GlfwHost* host = &Host();
+  if (!host->GetGLFWwindow()) return;
   int workWidth = 0;
   int workHeight = 0;
-  WorkAreaPixels(&workWidth, &workHeight);
+  WorkAreaPixels(*host, &workWidth, &workHeight);
   monitorZoom = workWidth > 0 ? StartZoom(workWidth, workHeight, host->MonitorContentScale(),
                                           Settings::MAX_ZOOM)
                               : 1;
@@ -190,16 +179,15 @@ void TrackerApplication::StartWindow() {
 }
 
 void TrackerApplication::SetWindowZoom(int zoom) {
-  GlfwHost* host = GlfwHost::Current();
-  if (!host) return;
-  const double scale = PixelsPerUnit();
+  GlfwHost* host = &Host();
+  const double scale = PixelsPerUnit(*host);
   host->ResizeWindow(static_cast<int>(SCREEN_WIDTH * zoom / scale + 0.5),
                      static_cast<int>(SCREEN_HEIGHT * zoom / scale + 0.5));
 }
 
 void TrackerApplication::WindowKeys() {
-  GlfwHost* host = GlfwHost::Current();
-  if (!host || !host->GetGLFWwindow()) return;
+  GlfwHost* host = &Host();
+  if (!host->GetGLFWwindow()) return;
   if (input.AltHits(KEY_ENTER) > 0) {
     fullScreen = !fullScreen;
     host->SetFullScreen(fullScreen);
@@ -222,7 +210,7 @@ void TrackerApplication::WindowKeys() {
       PlaceScreen(size.framebufferWidth, size.framebufferHeight, Settings::MAX_ZOOM).zoom;
   int workWidth = 0;
   int workHeight = 0;
-  WorkAreaPixels(&workWidth, &workHeight);
+  WorkAreaPixels(*host, &workWidth, &workHeight);
   const int largest = workWidth > 0 ? LargestZoomWithin(workWidth, workHeight, Settings::MAX_ZOOM)
                                     : Settings::MAX_ZOOM;
   int zoom = shown + (larger > smaller ? 1 : -1);
@@ -273,8 +261,8 @@ Settings TrackerApplication::CurrentSettings() const {
   now.editStep = tracker.editor.editStep;
   now.chooserFolder = dialogs.chooserFolder;
   // Only a window the program opened has a zoom to keep (tests run without).
-  GlfwHost* host = GlfwHost::Current();
-  if (host && host->GetGLFWwindow()) {
+  GlfwHost* host = &Host();
+  if (host->GetGLFWwindow()) {
     now.zoom = chosenZoom;
     now.fullScreen = fullScreen;
   }
@@ -291,8 +279,8 @@ bool TrackerApplication::SettingsChanged() const {
               tracker.editor.editOctave == settings.editOctave &&
               tracker.editor.editStep == settings.editStep &&
               dialogs.chooserFolder == settings.chooserFolder;
-  GlfwHost* host = GlfwHost::Current();
-  if (host && host->GetGLFWwindow()) {
+  GlfwHost* host = &Host();
+  if (host->GetGLFWwindow()) {
     same = same && chosenZoom == settings.zoom && fullScreen == settings.fullScreen;
   }
   return !same;
@@ -409,7 +397,7 @@ void TrackerApplication::RecoveryKeys() {
   if (!yes && !no) {
     // The question and the song's name take turns on the status line.
     const RecoveryCopy::LeftBehind& copy = offered.front();
-    const bool nameTurn = (NowMs() / 1500) % 2 == 1;
+    const bool nameTurn = (Host().Milliseconds() / 1500) % 2 == 1;
     const String shown = nameTurn ? CopyName(copy).substr(0, 15) : String(kRestoreQuestion);
     if (tracker.status.text != shown) tracker.status.text = shown;
     return;
@@ -441,13 +429,13 @@ void TrackerApplication::RestoreCopy(const RecoveryCopy::LeftBehind& copy) {
   } else {
     recovery->Release(copy);
     notKept = true;
-    lastEditMs = firstEditMs = NowMs();
+    lastEditMs = firstEditMs = Host().Milliseconds();
   }
 }
 
 void TrackerApplication::KeepRecovery() {
   if (!recovery) return;
-  const int now = NowMs();
+  const int now = Host().Milliseconds();
   // A failed write is said once per streak of failures, and tried again shortly.
   const unsigned failures = recovery->FailureStreaks();
   if (failures != reportedFailures) {
@@ -511,5 +499,5 @@ void TrackerApplication::ShowTitle() {
   titleName = tracker.song.name;
   String title = unsaved ? u"*" + WindowTitle() : WindowTitle();
   if (!titleName.empty()) title += u" - " + titleName;
-  if (GlfwHost* host = GlfwHost::Current()) host->SetWindowTitle(title);
+  Host().SetWindowTitle(title);
 }

@@ -15,7 +15,10 @@
 
 class TrackerApplication : public Application {
  public:
-  TrackerApplication();
+  // Plays on the devices' sound device and reads their input state; the host and the devices
+  // outlive the application. Keeps the user's work before a runtime error report while it
+  // exists.
+  TrackerApplication(GlfwHost& host, AppDevices devices);
   ~TrackerApplication() override;
 
   // Loads the resources, starts the tracker on them with the remembered settings, offers a
@@ -30,8 +33,8 @@ class TrackerApplication : public Application {
   // Keeps unsaved work in the recovery copy before the process ends.
   void OnTerminate(int signal) override;
 
-  PlatformInput input;
-  PlatformSongDialogs dialogs;
+  PlatformInput input{Devices().input, Host()};
+  PlatformSongDialogs dialogs{Devices().requester, Host()};
   // Ctrl+E renders with vexa-render beside the program.
   RenderProcessExport exporter{RenderProgramBesideTracker()};
   Tracker tracker{input, dialogs};
@@ -106,6 +109,7 @@ class TrackerApplication : public Application {
   String titleName;
 };
 
-// The tracker's resources from the data folder, in the order they are loaded, on the context's
-// device; the font becomes the context's font as soon as it is loaded.
-TrackerResources LoadTrackerResources(DrawingContext& draw);
+// The tracker's resources from the data folder, in the order they are loaded: pictures on the
+// context's device, samples on the sound device; the font becomes the context's font as soon as
+// it is loaded.
+TrackerResources LoadTrackerResources(Host& host, SoundDevice* audio, DrawingContext& draw);

@@ -1,7 +1,6 @@
 // A loaded sample: one OpenAL buffer, handed back to its device's discard list when the sample
 // goes away.
-#include "audio/discard_list.h"
-#include "audio/sound_device.h"
+#include "audio/sample.h"
 
 Sample::Sample() = default;
 

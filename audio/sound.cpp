@@ -1,7 +1,8 @@
 #include "audio/sound.h"
 
-std::shared_ptr<Sound> MakeSound(const AudioFileData& data) {
-  SoundDevice* device = AudioDevice();
+#include "audio/sound_device.h"
+
+std::shared_ptr<Sound> MakeSound(SoundDevice* device, const AudioFileData& data) {
   if (!device) return nullptr;
   std::shared_ptr<Sample> sample = device->LoadSample(data);
   if (!sample) return nullptr;
@@ -10,19 +11,19 @@ std::shared_ptr<Sound> MakeSound(const AudioFileData& data) {
   return sound;
 }
 
-void PlaySoundOnChannel(const Sound* sound, int channel, int flags) {
-  if (!sound || !sound->sample) return;
-  AudioDevice()->PlayOnChannel(sound->sample, channel, flags);
+void PlaySoundOnChannel(SoundDevice* device, const Sound* sound, int channel, int flags) {
+  if (!device || !sound || !sound->sample) return;
+  device->PlayOnChannel(sound->sample, channel, flags);
 }
 
-void StopSoundChannel(int channel) {
-  AudioDevice()->StopChannel(channel);
+void StopSoundChannel(SoundDevice* device, int channel) {
+  if (device) device->StopChannel(channel);
 }
 
-void SetSoundChannelRate(int channel, float rate) {
-  AudioDevice()->SetChannelPitch(channel, rate);
+void SetSoundChannelRate(SoundDevice* device, int channel, float rate) {
+  if (device) device->SetChannelPitch(channel, rate);
 }
 
-void SetSoundChannelVolume(int channel, float volume) {
-  AudioDevice()->SetChannelGain(channel, volume);
+void SetSoundChannelVolume(SoundDevice* device, int channel, float volume) {
+  if (device) device->SetChannelGain(channel, volume);
 }

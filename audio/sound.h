@@ -1,20 +1,23 @@
-// The framework's sound handle and the functions the application plays sounds with.
+// The sound handle the program's resources hold, and the functions that play sounds with it on
+// a sound device. Every function takes the device it works on; with none, nothing happens.
 #pragma once
 
 #include <memory>
 
-#include "audio/sound_device.h"
+#include "audio/sample.h"
+#include "runtime/file_data.h"
+
+class SoundDevice;
 
 class Sound {
  public:
   std::shared_ptr<Sample> sample;
 };
 
-// A sound whose sample the process-wide sound device makes from the decoded sound; none when
-// there is no device.
-std::shared_ptr<Sound> MakeSound(const AudioFileData& data);
+// A sound whose sample the device makes from the decoded sound; none when there is no device.
+std::shared_ptr<Sound> MakeSound(SoundDevice* device, const AudioFileData& data);
 // Nothing when sound is none or has no sample.
-void PlaySoundOnChannel(const Sound* sound, int channel, int flags);
-void StopSoundChannel(int channel);
-void SetSoundChannelRate(int channel, float rate);
-void SetSoundChannelVolume(int channel, float volume);
+void PlaySoundOnChannel(SoundDevice* device, const Sound* sound, int channel, int flags);
+void StopSoundChannel(SoundDevice* device, int channel);
+void SetSoundChannelRate(SoundDevice* device, int channel, float rate);
+void SetSoundChannelVolume(SoundDevice* device, int channel, float volume);

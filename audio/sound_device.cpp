@@ -13,10 +13,9 @@
 
 #include "audio/discard_list.h"
 #include "runtime/print.h"
+#include "runtime/process_hooks.h"
 
 namespace {
-
-SoundDevice* theAudioDevice = nullptr;
 
 int SourceState(unsigned int source) {
   ALint state = AL_INITIAL;
@@ -43,23 +42,15 @@ bool WritesWaveFile(ALCdevice* device) {
 
 // The program's device is never destroyed: it lives until the process ends, whichever way it
 // ends (a closed window, a runtime error report, a signal), and all of them leave through exit().
-// Closing it here, before the libraries unload, ends its mixer thread in order and keeps
+// Closing it then, before the libraries unload, ends its mixer thread in order and keeps
 // OpenAL Soft from finding the device still open at its own clean-up.
-void CloseAudioDeviceAtExit() {
-  if (theAudioDevice) theAudioDevice->Close();
+void CloseDeviceAtExit(void* device) {
+  static_cast<SoundDevice*>(device)->Close();
 }
 
 }  // namespace
 
-SoundDevice* AudioDevice() {
-  return theAudioDevice;
-}
-void SetAudioDevice(SoundDevice* device) {
-  theAudioDevice = device;
-}
-
 SoundDevice::SoundDevice() {
-  SetAudioDevice(this);
   device = alcOpenDevice(nullptr);
   if (!device) device = alcOpenDevice("Generic Hardware");
   if (!device) device = alcOpenDevice("Generic Software");
@@ -67,8 +58,7 @@ SoundDevice::SoundDevice() {
     PrintLine(u"OpenAl error: alcOpenDevice failed");
   } else {
     ownsDevice = true;
-    static const bool closedAtExit = std::atexit(CloseAudioDeviceAtExit) == 0;
-    (void)closedAtExit;
+    CloseAtExit(this, CloseDeviceAtExit);
     // OpenAL Soft's output limiter: where the mix of many loud voices would go beyond full
     // scale it is turned down smoothly instead of clipping, on every output format (the
     // library leaves it off for float output, which a sound server then clips). Below full
@@ -87,9 +77,7 @@ SoundDevice::SoundDevice() {
   SetUpChannels();
 }
 
-SoundDevice::SoundDevice(NoDevice) {
-  SetAudioDevice(this);
-}
+SoundDevice::SoundDevice(NoDevice) {}
 
 std::unique_ptr<SoundDevice> SoundDevice::OnDevice(ALCdevice* device,
                                                    const int* contextAttributes) {
@@ -97,7 +85,6 @@ std::unique_ptr<SoundDevice> SoundDevice::OnDevice(ALCdevice* device,
 }
 
 SoundDevice::SoundDevice(ALCdevice* openedDevice, const int* contextAttributes) {
-  SetAudioDevice(this);
   device = openedDevice;
   context = device ? alcCreateContext(device, contextAttributes) : nullptr;
   if (!context) {
@@ -116,8 +103,8 @@ void SoundDevice::SetUpChannels() {
 }
 
 SoundDevice::~SoundDevice() {
+  ForgetAtExit(this);
   Close();
-  if (AudioDevice() == this) SetAudioDevice(nullptr);
 }
 
 void SoundDevice::Close() {
@@ -343,25 +330,4 @@ int SoundDevice::SetChannelPan(int channel, float pan) {
 int SoundDevice::SetChannelPitch(int channel, float rate) {
   alSourcef(AcquireSource(channel), AL_PITCH, rate);
   return 0;
-}
-
-// Music is a sample played on the music channel; the program itself never plays any.
-int SoundDevice::PlayMusic(const AudioFileData& music, int flags) {
-  return PlayOnChannel(LoadSample(music), MUSIC_CHANNEL, flags);
-}
-
-int SoundDevice::StopMusic() {
-  return StopChannel(MUSIC_CHANNEL);
-}
-int SoundDevice::PauseMusic() {
-  return PauseChannel(MUSIC_CHANNEL);
-}
-int SoundDevice::ResumeMusic() {
-  return ResumeChannel(MUSIC_CHANNEL);
-}
-int SoundDevice::GetMusicState() {
-  return GetChannelState(MUSIC_CHANNEL);
-}
-int SoundDevice::SetMusicGain(float volume) {
-  return SetChannelGain(MUSIC_CHANNEL, volume);
 }

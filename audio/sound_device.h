@@ -5,25 +5,13 @@
 #include <memory>
 
 #include "audio/discard_list.h"
+#include "audio/sample.h"
 #include "runtime/file_data.h"
 
 // OpenAL's own handle types (the same declarations as <AL/alc.h>), so that this header does not
 // pull in OpenAL.
 typedef struct ALCdevice_struct ALCdevice;
 typedef struct ALCcontext_struct ALCcontext;
-
-class Sample {
- public:
-  Sample();
-  virtual ~Sample();  // does what DiscardSample does
-  // Hands the buffer to the discard list of the device that made it (nothing when that device
-  // has closed) and forgets it.
-  virtual void DiscardSample();
-
-  unsigned int buffer = 0;  // OpenAL buffer name, 0 when it has none
-  // The discard list of the device the buffer belongs to; none without a buffer.
-  std::shared_ptr<DiscardList> owner;
-};
 
 enum ChannelState {
   CHANNEL_STOPPED = 0,
@@ -85,20 +73,13 @@ class SoundDevice {
   virtual int SetChannelGain(int channel, float volume);
   virtual int SetChannelPan(int channel, float pan);
   virtual int SetChannelPitch(int channel, float rate);
-  virtual int PlayMusic(const AudioFileData& music, int flags);
-  virtual int StopMusic();
-  virtual int PauseMusic();
-  virtual int ResumeMusic();
-  virtual int GetMusicState();
-  virtual int SetMusicGain(float volume);
 
   ALCdevice* Device() const { return device; }
   ALCcontext* Context() const { return context; }
 
  protected:
   struct NoDevice {};
-  // A device that makes no OpenAL calls: for subclasses that record the calls made to it. Like
-  // every device it becomes the process-wide audio device.
+  // A device that makes no OpenAL calls: for subclasses that record the calls made to it.
   explicit SoundDevice(NoDevice);
   // What OnDevice builds, for subclasses that change how channels sound on such a device.
   SoundDevice(ALCdevice* device, const int* contextAttributes);
@@ -134,7 +115,3 @@ class SoundDevice {
   bool resting = false;        // paused for silence
   int silentUpdates = 0;
 };
-
-// The process-wide audio device (set when a device is constructed).
-SoundDevice* AudioDevice();
-void SetAudioDevice(SoundDevice* device);

@@ -43,10 +43,10 @@ String Row(int i) {
   return FromLatin1(row);
 }
 
-Scene MakeScene(GlRenderer* device) {
+Scene MakeScene(Host& host, GlRenderer* device) {
   Scene scene;
-  scene.font = LoadCellFont(device, u"tracker_font.png", false);
-  scene.button = LoadImageResource(device, u"button1.png", DEFAULT_IMAGE_FLAGS);
+  scene.font = LoadCellFont(host, device, u"tracker_font.png", false);
+  scene.button = LoadImageResource(host, device, u"button1.png", DEFAULT_IMAGE_FLAGS);
   for (int i = 0; i < 32; ++i) {
     scene.rows.push_back(Row(i));
     scene.positions.push_back(u" " + IntToText(10 + i) + u": 0" + IntToText(i % 10));
@@ -179,7 +179,7 @@ int main(int argc, char** argv) {
   // Without a window the pictures are still loaded (as pixel copies) for BM_FillBatch.
   std::unique_ptr<GlRenderer> device = OpenBenchRenderer(host, &onWindow);
   if (onWindow) realDevice = device.get();
-  Scene loaded = MakeScene(device.get());
+  Scene loaded = MakeScene(host, device.get());
   if (!loaded.font || !loaded.button) {
     std::fprintf(stderr, "frame_bench: cannot load the pictures from the data folder\n");
     return 1;

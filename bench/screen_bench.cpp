@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
   if (onWindow) realDevice = device.get();
   {
     // No sound device: the waveforms stay unloaded, which the screen does not need.
-    TrackerApplication app;
+    TrackerApplication app(host, AppDevices());
     Tracker& tracker = app.tracker;
     DrawingContext loading(device.get());
     app.OnCreate(loading);

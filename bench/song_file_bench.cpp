@@ -36,8 +36,7 @@ class BenchHost : public GlfwHost {
 // Confirms every save and chooses one file for every load.
 class AnsweringRequester : public Requester {
  public:
-  explicit AnsweringRequester(const String& path) : path(path) { SetRequester(this); }
-  ~AnsweringRequester() override { SetRequester(nullptr); }
+  explicit AnsweringRequester(const String& path) : path(path) {}
   String RequestFile(const String&, const String&, bool, const String&) override { return path; }
   bool ConfirmDialog(const String&, const String&, bool) override { return true; }
 
@@ -81,7 +80,9 @@ void Prepare(Tracker& e, bool full) {
 void BM_SaveSong(benchmark::State& state) {
   BenchHost host;
   AnsweringRequester requester{String()};
-  TrackerApplication app;
+  AppDevices devices;
+  devices.requester = &requester;
+  TrackerApplication app(host, devices);
   Tracker& engine = app.tracker;
   Prepare(engine, state.range(0) == 1);
   for (auto _ : state) {
@@ -95,7 +96,9 @@ BENCHMARK(BM_SaveSong)->Arg(0)->Arg(1)->ArgName("full")->Unit(benchmark::kMicros
 void BM_LoadSong(benchmark::State& state) {
   BenchHost host;
   AnsweringRequester requester(FromLatin1(host.folder + "/data/songs/bench.dat"));
-  TrackerApplication app;
+  AppDevices devices;
+  devices.requester = &requester;
+  TrackerApplication app(host, devices);
   Tracker& engine = app.tracker;
   Prepare(engine, state.range(0) == 1);
   if (engine.store.Save(u"bench.dat") != u"File Saved...") state.SkipWithError("not saved");
@@ -108,7 +111,8 @@ void BM_LoadSong(benchmark::State& state) {
 BENCHMARK(BM_LoadSong)->Arg(0)->Arg(1)->ArgName("full")->Unit(benchmark::kMicrosecond);
 
 void BM_BuildSongText(benchmark::State& state) {
-  TrackerApplication app;
+  BenchHost host;
+  TrackerApplication app(host, AppDevices());
   Tracker& engine = app.tracker;
   Prepare(engine, state.range(0) == 1);
   for (auto _ : state) benchmark::DoNotOptimize(BuildSongText(engine.song));
@@ -116,7 +120,8 @@ void BM_BuildSongText(benchmark::State& state) {
 BENCHMARK(BM_BuildSongText)->Arg(0)->Arg(1)->ArgName("full")->Unit(benchmark::kMicrosecond);
 
 void BM_ApplySongText(benchmark::State& state) {
-  TrackerApplication app;
+  BenchHost host;
+  TrackerApplication app(host, AppDevices());
   Tracker& engine = app.tracker;
   Prepare(engine, state.range(0) == 1);
   const String text = BuildSongText(engine.song);
@@ -127,7 +132,8 @@ BENCHMARK(BM_ApplySongText)->Arg(0)->Arg(1)->ArgName("full")->Unit(benchmark::kM
 // What an update that changed an unsaved song adds: the recovery copy's bytes made ready for a
 // crash.
 void BM_PublishCrashCopy(benchmark::State& state) {
-  TrackerApplication app;
+  BenchHost host;
+  TrackerApplication app(host, AppDevices());
   Tracker& engine = app.tracker;
   Prepare(engine, state.range(0) == 1);
   PrepareCrashCopy("/nonexistent/crash-copy-bench", 256 * 1024);

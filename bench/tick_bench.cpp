@@ -13,10 +13,7 @@ namespace {
 
 class SilentAudio : public SoundDevice {
  public:
-  SilentAudio() : SoundDevice(NoDevice{}) { SetAudioDevice(this); }
-  ~SilentAudio() override {
-    if (AudioDevice() == this) SetAudioDevice(nullptr);
-  }
+  SilentAudio() : SoundDevice(NoDevice{}) {}
   std::shared_ptr<Sample> LoadSample(const AudioFileData&) override {
     return std::make_shared<Sample>();
   }
@@ -48,9 +45,11 @@ void BM_Tick(benchmark::State& state) {
   BenchHost host;  // finds the waveforms, which the device then ignores
   SilentAudio audio;
   InputState input;
-  SetInputDevice(&input);
   {
-    TrackerApplication app;
+    AppDevices devices;
+    devices.audio = &audio;
+    devices.input = &input;
+    TrackerApplication app(host, devices);
     Tracker& engine = app.tracker;
     DrawingContext noGraphics;  // no device: no pictures
     app.OnCreate(noGraphics);
@@ -66,7 +65,6 @@ void BM_Tick(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(made) / static_cast<double>(state.iterations()));
     if (made != 0) state.SkipWithError("a tick allocated memory");
   }
-  SetInputDevice(nullptr);
 }
 BENCHMARK(BM_Tick)->Arg(1)->Arg(4)->ArgName("speed");
 

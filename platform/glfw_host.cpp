@@ -1,6 +1,6 @@
-// The GLFW host's main loop and update schedule: the one host object of the process, the loop
-// that runs updates on their clock and draws when something may have changed, and its clock.
-// The window, its input, joysticks, monitors and paths live in the glfw_*.cpp files beside it.
+// The GLFW host's main loop and update schedule: the loop that runs updates on their clock and
+// draws when something may have changed, and its clock. The window, its input, joysticks, monitors
+// and paths live in the glfw_*.cpp files beside it.
 #include <GLFW/glfw3.h>
 
 #include <cstdio>
@@ -10,24 +10,11 @@
 #include "platform/x_errors.h"
 #include "runtime/termination_signals.h"
 
-namespace {
-
-GlfwHost* theGlfwHost = nullptr;
-
-}  // namespace
-
 GlfwHost::GlfwHost() {
-  theGlfwHost = this;
   RememberDesktopMode();
 }
 
-GlfwHost::~GlfwHost() {
-  if (theGlfwHost == this) theGlfwHost = nullptr;
-}
-
-GlfwHost* GlfwHost::Current() {
-  return theGlfwHost;
-}
+GlfwHost::~GlfwHost() = default;
 
 void GlfwHost::SetUpdateRate(int hz) {
   Host::SetUpdateRate(hz);

@@ -8,16 +8,10 @@
 
 namespace {
 
-// The pointer position as the cursor callback last reported it, so that a click reports where
-// the pointer was when the button went down, in event order.
-bool cursorKnown = false;
-double cursorX = 0;
-double cursorY = 0;
-
-void OnKey(GLFWwindow*, int key, int /*scancode*/, int action, int /*mods*/) {
+void OnKey(GLFWwindow* window, int key, int /*scancode*/, int action, int /*mods*/) {
   const int code = TranslateGlfwKey(key);
   if (code == 0) return;
-  Host* host = Host::Current();
+  GlfwHost* host = GlfwHost::OfWindow(window);
   if (action == GLFW_RELEASE) {
     host->KeyEvent(EVENT_KEY_UP, code);
   } else if (action == GLFW_PRESS || action == GLFW_REPEAT) {
@@ -27,16 +21,16 @@ void OnKey(GLFWwindow*, int key, int /*scancode*/, int action, int /*mods*/) {
   }
 }
 
-void OnChar(GLFWwindow*, unsigned int codePoint) {
-  Host::Current()->KeyEvent(EVENT_KEY_CHAR, static_cast<int>(codePoint));
+void OnChar(GLFWwindow* window, unsigned int codePoint) {
+  GlfwHost::OfWindow(window)->KeyEvent(EVENT_KEY_CHAR, static_cast<int>(codePoint));
 }
 
 void OnMouseButton(GLFWwindow* window, int button, int action, int /*mods*/) {
   if (button > 2) return;
-  double x = cursorX;
-  double y = cursorY;
-  if (!cursorKnown) glfwGetCursorPos(window, &x, &y);
-  Host* host = Host::Current();
+  GlfwHost* host = GlfwHost::OfWindow(window);
+  double x = 0;
+  double y = 0;
+  if (!host->KnownCursor(&x, &y)) glfwGetCursorPos(window, &x, &y);
   const float fx = static_cast<float>(x);
   const float fy = static_cast<float>(y);
   if (action == GLFW_PRESS) {
@@ -46,19 +40,30 @@ void OnMouseButton(GLFWwindow* window, int button, int action, int /*mods*/) {
   }
 }
 
-void OnCursorPos(GLFWwindow*, double x, double y) {
-  cursorKnown = true;
-  cursorX = x;
-  cursorY = y;
-  Host::Current()->MouseEvent(EVENT_MOUSE_MOVE, -1, static_cast<float>(x), static_cast<float>(y),
-                              0);
+void OnCursorPos(GLFWwindow* window, double x, double y) {
+  GlfwHost* host = GlfwHost::OfWindow(window);
+  host->NoteCursor(x, y);
+  host->MouseEvent(EVENT_MOUSE_MOVE, -1, static_cast<float>(x), static_cast<float>(y), 0);
 }
 
-void OnScroll(GLFWwindow*, double /*xoffset*/, double yoffset) {
-  Host::Current()->MouseEvent(EVENT_MOUSE_MOVE, -1, 0, 0, static_cast<float>(yoffset));
+void OnScroll(GLFWwindow* window, double /*xoffset*/, double yoffset) {
+  GlfwHost::OfWindow(window)->MouseEvent(EVENT_MOUSE_MOVE, -1, 0, 0, static_cast<float>(yoffset));
 }
 
 }  // namespace
+
+void GlfwHost::NoteCursor(double x, double y) {
+  cursorKnown = true;
+  cursorX = x;
+  cursorY = y;
+}
+
+bool GlfwHost::KnownCursor(double* x, double* y) const {
+  if (!cursorKnown) return false;
+  *x = cursorX;
+  *y = cursorY;
+  return true;
+}
 
 void GlfwHost::InstallInputCallbacks() {
   cursorKnown = false;

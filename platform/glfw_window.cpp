@@ -22,29 +22,30 @@ namespace {
 // A close request becomes the close key, whose key-down ends the program.
 void OnClose(GLFWwindow* window) {
   glfwSetWindowShouldClose(window, GLFW_FALSE);
-  Host::Current()->KeyEvent(EVENT_KEY_DOWN, KEY_CLOSE);
-  Host::Current()->KeyEvent(EVENT_KEY_UP, KEY_CLOSE);
+  GlfwHost* host = GlfwHost::OfWindow(window);
+  host->KeyEvent(EVENT_KEY_DOWN, KEY_CLOSE);
+  host->KeyEvent(EVENT_KEY_UP, KEY_CLOSE);
 }
 
-void OnWindowSize(GLFWwindow*, int width, int height) {
-  GlfwHost::Current()->WindowResized(width, height);
+void OnWindowSize(GLFWwindow* window, int width, int height) {
+  GlfwHost::OfWindow(window)->WindowResized(width, height);
 }
 
-void OnFramebufferSize(GLFWwindow*, int width, int height) {
-  GlfwHost::Current()->FramebufferResized(width, height);
+void OnFramebufferSize(GLFWwindow* window, int width, int height) {
+  GlfwHost::OfWindow(window)->FramebufferResized(width, height);
 }
 
 // The window's picture was lost (exposed) or should be shown afresh.
-void OnRefresh(GLFWwindow*) {
-  GlfwHost::Current()->RequestWholeFrame();
+void OnRefresh(GLFWwindow* window) {
+  GlfwHost::OfWindow(window)->RequestWholeFrame();
 }
 
-void OnFocus(GLFWwindow*, int /*focused*/) {
-  GlfwHost::Current()->RequestWholeFrame();
+void OnFocus(GLFWwindow* window, int /*focused*/) {
+  GlfwHost::OfWindow(window)->RequestWholeFrame();
 }
 
-void OnIconify(GLFWwindow*, int iconified) {
-  GlfwHost::Current()->WindowIconified(iconified == GLFW_TRUE);
+void OnIconify(GLFWwindow* window, int iconified) {
+  GlfwHost::OfWindow(window)->WindowIconified(iconified == GLFW_TRUE);
 }
 
 // Set VEXA_PRESENT=swap to paint and swap whole frames even where parts could be copied.
@@ -54,6 +55,10 @@ bool WholeFramesWanted() {
 }
 
 }  // namespace
+
+GlfwHost* GlfwHost::OfWindow(GLFWwindow* window) {
+  return static_cast<GlfwHost*>(glfwGetWindowUserPointer(window));
+}
 
 void GlfwHost::SetMouseVisible(bool visible) {
   if (window) {
@@ -130,6 +135,8 @@ void GlfwHost::OpenWindow(int width, int height, int flags) {
     if (!x11Display || !glxDrawable) copySubBuffer = nullptr;
   }
 
+  // The callbacks reach this host through the window.
+  glfwSetWindowUserPointer(window, this);
   InstallInputCallbacks();
   glfwSetWindowCloseCallback(window, OnClose);
   glfwSetWindowSizeCallback(window, OnWindowSize);

@@ -5,32 +5,11 @@
 #include <string>
 
 #include "platform/files/file_contents.h"
-#include "platform/files/text_file.h"
-#include "runtime/file_stream.h"
+#include "runtime/text_decoding.h"
 
-namespace {
+Host::Host() = default;
 
-Host* theHost = nullptr;
-
-// File streams open runtime paths through the host object of the process.
-std::FILE* OpenThroughHost(const String& path, const String& mode) {
-  return theHost ? theHost->OpenFile(path, mode) : nullptr;
-}
-
-}  // namespace
-
-Host::Host() {
-  theHost = this;
-  SetFileOpener(OpenThroughHost);
-}
-
-Host::~Host() {
-  if (theHost == this) theHost = nullptr;
-}
-
-Host* Host::Current() {
-  return theHost;
-}
+Host::~Host() = default;
 
 void Host::SetDelegate(HostDelegate* newDelegate) {
   delegate = newDelegate;
@@ -74,13 +53,6 @@ void Host::CurrentDate(std::vector<int>& date) {
   for (size_t i = 0; i < date.size() && i < 7; ++i) date[i] = values[i];
 }
 
-int Host::SaveStateText(const String& /*text*/) {
-  return -1;
-}
-String Host::LoadStateText() {
-  return String();
-}
-
 String Host::LoadTextFile(const String& path) {
   const std::optional<std::vector<unsigned char>> bytes = LoadFileData(path);
   if (!bytes) return String();
@@ -93,7 +65,6 @@ int Host::CountJoysticks(bool /*rescan*/) {
 bool Host::PollJoystick(int, float[2], float[2], float[2], bool[32]) {
   return false;
 }
-void Host::OpenUrl(const String& /*url*/) {}
 void Host::SetMouseVisible(bool /*visible*/) {}
 int Host::WindowWidth() {
   return 0;
@@ -196,16 +167,6 @@ void Host::KeyEvent(int event, int data) {
 void Host::MouseEvent(int event, int data, float x, float y, float z) {
   if (!started) return;
   VEXA_DISPATCH(MouseEvent(event, data, x, y, z));
-}
-
-void Host::TouchEvent(int event, int data, float x, float y) {
-  if (!started) return;
-  VEXA_DISPATCH(TouchEvent(event, data, x, y));
-}
-
-void Host::MotionEvent(int event, int data, float x, float y, float z) {
-  if (!started) return;
-  VEXA_DISPATCH(MotionEvent(event, data, x, y, z));
 }
 
 void Host::DiscardGraphics() {

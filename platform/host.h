@@ -1,5 +1,6 @@
-// The host: the one host object that owns the window and the main loop, and the delegate
-// interface through which it hands events to the application.
+// The host: the object that owns the window and the main loop, and the delegate interface
+// through which it hands events to the application. The program object makes it and hands it
+// to what needs it.
 #pragma once
 
 #include <cstdio>
@@ -22,10 +23,6 @@ enum HostEvent {
   EVENT_MOUSE_DOWN = 4,
   EVENT_MOUSE_UP = 5,
   EVENT_MOUSE_MOVE = 6,
-  EVENT_TOUCH_DOWN = 7,
-  EVENT_TOUCH_UP = 8,
-  EVENT_TOUCH_MOVE = 9,
-  EVENT_MOTION_ACCEL = 10,
 };
 
 // Receiver of all events of the host (the framework's AppDelegate).
@@ -39,8 +36,6 @@ class HostDelegate {
   virtual void RenderProgram() {}
   virtual void KeyEvent(int /*event*/, int /*data*/) {}
   virtual void MouseEvent(int /*event*/, int /*data*/, float /*x*/, float /*y*/, float /*z*/) {}
-  virtual void TouchEvent(int /*event*/, int /*data*/, float /*x*/, float /*y*/) {}
-  virtual void MotionEvent(int /*event*/, int /*data*/, float /*x*/, float /*y*/, float /*z*/) {}
   virtual void DiscardGraphics() {}
   // SIGTERM, SIGINT or SIGHUP arrived: the last chance to keep the user's work before the
   // process ends.
@@ -62,9 +57,6 @@ class Host {
   Host();
   virtual ~Host();
 
-  // The one host object of the process (set by the constructor).
-  static Host* Current();
-
   virtual void SetDelegate(HostDelegate* delegate);
   virtual HostDelegate* Delegate();
   virtual void SetKeyboardEnabled(bool enabled);
@@ -77,14 +69,11 @@ class Host {
   // Fills, in local time, as many of year, month, day, hour, minute, second, 0 as the array
   // holds (at most 7).
   virtual void CurrentDate(std::vector<int>& date);
-  virtual int SaveStateText(const String& text);
-  virtual String LoadStateText();
   // Reads and decodes a whole text file; empty text when it cannot be opened.
   virtual String LoadTextFile(const String& path);
   virtual int CountJoysticks(bool rescan);
   virtual bool PollJoystick(int port, float joyX[2], float joyY[2], float joyZ[2],
                             bool buttons[32]);
-  virtual void OpenUrl(const String& url);
   virtual void SetMouseVisible(bool visible);
   virtual int WindowWidth();
   virtual int WindowHeight();
@@ -117,8 +106,6 @@ class Host {
   virtual void RenderProgram();
   virtual void KeyEvent(int event, int data);
   virtual void MouseEvent(int event, int data, float x, float y, float z);
-  virtual void TouchEvent(int event, int data, float x, float y);
-  virtual void MotionEvent(int event, int data, float x, float y, float z);
   virtual void DiscardGraphics();
   // Hands a termination signal to the delegate, then ends the process with status 128 + signal.
   [[noreturn]] virtual void TerminateProgram(int signal);
@@ -166,7 +153,8 @@ class GlfwHost : public Host {
   GlfwHost();
   ~GlfwHost() override;
 
-  static GlfwHost* Current();
+  // The host whose window this is (the window's user pointer, set when the window opens).
+  static GlfwHost* OfWindow(GLFWwindow* window);
 
   void SetUpdateRate(int hz) override;
   int Milliseconds() override;
@@ -214,6 +202,10 @@ class GlfwHost : public Host {
   void WindowResized(int width, int height);
   void FramebufferResized(int width, int height);
   void WindowIconified(bool iconified);
+  // The pointer position as the cursor callback last reported it, so that a click reports where
+  // the pointer was when the button went down, in event order; false before the first report.
+  void NoteCursor(double x, double y);
+  bool KnownCursor(double* x, double* y) const;
 
   // Whether the back buffer keeps its picture between frames, so that a frame may paint only
   // what changed and present just that (PresentFrame never swaps then).
@@ -272,6 +264,9 @@ class GlfwHost : public Host {
   // The program's folder as the system gave it (appFolder when that was set, encoded); filled
   // on first use. Files are opened through this, so a folder whose name is not UTF-8 works.
   std::string appFolderPath;
+  bool cursorKnown = false;
+  double cursorX = 0;
+  double cursorY = 0;
   int joystickIds[4] = {0, 0, 0, 0};
   int joystickCount = 0;
   bool joysticksScanned = false;

@@ -5,14 +5,14 @@
 #include <atomic>
 #include <cstdio>
 
-namespace {
+#include "runtime/process_hooks.h"
 
-std::atomic<unsigned long> errorCount{0};
+namespace {
 
 // Called by Xlib with its display lock held: it may not make requests of the server, so it
 // reads only what the event carries and the local error texts.
 int OnXError(Display* display, XErrorEvent* event) {
-  if (errorCount.fetch_add(1) == 0) {
+  if (XErrorCounter().fetch_add(1) == 0) {
     char text[160] = "";
     XGetErrorText(display, event->error_code, text, sizeof text);
     std::fprintf(stderr,
@@ -38,5 +38,5 @@ bool XErrorHandlerInstalled() {
 }
 
 unsigned long XErrorCount() {
-  return errorCount.load();
+  return XErrorCounter().load();
 }

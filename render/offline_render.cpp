@@ -165,6 +165,7 @@ RenderReport Renderer::Run(const std::string& songPath) {
     Fail(device.Error());
     return report;
   }
+  voices.device = audio.get();
   mix.Start(&device);
 
   if (LoadWaveforms() && LoadSong(songPath) && PlaySong()) {
@@ -177,6 +178,7 @@ RenderReport Renderer::Run(const std::string& songPath) {
   }
   // The samples go before the device they live on.
   voices.samples = {};
+  voices.device = nullptr;
   return report;
 }
 
@@ -188,7 +190,7 @@ bool Renderer::LoadWaveforms() {
   for (const WaveformFile& waveform : WAVEFORM_FILES) {
     const std::string path = folder + "/data/" + waveform.file;
     const std::optional<AudioFileData> data = ReadSoundFile(path);
-    std::shared_ptr<Sound> sound = data ? MakeSound(*data) : nullptr;
+    std::shared_ptr<Sound> sound = data ? MakeSound(voices.device, *data) : nullptr;
     if (!sound) return Fail("cannot load the waveform " + path);
     voices.samples[static_cast<size_t>(waveform.waveform)] = std::move(sound);
   }

@@ -9,24 +9,16 @@
 #include <cstring>
 #include <memory>
 
+#include "runtime/process_hooks.h"
+
 namespace {
 
-struct Slot {
-  std::unique_ptr<char[]> data;
-  size_t capacity = 0;
-  size_t size = 0;
-};
+using Slot = CrashCopyState::Slot;
 
-// The two buffers; current names the one a crash writes, -1 when there is nothing to write.
-// The publisher fills the other one and then stores its index.
-Slot slots[2];
-std::atomic<int> current{-1};
-// Set by the writer before it reads current: from then on publishes leave the buffers alone.
-std::atomic<bool> writing{false};
-
-std::string targetPath;
-std::string temporaryPath;  // "." + the file's name + ".crash", beside it
-std::string folderPath;
+// The crash copy's buffers and paths live with the program's other process-wide State().
+CrashCopyState& State() {
+  return ProcessCrashCopy();
+}
 
 void Reserve(Slot& slot, size_t capacity) {
   if (slot.capacity >= capacity) return;
@@ -52,10 +44,10 @@ void MakeFoldersOf(const char* path) {
 
 int OpenTemporary() {
   const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC;
-  int fd = open(temporaryPath.c_str(), flags, 0666);
-  if (fd < 0 && errno == ENOENT && !folderPath.empty()) {
-    MakeFoldersOf(folderPath.c_str());
-    fd = open(temporaryPath.c_str(), flags, 0666);
+  int fd = open(State().temporaryPath.c_str(), flags, 0666);
+  if (fd < 0 && errno == ENOENT && !State().folderPath.empty()) {
+    MakeFoldersOf(State().folderPath.c_str());
+    fd = open(State().temporaryPath.c_str(), flags, 0666);
   }
   return fd;
 }
@@ -74,59 +66,61 @@ bool WriteAll(int fd, const char* data, size_t size) {
 }  // namespace
 
 void PrepareCrashCopy(const std::string& path, size_t capacity) {
-  current.store(-1);
-  writing.store(false);
-  targetPath = path;
-  temporaryPath.clear();
-  folderPath.clear();
+  State().current.store(-1);
+  State().writing.store(false);
+  State().targetPath = path;
+  State().temporaryPath.clear();
+  State().folderPath.clear();
   if (path.empty()) return;
   const size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  folderPath = folder;
-  temporaryPath =
+  State().folderPath = folder;
+  State().temporaryPath =
       (slash == std::string::npos ? std::string() : folder + "/") + "." + name + ".crash";
   // The buffers' pages are taken from the system only when first filled.
-  for (Slot& slot : slots) Reserve(slot, capacity);
+  for (Slot& slot : State().slots) Reserve(slot, capacity);
 }
 
 bool CrashCopyOn() {
-  return !targetPath.empty();
+  return !State().targetPath.empty();
 }
 
 void PublishCrashCopy(const std::string& bytes) {
-  if (targetPath.empty() || writing.load()) return;
-  const int now = current.load();
-  Slot& slot = slots[now == 0 ? 1 : 0];
-  // Only this buffer grows: a writer that started reads the current one.
+  if (State().targetPath.empty() || State().writing.load()) return;
+  const int now = State().current.load();
+  Slot& slot = State().slots[now == 0 ? 1 : 0];
+  // Only this buffer grows: a writer that started reads the State().current one.
   Reserve(slot, bytes.size());
   std::memcpy(slot.data.get(), bytes.data(), bytes.size());
   slot.size = bytes.size();
-  current.store(now == 0 ? 1 : 0);
+  State().current.store(now == 0 ? 1 : 0);
 }
 
 void ClearCrashCopy() {
-  current.store(-1);
+  State().current.store(-1);
 }
 
 bool CrashCopyStarted() {
-  return writing.load();
+  return State().writing.load();
 }
 
 bool WriteCrashCopy() {
-  if (writing.exchange(true)) return false;
-  const int index = current.load();
-  if (index < 0 || targetPath.empty()) return false;
-  const Slot& slot = slots[index];
+  if (State().writing.exchange(true)) return false;
+  const int index = State().current.load();
+  if (index < 0 || State().targetPath.empty()) return false;
+  const Slot& slot = State().slots[index];
   const int fd = OpenTemporary();
   if (fd < 0) return false;
   const bool written = WriteAll(fd, slot.data.get(), slot.size) && fsync(fd) == 0;
-  if (close(fd) != 0 || !written || rename(temporaryPath.c_str(), targetPath.c_str()) != 0) {
-    unlink(temporaryPath.c_str());
+  if (close(fd) != 0 || !written ||
+      rename(State().temporaryPath.c_str(), State().targetPath.c_str()) != 0) {
+    unlink(State().temporaryPath.c_str());
     return false;
   }
   // The folder's entry for the renamed file goes to the storage device as well.
-  const int folder = open(folderPath.empty() ? "." : folderPath.c_str(), O_RDONLY | O_DIRECTORY);
+  const int folder =
+      open(State().folderPath.empty() ? "." : State().folderPath.c_str(), O_RDONLY | O_DIRECTORY);
   if (folder >= 0) {
     fsync(folder);
     close(folder);

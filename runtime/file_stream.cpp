@@ -6,8 +6,6 @@
 
 namespace {
 
-FileOpener fileOpener = nullptr;
-
 // The byte range [offset, offset + count) cut to what the buffer holds; count 0 when the
 // offset lies outside it.
 int FittingCount(const RawBuffer* buffer, int offset, int count) {
@@ -22,10 +20,6 @@ int ClampToInt(long value) {
 }
 
 }  // namespace
-
-void SetFileOpener(FileOpener opener) {
-  fileOpener = opener;
-}
 
 RawStream::~RawStream() = default;
 
@@ -91,7 +85,7 @@ int RawFileStream::Write(RawBuffer* buffer, int offset, int count) {
   return n;
 }
 
-bool RawFileStream::Open(const String& path, const String& mode) {
+bool RawFileStream::Open(const FileOpener& fileOpener, const String& path, const String& mode) {
   if (file) return false;
   String cMode;
   if (mode == u"r") {

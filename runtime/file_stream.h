@@ -1,18 +1,18 @@
-// The lower layer of streams: a C file opened through the installed file opener, with its
-// position and length tracked in bytes.
+// The lower layer of streams: a C file opened through the file opener the caller hands in, with
+// its position and length tracked in bytes.
 #pragma once
 
 #include <cstdio>
+#include <functional>
 
 #include "runtime/data_buffer.h"
 #include "runtime/text.h"
 
 // Opens a runtime path ("taliscor://data/...") with a C mode string; none when the path cannot be
 // mapped to the file system or the file cannot be opened. The runtime knows no folders: the
-// platform installs the opener that maps paths when its host object is made. Without an opener
-// no file stream opens.
-using FileOpener = std::FILE* (*)(const String& path, const String& mode);
-void SetFileOpener(FileOpener opener);
+// caller hands in the opener that maps paths (the host's OpenFile). Without an opener no file
+// stream opens.
+using FileOpener = std::function<std::FILE*(const String& path, const String& mode)>;
 
 class RawStream {
  public:
@@ -50,7 +50,7 @@ class RawFileStream : public RawStream {
   // mode "r" (read), "w" (create or truncate), "u" (read and write, created when missing) or "a"
   // (as "u", positioned at the end). False when a file is already open, the mode is unknown
   // (the file system is not touched) or the file cannot be opened.
-  bool Open(const String& path, const String& mode);
+  bool Open(const FileOpener& opener, const String& path, const String& mode);
 
   // Hands everything written so far to the operating system and waits until it is on the
   // storage device (fflush + fsync). False when no file is open or either step fails.

@@ -12,11 +12,9 @@
 
 #include "runtime/crash_copy.h"
 #include "runtime/print.h"
+#include "runtime/process_hooks.h"
 
 namespace {
-
-// Runs before the report, e.g. to keep the user's work.
-void (*runtimeErrorHook)() = nullptr;
 
 // Commands of the debugger protocol are lines of at most this many characters, line end
 // included; a longer line counts as unreadable.
@@ -52,9 +50,6 @@ bool IsObjectReference(const char* text) {
 // The signals of a crash: the program cannot go on after any of them.
 constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
-// The first crash signal being handled; 0 while none is.
-std::atomic<int> crashSignal{0};
-
 void WriteText(int fd, const char* text) {
   size_t size = std::strlen(text);
   while (size > 0) {
@@ -73,7 +68,7 @@ void WriteText(int fd, const char* text) {
 void CrashHandler(int signal_number) {
   // A crash in a second thread while the first is handled waits for the first to end the
   // process.
-  if (crashSignal.exchange(signal_number) != 0) {
+  if (HandledCrashSignal().exchange(signal_number) != 0) {
     for (;;) pause();
   }
   WriteCrashCopy();
@@ -106,16 +101,9 @@ void RuntimeError(const String& message) {
   RuntimeErrorReport(message);
 }
 
-void SetRuntimeErrorHook(void (*hook)()) {
-  runtimeErrorHook = hook;
-}
-
 void RuntimeErrorReport(const String& message) {
   // The hook runs once, first: a failure inside it must not run it again.
-  if (void (*hook)() = runtimeErrorHook) {
-    runtimeErrorHook = nullptr;
-    hook();
-  }
+  RunRuntimeErrorHook();
   // This program records no stack trace and no debug position: both print as empty text.
   const char* stackTrace = "";
   const char* debugPosition = "";

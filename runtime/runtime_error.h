@@ -22,9 +22,8 @@ class ThrowableObject {
 // on standard input. Ends the process (status -1, or 0 for the command "q").
 [[noreturn]] void RuntimeErrorReport(const String& message);
 
-// A function the report runs first, once (the program keeps its user's work there). Not run for
-// crash signals, which use the crash copy instead.
-void SetRuntimeErrorHook(void (*hook)());
+// The report first runs the runtime error hook of runtime/process_hooks.h, once (the program
+// keeps its user's work there). Crash signals do not run it; they use the crash copy instead.
 
 // The report for a throwable that escaped to an event entry point or to main:
 // "Taliscor Runtime Error : Uncaught Taliscor Exception", then exit status -1.

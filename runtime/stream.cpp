@@ -34,10 +34,11 @@ bool FileStream::Sync() {
   return stream && stream->Sync();
 }
 
-std::unique_ptr<FileStream> OpenFileStream(const String& path, const String& mode) {
+std::unique_ptr<FileStream> OpenFileStream(const FileOpener& opener, const String& path,
+                                           const String& mode) {
   auto host = std::make_unique<RawFileStream>();
   const bool append = mode == u"a";
-  if (!host->Open(path, append ? String(u"u") : mode)) return nullptr;
+  if (!host->Open(opener, path, append ? String(u"u") : mode)) return nullptr;
   if (append) host->Seek(host->Length());
   return std::make_unique<FileStream>(std::move(host));
 }

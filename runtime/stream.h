@@ -55,6 +55,7 @@ class StreamWriteError : public StreamError {
 };
 
 // Opens a file stream on a runtime path ("taliscor://data/..."; not prefixed with the data
-// folder) with mode "r", "w", "u" or "a" (positioned at the end). None when the mode is unknown
-// or the file cannot be opened.
-std::unique_ptr<FileStream> OpenFileStream(const String& path, const String& mode);
+// folder) through the opener with mode "r", "w", "u" or "a" (positioned at the end). None when
+// the mode is unknown or the file cannot be opened.
+std::unique_ptr<FileStream> OpenFileStream(const FileOpener& opener, const String& path,
+                                           const String& mode);

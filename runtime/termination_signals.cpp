@@ -5,9 +5,9 @@
 #include <atomic>
 #include <thread>
 
-namespace {
+#include "runtime/process_hooks.h"
 
-std::atomic<int> received{0};
+namespace {
 
 sigset_t TerminationSet() {
   sigset_t set;
@@ -27,12 +27,12 @@ void WatchTerminationSignals(void (*wake)()) {
     for (;;) {
       int signal_number = 0;
       if (sigwait(&set, &signal_number) != 0) continue;
-      received.store(signal_number);
+      ReceivedTerminationSignal().store(signal_number);
       if (wake) wake();
     }
   }).detach();
 }
 
 int TerminationSignal() {
-  return received.load();
+  return ReceivedTerminationSignal().load();
 }

@@ -16,6 +16,7 @@ void Tracker::OnCreate(TrackerResources resources) {
   screen.font = std::move(resources.font);
   screen.buttonImage = std::move(resources.buttonImage);
   sound.samples = std::move(resources.samples);
+  sound.device = resources.audio;
 
   song.ClearPatterns();
   undo.Reset(song);

@@ -30,6 +30,8 @@ struct TrackerResources {
   std::shared_ptr<Picture> buttonImage;
   // The waveforms' samples, by Waveform; a missing one plays nothing.
   std::array<std::shared_ptr<Sound>, WAVEFORM_COUNT> samples;
+  // The sound device the samples were made on, which the voices play on; none plays nothing.
+  SoundDevice* audio = nullptr;
 };
 
 class Tracker {

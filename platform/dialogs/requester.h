@@ -32,17 +32,19 @@ class Requester {
   virtual bool CanShow() { return true; }
 };
 
-// The requester the application's dialogs go to; the host installs the desktop's one.
-void SetRequester(Requester* requester);
-Requester* CurrentRequester();
+class Host;
 
-// The application's calls; with no requester installed they behave as cancelled. A dialog
-// closed by a termination signal (SIGTERM, SIGINT, SIGHUP) returns no answer: the call ends the
-// program through the host's TerminateProgram (the application keeps its work, the status is 128 +
-// the signal), so no caller takes it for a cancel.
-String RequestFile(const String& title, const String& filter, bool save, const String& initialPath);
-bool ConfirmDialog(const String& title, const String& message, bool serious);
-Requester::SaveAnswer AskToSave(const String& title, const String& message);
-Requester::Answer Ask(const String& title, const String& message);
-// Whether a requester is installed and can show its dialogs.
-bool DialogsAvailable();
+// The application's calls on the requester it was handed; with none they behave as cancelled.
+// A dialog closed by a termination signal (SIGTERM, SIGINT, SIGHUP) returns no answer: the call
+// ends the program through the host's TerminateProgram (the application keeps its work; without
+// a host the process just ends), the status is 128 + the signal, so no caller takes it for a
+// cancel.
+String RequestFile(Requester* requester, Host* host, const String& title, const String& filter,
+                   bool save, const String& initialPath);
+bool ConfirmDialog(Requester* requester, Host* host, const String& title, const String& message,
+                   bool serious);
+Requester::SaveAnswer AskToSave(Requester* requester, Host* host, const String& title,
+                                const String& message);
+Requester::Answer Ask(Requester* requester, const String& title, const String& message);
+// Whether there is a requester and it can show its dialogs.
+bool DialogsAvailable(Requester* requester);

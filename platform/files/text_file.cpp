@@ -3,6 +3,6 @@
 #include "platform/files/data_path.h"
 #include "platform/host.h"
 
-String LoadTextResource(const String& path) {
-  return Host::Current()->LoadTextFile(ResolveDataPath(path));
+String LoadTextResource(Host& host, const String& path) {
+  return host.LoadTextFile(ResolveDataPath(path));
 }

@@ -4,5 +4,7 @@
 #include "runtime/text.h"
 #include "runtime/text_decoding.h"
 
-// LoadTextFile (ResolveDataPath (path)) through the host.
-String LoadTextResource(const String& path);
+class Host;
+
+// host.LoadTextFile (ResolveDataPath (path)).
+String LoadTextResource(Host& host, const String& path);

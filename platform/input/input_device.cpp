@@ -5,8 +5,6 @@
 
 namespace {
 
-InputState* theInputDevice = nullptr;
-
 bool ValidCode(int key) {
   return key >= 0 && key < InputState::KEY_COUNT;
 }
@@ -20,9 +18,7 @@ bool ValidFinger(int finger) {
 }  // namespace
 
 InputState::InputState() = default;
-InputState::~InputState() {
-  if (theInputDevice == this) theInputDevice = nullptr;
-}
+InputState::~InputState() = default;
 
 void InputState::CountHit(int key) {
   if (keyHitQueueCount >= HIT_QUEUE_SIZE) return;
@@ -102,8 +98,7 @@ int InputState::WheelSteps() const {
   return static_cast<int>(wheel);
 }
 
-void InputState::BeginUpdate() {
-  Host* host = Host::Current();
+void InputState::BeginUpdate(Host* host) {
   if (!host) return;
   for (int port = 0; port < JOY_PORTS; ++port) {
     JoystickState& joy = joyStates[port];
@@ -141,6 +136,11 @@ bool InputState::KeyDown(int key) const {
 
 int InputState::KeyHit(int key) const {
   return QueryableCode(key) ? keyHit[key] : 0;
+}
+
+int InputState::MouseHit(int button) const {
+  if (button < 0 || button > 510) return 0;
+  return KeyHit(button + 1);
 }
 
 int InputState::ControlKeyHit(int key) const {
@@ -181,35 +181,4 @@ float InputState::TouchY(int finger) const {
 
 JoystickState* InputState::JoyState(int port) {
   return port >= 0 && port < JOY_PORTS ? &joyStates[port] : nullptr;
-}
-
-InputState* InputDevice() {
-  return theInputDevice;
-}
-void SetInputDevice(InputState* device) {
-  theInputDevice = device;
-}
-
-bool IsKeyDown(int key) {
-  return theInputDevice && theInputDevice->KeyDown(key);
-}
-
-int KeyHitCount(int key) {
-  return theInputDevice ? theInputDevice->KeyHit(key) : 0;
-}
-
-int MouseHitCount(int button) {
-  if (!theInputDevice || button < 0 || button > 510) return 0;
-  return theInputDevice->KeyHit(button + 1);
-}
-
-float MouseX() {
-  return theInputDevice ? theInputDevice->MouseX() : 0;
-}
-float MouseY() {
-  return theInputDevice ? theInputDevice->MouseY() : 0;
-}
-
-int NextChar() {
-  return theInputDevice ? theInputDevice->GetChar() : 0;
 }

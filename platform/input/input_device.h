@@ -2,6 +2,8 @@
 // characters since the previous update, the mouse position and the joysticks.
 #pragma once
 
+class Host;
+
 class JoystickState {
  public:
   float joyX[2] = {0, 0};
@@ -31,12 +33,14 @@ class InputState {
   void SetAccel(float x, float y, float z);
   // A turn of the mouse wheel by steps (up positive), at the pointer's last position.
   void AddWheel(float steps);
-  void BeginUpdate();  // poll the joysticks
-  void EndUpdate();    // clear press counters and the character queue
+  void BeginUpdate(Host* host);  // poll the host's joysticks; none: no joysticks
+  void EndUpdate();              // clear press counters and the character queue
 
   // Queries; codes outside 1-511 read as not held and not hit.
   bool KeyDown(int key) const;
   int KeyHit(int key) const;
+  // Presses of mouse button 0-510 (key code button + 1); 0 for any other button.
+  int MouseHit(int button) const;
   // Of those presses, the ones made while Control was held: a shortcut stays one even when
   // Control is let go before the update reads it.
   int ControlKeyHit(int key) const;
@@ -94,16 +98,3 @@ class InputState {
   float accelY = 0;
   float accelZ = 0;
 };
-
-// The process-wide input device (set by the delegate's StartProgram).
-InputState* InputDevice();
-void SetInputDevice(InputState* device);
-
-// Queries for the application over the process-wide input device; with no device they read as
-// nothing held, nothing hit, no character and the pointer at (0, 0).
-bool IsKeyDown(int key);
-int KeyHitCount(int key);
-int MouseHitCount(int button);
-float MouseX();
-float MouseY();
-int NextChar();

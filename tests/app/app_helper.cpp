@@ -2,7 +2,6 @@
 // the first argument.
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 #include "app/app.h"
@@ -11,16 +10,20 @@
 
 int main(int argc, char** argv) {
   const std::string scenario = argc > 1 ? argv[1] : "";
+  // A host without a window: the scenarios need only its delegate.
+  static GlfwHost host;
   if (scenario == "second-app") {
-    static Application first;
-    static Application second;
+    static Application first(host, AppDevices());
+    static Application second(host, AppDevices());
     return 0;
   }
   if (scenario == "key-down" && argc > 2) {
     // The delegate's key-down rule alone, on an input device of its own.
-    static Application app;
-    InstalledDelegate()->input = std::make_unique<InputState>();
-    InstalledDelegate()->KeyEvent(EVENT_KEY_DOWN, std::atoi(argv[2]));
+    static InputState input;
+    AppDevices devices;
+    devices.input = &input;
+    static Application app(host, devices);
+    app.Delegate().KeyEvent(EVENT_KEY_DOWN, std::atoi(argv[2]));
     return 7;  // the program went on
   }
   std::fprintf(stderr, "unknown scenario %s\n", scenario.c_str());

@@ -83,7 +83,7 @@ void TypeNote(TrackerFixture& t, int ch) {
     _exit(3);
   };
   ScriptedRequester requester;
-  TrackerFixture t(folder.PathText(), {}, recoveryPath);
+  TrackerFixture t(folder.PathText(), {}, recoveryPath, &requester);
   PrepareCrashCopy(recoveryPath, 64);  // small: publishing has to grow the buffers
   InstallSignalHandlers();
   t.app->keepAfterQuietMs = 0;

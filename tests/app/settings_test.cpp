@@ -338,8 +338,9 @@ TEST(Settings, ChooserOpensInTheFolderOfTheLastChosenFile) {
   vexa_test::TempDir home;
   const std::string songs = home.Path() + "/my songs";
   fs::create_directories(songs);
+  TestHost host;
   ScriptedRequester requester;
-  PlatformSongDialogs dialogs;
+  PlatformSongDialogs dialogs(&requester, host);
   const String title = u"Load";
   requester.AnswerFile(FromLatin1(songs + "/tune.dat"));
   dialogs.RequestFile(title, u"SongData:dat", false, u"data/songs/");

@@ -63,7 +63,7 @@ class UnsavedWork : public ::testing::Test {
 };
 
 TEST_F(UnsavedWork, CloseEndsAtOnceOnlyWithoutUnsavedWork) {
-  TrackerFixture t(folder.PathText());
+  TrackerFixture t(folder.PathText(), {}, std::string(), &requester);
   t.Update();
   EXPECT_TRUE(t.app->OnClose());
   TypeNote(t);
@@ -101,7 +101,7 @@ TEST_F(UnsavedWork, CloseRequestAsksSaveDiscardOrCancel) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove(SongPath("tune"));
-    TrackerFixture t(folder.PathText());
+    TrackerFixture t(folder.PathText(), {}, std::string(), &requester);
     Tracker& e = *t.engine;
     t.Update();
     TypeNote(t);
@@ -149,7 +149,7 @@ TEST(RecoveryCopyFile, KeepsTheSongWithItsNameAndRemovesIt) {
 }
 
 TEST_F(UnsavedWork, TheCopyFollowsTheEditsAndGoesWithTheSave) {
-  TrackerFixture t(folder.PathText(), {}, RecoveryPath());
+  TrackerFixture t(folder.PathText(), {}, RecoveryPath(), &requester);
   t.app->keepAfterQuietMs = 0;
   RecoveryCopy reader(RecoveryPath());
   AppUpdate(t);
@@ -215,7 +215,7 @@ TEST_F(UnsavedWork, ACopyLeftBehindIsOfferedAtTheStart) {
     requester.canShow = c.dialogs;
     requester.AnswerQuestion(c.reply);
     testing::internal::CaptureStderr();
-    TrackerFixture t(folder.PathText(), {}, RecoveryPath());
+    TrackerFixture t(folder.PathText(), {}, RecoveryPath(), &requester);
     if (c.dialogs) {
       EXPECT_EQ(!requester.calls.empty(), c.asked);
       if (c.asked) {
@@ -277,7 +277,7 @@ TEST_F(UnsavedWork, OfSeveralCopiesOneIsRestoredAndTheOthersWait) {
     LeaveCopy("c", u"older", u'w', now - 100);
     requester.calls.clear();
     for (bool answer : c.answers) requester.AnswerConfirm(answer);
-    TrackerFixture t(folder.PathText(), {}, RecoveryPath());
+    TrackerFixture t(folder.PathText(), {}, RecoveryPath(), &requester);
     EXPECT_EQ(requester.calls.size(), c.asked);
     EXPECT_EQ(t.engine->song.name, c.restored);
     EXPECT_EQ(std::vector<bool>({std::filesystem::exists(LeftPath("b")),
@@ -293,7 +293,7 @@ TEST_F(UnsavedWork, ACopyThatCannotBeWrittenIsSaidOnceAndTriedAgain) {
   std::filesystem::create_directories(folder.Path() + "/state");
   { std::ofstream(state) << "in the way"; }
   testing::internal::CaptureStderr();
-  TrackerFixture t(folder.PathText(), {}, RecoveryPath());
+  TrackerFixture t(folder.PathText(), {}, RecoveryPath(), &requester);
   t.app->keepAfterQuietMs = 0;
   TypeNote(t);
   for (int i = 0; i < 4; ++i) {

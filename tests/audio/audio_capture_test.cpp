@@ -30,17 +30,17 @@ TEST(AudioCaptureTest, RampCAndSawMakeASquareAtMiddleC) {
   {
     SoundDevice audio;
     ASSERT_NE(audio.Context(), nullptr);
-    std::shared_ptr<Sound> rampC = LoadSoundResource(u"ramp_c_64.wav");
-    std::shared_ptr<Sound> saw = LoadSoundResource(u"saw_64.wav");
+    std::shared_ptr<Sound> rampC = LoadSoundResource(host, &audio, u"ramp_c_64.wav");
+    std::shared_ptr<Sound> saw = LoadSoundResource(host, &audio, u"saw_64.wav");
     ASSERT_TRUE(rampC && saw);
-    SetSoundChannelRate(1, 1.0f);
-    SetSoundChannelRate(5, 1.0f);
-    PlaySoundOnChannel(rampC.get(), 1, 1);
-    PlaySoundOnChannel(saw.get(), 5, 1);
+    SetSoundChannelRate(&audio, 1, 1.0f);
+    SetSoundChannelRate(&audio, 5, 1.0f);
+    PlaySoundOnChannel(&audio, rampC.get(), 1, 1);
+    PlaySoundOnChannel(&audio, saw.get(), 5, 1);
     // The wave writer mixes in real time.
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    StopSoundChannel(1);
-    StopSoundChannel(5);
+    StopSoundChannel(&audio, 1);
+    StopSoundChannel(&audio, 5);
   }  // closing the device finishes the file
 
   const std::optional<AudioClip> clip = ReadWavClip(capture);

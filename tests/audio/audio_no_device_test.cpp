@@ -29,11 +29,11 @@ TEST(AudioNoDeviceTest, PrintsTheMessageAndRunsOnWithoutSound) {
   TestHost host;
   auto audio = std::make_unique<SoundDevice>();
   // Everything keeps working without effect.
-  std::shared_ptr<Sound> sound = LoadSoundResource(u"saw_64.wav");
-  SetSoundChannelVolume(1, 0.5f);
-  SetSoundChannelRate(1, 2.0f);
+  std::shared_ptr<Sound> sound = LoadSoundResource(host, audio.get(), u"saw_64.wav");
+  SetSoundChannelVolume(audio.get(), 1, 0.5f);
+  SetSoundChannelRate(audio.get(), 1, 2.0f);
   audio->SetChannelPan(1, 0.5f);
-  PlaySoundOnChannel(sound.get(), 1, 1);
+  PlaySoundOnChannel(audio.get(), sound.get(), 1, 1);
   const int started = sound ? audio->PlayOnChannel(sound->sample, 2, 0) : 0;
   audio->SuspendChannels();
   audio->ResumeChannels();
@@ -50,7 +50,6 @@ TEST(AudioNoDeviceTest, PrintsTheMessageAndRunsOnWithoutSound) {
   EXPECT_EQ(std::string(printed.begin(), printed.end()), "OpenAl error: alcOpenDevice failed\n");
   EXPECT_EQ(audio->Device(), nullptr);
   EXPECT_EQ(audio->Context(), nullptr);
-  EXPECT_EQ(AudioDevice(), audio.get());
   // The file is read and reported as loaded; nothing can play it.
   ASSERT_TRUE(sound);
   EXPECT_EQ(sound->sample->buffer, 0u);

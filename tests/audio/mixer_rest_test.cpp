@@ -42,17 +42,17 @@ TEST(MixerRest, SilenceRestsTheMixerAndASoundWakesIt) {
   TestHost host;
   SoundDevice audio;
   ASSERT_NE(audio.Context(), nullptr);
-  std::shared_ptr<Sound> saw = LoadSoundResource(u"saw_64.wav");
+  std::shared_ptr<Sound> saw = LoadSoundResource(host, &audio, u"saw_64.wav");
   ASSERT_TRUE(saw);
-  SetSoundChannelVolume(1, 1.0f);
-  PlaySoundOnChannel(saw.get(), 1, 1);
+  SetSoundChannelVolume(&audio, 1, 1.0f);
+  PlaySoundOnChannel(&audio, saw.get(), 1, 1);
   Updates(audio, 10);
   EXPECT_FALSE(audio.MixerResting());
   const int mixing = ThreadCount();
 
   // A voice at gain 0 is silence: the last update of the second rests, and the mixer's thread
   // ends.
-  SetSoundChannelVolume(1, 0.0f);
+  SetSoundChannelVolume(&audio, 1, 0.0f);
   Updates(audio, SoundDevice::SILENT_UPDATES_BEFORE_REST - 1);
   EXPECT_FALSE(audio.MixerResting());
   EXPECT_EQ(ThreadCount(), mixing);
@@ -61,7 +61,7 @@ TEST(MixerRest, SilenceRestsTheMixerAndASoundWakesIt) {
   EXPECT_EQ(ThreadCount(), mixing - 1);
 
   // The voice audible again: the next update wakes the mixer, and it keeps mixing.
-  SetSoundChannelVolume(1, 0.5f);
+  SetSoundChannelVolume(&audio, 1, 0.5f);
   Updates(audio, 1);
   EXPECT_FALSE(audio.MixerResting());
   EXPECT_EQ(ThreadCount(), mixing);
@@ -70,7 +70,7 @@ TEST(MixerRest, SilenceRestsTheMixerAndASoundWakesIt) {
   EXPECT_EQ(audio.GetChannelState(1), CHANNEL_PLAYING);
 
   // A stopped voice is silence too.
-  StopSoundChannel(1);
+  StopSoundChannel(&audio, 1);
   Updates(audio, SoundDevice::SILENT_UPDATES_BEFORE_REST);
   EXPECT_TRUE(audio.MixerResting());
   EXPECT_EQ(ThreadCount(), mixing - 1);

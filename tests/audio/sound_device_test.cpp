@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "app/resources.h"
+#include "audio/music.h"
 #include "audio/sound.h"
 #include "tests/audio/wav_fixture.h"
 #include "tests/support/audio_analysis.h"
@@ -177,6 +178,38 @@ TEST_F(SoundDeviceTest, PauseResumeAndStop) {
   EXPECT_NEAR(Level(), playing, playing * 0.01);
 }
 
+// Music plays on a channel of its own: its gain, pause and stop leave the sample channels alone,
+// and theirs leave the music alone.
+TEST_F(SoundDeviceTest, MusicPlaysOnItsOwnChannel) {
+  const std::optional<AudioFileData> music = host.LoadAudioFile(u"taliscor://data/ramp_c_64.wav");
+  ASSERT_TRUE(music);
+  ASSERT_EQ(PlayMusic(Audio(), *music, 1), 0);
+  EXPECT_EQ(GetMusicState(Audio()), CHANNEL_PLAYING);
+  const double full = Level();
+  ASSERT_GT(full, 0.1);
+  SetMusicGain(Audio(), 0.5f);
+  EXPECT_NEAR(Level(), full * 0.5, full * 0.01);
+
+  // A sample channel started and stopped beside it changes nothing of the music.
+  Audio().PlayOnChannel(ramp, 0, 1);
+  Audio().StopChannel(0);
+  EXPECT_NEAR(Level(), full * 0.5, full * 0.01);
+
+  PauseMusic(Audio());
+  EXPECT_EQ(GetMusicState(Audio()), CHANNEL_PAUSED);
+  EXPECT_EQ(Level(), 0.0);
+  ResumeMusic(Audio());
+  EXPECT_EQ(GetMusicState(Audio()), CHANNEL_PLAYING);
+  EXPECT_NEAR(Level(), full * 0.5, full * 0.01);
+
+  // Stopping the music leaves a sample channel playing.
+  Audio().PlayOnChannel(ramp, 3, 1);
+  StopMusic(Audio());
+  EXPECT_EQ(GetMusicState(Audio()), CHANNEL_STOPPED);
+  EXPECT_EQ(Audio().GetChannelState(3), CHANNEL_PLAYING);
+  EXPECT_NEAR(Level(), full, full * 0.01);
+}
+
 TEST_F(SoundDeviceTest, SuspendAndResumeKeepTheRecordedStates) {
   Audio().SetChannelGain(2, 0.25f);
   Audio().PlayOnChannel(ramp, 1, 1);
@@ -330,22 +363,28 @@ TEST_F(SoundDeviceTest, BufferFormatsFollowTheSampleShape) {
 
 TEST_F(SoundDeviceTest, FrameworkFunctionsReachTheDevice) {
   // Bare names are found in the data folder; unknown ones give none.
-  std::shared_ptr<Sound> sound = LoadSoundResource(u"ramp_c_64.wav");
+  SoundDevice* audio = &Audio();
+  std::shared_ptr<Sound> sound = LoadSoundResource(host, audio, u"ramp_c_64.wav");
   ASSERT_TRUE(sound && sound->sample);
-  EXPECT_FALSE(LoadSoundResource(u"no_such_wave.wav"));
+  EXPECT_FALSE(LoadSoundResource(host, audio, u"no_such_wave.wav"));
+  // Without a device nothing is made and nothing happens.
+  EXPECT_FALSE(LoadSoundResource(host, nullptr, u"ramp_c_64.wav"));
+  PlaySoundOnChannel(nullptr, sound.get(), 7, 1);
+  SetSoundChannelVolume(nullptr, 7, 0.5f);
+  StopSoundChannel(nullptr, 7);
 
-  PlaySoundOnChannel(nullptr, 7, 1);
+  PlaySoundOnChannel(audio, nullptr, 7, 1);
   Sound empty;
-  PlaySoundOnChannel(&empty, 7, 1);
+  PlaySoundOnChannel(audio, &empty, 7, 1);
   EXPECT_EQ(Audio().GetChannelState(7), CHANNEL_STOPPED);
 
-  SetSoundChannelVolume(7, 0.5f);
-  SetSoundChannelRate(7, 2.0f);
-  PlaySoundOnChannel(sound.get(), 7, 1);
+  SetSoundChannelVolume(audio, 7, 0.5f);
+  SetSoundChannelRate(audio, 7, 2.0f);
+  PlaySoundOnChannel(audio, sound.get(), 7, 1);
   EXPECT_EQ(Audio().GetChannelState(7), CHANNEL_PLAYING);
   EXPECT_NEAR(Level(), 12000 / 32768.0 / std::sqrt(3.0) * 0.5, 0.005);
   ExpectPeriod(loopback.Render(512), 32);
-  StopSoundChannel(7);
+  StopSoundChannel(audio, 7);
   EXPECT_EQ(Audio().GetChannelState(7), CHANNEL_STOPPED);
 }
 
@@ -391,7 +430,6 @@ TEST(SoundDeviceBuffers, SampleOfAnEarlierDeviceLeavesTheLaterDevicesBuffersAlon
 
     LoopbackAudio second(kRate);
     ASSERT_TRUE(second.Ready());
-    EXPECT_EQ(AudioDevice(), &second.Audio());
     std::shared_ptr<Sample> current = second.Audio().LoadSample(*ramp);
     ASSERT_NE(current->buffer, 0u);
     // The clash the devices must keep apart.

@@ -151,20 +151,22 @@ TEST_F(DialogSignal, TheApplicationsCallsEndTheProgramInsteadOfAnswering) {
   struct Case {
     const char* what;
     int signal;
-    std::function<void()> call;
+    std::function<void(Requester*)> call;
   };
   const Case cases[] = {
-      {"confirmation", SIGTERM, [] { ConfirmDialog(u"Restore Song", u"Restore?", false); }},
-      {"save question", SIGINT, [] { AskToSave(u"Unsaved Song", u"Save it?"); }},
-      {"chooser", SIGHUP, [] { RequestFile(u"Load", u"SongData:dat", false, u"/tmp/"); }},
+      {"confirmation", SIGTERM,
+       [](Requester* r) { ConfirmDialog(r, nullptr, u"Restore Song", u"Restore?", false); }},
+      {"save question", SIGINT,
+       [](Requester* r) { AskToSave(r, nullptr, u"Unsaved Song", u"Save it?"); }},
+      {"chooser", SIGHUP,
+       [](Requester* r) { RequestFile(r, nullptr, u"Load", u"SongData:dat", false, u"/tmp/"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::remove((folder + "/started").c_str());
     DesktopRequester requester({}, {}, folder);
     const Ending ending = SignalDuringDialog(c.signal, [&] {
-      SetRequester(&requester);
-      c.call();
+      c.call(&requester);
       _exit(7);
       return std::string();
     });

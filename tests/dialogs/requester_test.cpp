@@ -1,4 +1,5 @@
-// The application's dialog calls reach the installed requester; without one they are cancelled.
+// The application's dialog calls reach the requester they are handed; without one they are
+// cancelled.
 #include "platform/dialogs/requester.h"
 
 #include <gtest/gtest.h>
@@ -7,20 +8,23 @@
 
 namespace {
 
-TEST(Requester, CallsGoToTheInstalledRequesterAndAreCancelledWithoutOne) {
-  ASSERT_EQ(CurrentRequester(), nullptr);
-  EXPECT_EQ(RequestFile(u"t", u"SongData:dat", false, u"data/songs/"), u"");
-  EXPECT_FALSE(ConfirmDialog(u"t", u"m", false));
+TEST(Requester, CallsGoToTheRequesterAndAreCancelledWithoutOne) {
+  EXPECT_EQ(RequestFile(nullptr, nullptr, u"t", u"SongData:dat", false, u"data/songs/"), u"");
+  EXPECT_FALSE(ConfirmDialog(nullptr, nullptr, u"t", u"m", false));
+  EXPECT_EQ(AskToSave(nullptr, nullptr, u"t", u"m"), Requester::SaveAnswer::UNAVAILABLE);
+  EXPECT_EQ(Ask(nullptr, u"t", u"m"), Requester::Answer::NONE);
+  EXPECT_FALSE(DialogsAvailable(nullptr));
   {
     ScriptedRequester scripted;
-    EXPECT_EQ(CurrentRequester(), &scripted);
+    EXPECT_TRUE(DialogsAvailable(&scripted));
     scripted.AnswerFile(u"/songs/a.dat");
     scripted.AnswerConfirm(true);
-    EXPECT_EQ(RequestFile(u"Load", u"SongData:dat", false, u"data/songs/"), u"/songs/a.dat");
-    EXPECT_TRUE(ConfirmDialog(u"File Operation", u"Sure?", true));
+    EXPECT_EQ(RequestFile(&scripted, nullptr, u"Load", u"SongData:dat", false, u"data/songs/"),
+              u"/songs/a.dat");
+    EXPECT_TRUE(ConfirmDialog(&scripted, nullptr, u"File Operation", u"Sure?", true));
     // Out of answers: cancelled.
-    EXPECT_EQ(RequestFile(u"Load", u"", true, u"x"), u"");
-    EXPECT_FALSE(ConfirmDialog(u"File Operation", u"Again?", false));
+    EXPECT_EQ(RequestFile(&scripted, nullptr, u"Load", u"", true, u"x"), u"");
+    EXPECT_FALSE(ConfirmDialog(&scripted, nullptr, u"File Operation", u"Again?", false));
 
     ASSERT_EQ(scripted.calls.size(), 4u);
     const ScriptedRequester::Call& file = scripted.calls[0];
@@ -35,7 +39,6 @@ TEST(Requester, CallsGoToTheInstalledRequesterAndAreCancelledWithoutOne) {
     EXPECT_TRUE(confirm.serious);
     EXPECT_TRUE(scripted.calls[2].save);
   }
-  EXPECT_EQ(CurrentRequester(), nullptr);
 }
 
 }  // namespace

@@ -28,9 +28,11 @@ std::optional<Image> RenderReferenceFrame(const std::function<void(Tracker&)>& p
     drawing.SetCanvasSize(640, 475);
     RecordingAudio audio;
     InputState input;
-    SetInputDevice(&input);
+    AppDevices devices;
+    devices.audio = &audio;
+    devices.input = &input;
     {
-      TrackerApplication app;
+      TrackerApplication app(host, devices);
       Tracker& engine = app.tracker;
       app.OnCreate(drawing);
       engine.OnUpdate();
@@ -62,7 +64,6 @@ std::optional<Image> RenderReferenceFrame(const std::function<void(Tracker&)>& p
       }
       frame = image;
     }
-    SetInputDevice(nullptr);
   }
   // GLFW is not terminated: the GL driver stays loaded until the process ends, so the leak
   // checker can tell the driver's own allocations by its name.

@@ -399,7 +399,7 @@ class EditorFiles : public ::testing::Test {
   TempFolder folder;
   TrackerFixture t{WithFont(folder)};
   Tracker& e = *t.engine;
-  ScriptedRequester requester;
+  ScriptedRequester requester{t.app->dialogs};
 
   std::string SongPath(const std::string& name) { return folder.Path() + "/data/songs/" + name; }
   size_t ConfirmCalls() const {

@@ -161,7 +161,7 @@ std::array<std::array<size_t, 4>, 5> Lengths(const Tracker& e) {
 TEST(EditorStorm, RandomInputKeepsAFreshSongConsistent) {
   for (unsigned seed : {1u, 2u, 3u}) {
     TrackerFixture t;
-    ScriptedRequester requester;  // every dialog is cancelled: nothing is written
+    ScriptedRequester requester(t.app->dialogs);  // every dialog is cancelled: nothing is written
     const auto lengths = Lengths(*t.engine);
     Storm storm(t, seed);
     storm.Run(4000, [&](int event) { CheckConsistent(t, lengths, event); });
@@ -172,7 +172,7 @@ TEST(EditorStorm, RandomInputKeepsAFreshSongConsistent) {
 TEST(EditorStorm, RandomInputKeepsASongWithOutOfRangeValuesConsistent) {
   for (unsigned seed : {11u, 12u, 13u}) {
     TrackerFixture t;
-    ScriptedRequester requester;
+    ScriptedRequester requester(t.app->dialogs);
     Tracker& e = *t.engine;
     std::mt19937 rng(seed);
     // What a damaged or foreign file can leave: order entries past the last pattern, no

@@ -42,7 +42,7 @@ TEST_F(FontTest, CellFontsMapCodesToCellsWithAndWithoutCrop) {
   // "A" (65) is glyph 33.
   for (const Case& c : {Case{u"tracker_font.png", false, 11, 12, 33 * 11, 0},
                         Case{u"default_font.png", true, 8, 10, 1 + 33 * 10, 1}}) {
-    std::shared_ptr<Font> font = LoadCellFont(device.get(), c.file, c.crop);
+    std::shared_ptr<Font> font = LoadCellFont(host, device.get(), c.file, c.crop);
     ASSERT_NE(font, nullptr);
     SCOPED_TRACE(c.crop);
     EXPECT_EQ(font->glyphs.size(), 96u);
@@ -79,10 +79,11 @@ TEST_F(FontTest, PicturesTooSmallForTheirCellsGiveNoFont) {
         folder.File(std::to_string(c.width) + "x" + std::to_string(c.height) + ".png");
     WritePng(name, c.width, c.height,
              std::vector<uint32_t>(static_cast<size_t>(c.width) * c.height, 0xFFFFFFFFu));
-    EXPECT_EQ(LoadCellFont(device.get(), FromLatin1(name), c.crop) != nullptr, c.loads)
+    EXPECT_EQ(LoadCellFont(host, device.get(), FromLatin1(name), c.crop) != nullptr, c.loads)
         << c.width << " x " << c.height << (c.crop ? " cropped" : "");
   }
-  EXPECT_EQ(LoadCellFont(device.get(), FromLatin1(folder.File("missing.png")), false), nullptr);
+  EXPECT_EQ(LoadCellFont(host, device.get(), FromLatin1(folder.File("missing.png")), false),
+            nullptr);
 }
 
 TEST_F(FontTest, DefaultFontIsLoadedOnceAndSelectedByNone) {
@@ -93,7 +94,7 @@ TEST_F(FontTest, DefaultFontIsLoadedOnceAndSelectedByNone) {
   EXPECT_EQ(first->lineHeight, 10);  // the default font is the cropped one
   EXPECT_EQ(drawing.State().defaultFont, first);
 
-  std::shared_ptr<Font> tracker = LoadCellFont(device.get(), u"tracker_font.png", false);
+  std::shared_ptr<Font> tracker = LoadCellFont(host, device.get(), u"tracker_font.png", false);
   drawing.SetDrawFont(tracker);
   EXPECT_EQ(drawing.GetDrawFont(), tracker);
   EXPECT_EQ(drawing.StringWidth(u"AB"), 22);
@@ -132,7 +133,7 @@ TEST_F(FontTest, DrawStringPlacesGlyphsByAlignmentAndSkipsMissingCodes) {
                                     << "," << c.y << " align " << c.alignX << "," << c.alignY);
     const FontPicture picture = ReadFontPicture(ToLatin1(c.file));
     ASSERT_FALSE(picture.rgba.empty());
-    std::shared_ptr<Font> font = LoadCellFont(device.get(), c.file, c.crop);
+    std::shared_ptr<Font> font = LoadCellFont(host, device.get(), c.file, c.crop);
     ASSERT_NE(font, nullptr);
     drawing.SetDrawFont(font);
 

@@ -56,7 +56,7 @@ void GlTest::SetUp() {
   drawing.SetDevice(device.get());
   drawing.SetCanvasSize(host.WindowWidth(), host.WindowHeight());
   GlRenderer* window = device.get();
-  drawing.SetDefaultFontLoader([window] { return LoadDefaultFont(window); });
+  drawing.SetDefaultFontLoader([&host, window] { return LoadDefaultFont(host, window); });
 }
 
 void GlTest::TearDown() {

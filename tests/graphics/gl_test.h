@@ -50,6 +50,8 @@ class GlTest : public ::testing::Test {
 
   std::unique_ptr<GlRenderer> device;
   DrawingContext drawing;
+  // The test program's host, which loads the pictures.
+  TestHost& host = GraphicsTestHost();
 };
 
 // A folder of its own under the system's temporary folder, removed with the object.

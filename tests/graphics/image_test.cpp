@@ -12,13 +12,13 @@ using ImageTest = GlTest;
 
 TEST_F(ImageTest, LoadsFromTheDataFolderByBareName) {
   std::shared_ptr<Picture> image =
-      LoadImageResource(device.get(), u"button1.png", DEFAULT_IMAGE_FLAGS);
+      LoadImageResource(host, device.get(), u"button1.png", DEFAULT_IMAGE_FLAGS);
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->width, 32);
   EXPECT_EQ(image->height, image->surface->GetHeight());
   ASSERT_EQ(image->frames.size(), 1u);
   EXPECT_EQ(image->flags, IMAGE_WHOLE_SURFACE);
-  EXPECT_EQ(LoadImageResource(device.get(), u"no-such-picture.png", 0), nullptr);
+  EXPECT_EQ(LoadImageResource(host, device.get(), u"no-such-picture.png", 0), nullptr);
 }
 
 TEST_F(ImageTest, FlagsSetSizeFrameAndHandle) {
@@ -40,7 +40,7 @@ TEST_F(ImageTest, FlagsSetSizeFrameAndHandle) {
   };
   for (const Case& c : cases) {
     std::shared_ptr<Picture> image =
-        LoadImageResource(device.get(), FromLatin1(folder.File("block.png")), c.flags);
+        LoadImageResource(host, device.get(), FromLatin1(folder.File("block.png")), c.flags);
     ASSERT_NE(image, nullptr);
     SCOPED_TRACE(c.flags);
     EXPECT_EQ(image->width, c.width);
@@ -64,9 +64,9 @@ TEST_F(ImageTest, DrawImageFramePlacesTheHandleAndSkipsThePadding) {
   TempFolder folder;
   WritePng(folder.File("framed.png"), 12, 8, pixels);
   const String path = FromLatin1(folder.File("framed.png"));
-  std::shared_ptr<Picture> centred = LoadImageResource(device.get(), path, IMAGE_MID_HANDLE);
-  std::shared_ptr<Picture> padded =
-      LoadImageResource(device.get(), path, IMAGE_X_PADDING | IMAGE_Y_PADDING | IMAGE_MID_HANDLE);
+  std::shared_ptr<Picture> centred = LoadImageResource(host, device.get(), path, IMAGE_MID_HANDLE);
+  std::shared_ptr<Picture> padded = LoadImageResource(
+      host, device.get(), path, IMAGE_X_PADDING | IMAGE_Y_PADDING | IMAGE_MID_HANDLE);
   ASSERT_NE(centred, nullptr);
   ASSERT_NE(padded, nullptr);
 

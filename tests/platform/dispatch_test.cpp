@@ -1,14 +1,16 @@
-// The host's event entry points: which calls reach the delegate in which state.
+// The host's event entry points, and the touch and motion events sent with their rules: which
+// calls reach the delegate in which state.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/touch_events.h"
 
 namespace {
 
-class RecordingDelegate : public HostDelegate {
+class RecordingDelegate : public HostDelegate, public TouchDelegate {
  public:
   void StartProgram() override { log.push_back("start"); }
   void SuspendProgram() override { log.push_back("suspend"); }
@@ -29,13 +31,13 @@ class RecordingDelegate : public HostDelegate {
   std::vector<std::string> log;
 };
 
-void SendEverything(Host& host) {
+void SendEverything(Host& host, RecordingDelegate& delegate) {
   host.UpdateProgram();
   host.RenderProgram();
   host.KeyEvent(EVENT_KEY_DOWN, 65);
   host.MouseEvent(EVENT_MOUSE_DOWN, 0, 10, 20, 0);
-  host.TouchEvent(EVENT_TOUCH_DOWN, 0, 1, 2);
-  host.MotionEvent(EVENT_MOTION_ACCEL, 0, 1, 2, 3);
+  SendTouchEvent(host, delegate, EVENT_TOUCH_DOWN, 0, 1, 2);
+  SendMotionEvent(host, delegate, EVENT_MOTION_ACCEL, 0, 1, 2, 3);
   host.DiscardGraphics();
 }
 
@@ -45,7 +47,7 @@ TEST(EntryPoints, EventsBeforeStartAreDropped) {
   Host host;
   RecordingDelegate delegate;
   host.SetDelegate(&delegate);
-  SendEverything(host);
+  SendEverything(host, delegate);
   host.SuspendProgram();
   host.ResumeProgram();
   EXPECT_EQ(delegate.log, Log{});
@@ -59,7 +61,7 @@ TEST(EntryPoints, StartRunsOnceThenEverythingIsForwarded) {
   host.StartProgram();
   host.StartProgram();
   EXPECT_TRUE(host.Started());
-  SendEverything(host);
+  SendEverything(host, delegate);
   EXPECT_EQ(delegate.log, (Log{"start", "update", "render", "key 1 65", "mouse 4 0 10 20 0",
                                "touch", "motion", "discard"}));
 }

@@ -71,13 +71,13 @@ TEST(TextFile, LoadsThroughRuntimePaths) {
   ASSERT_TRUE(vexa_test::WriteFile(dir.Path() + "/data/big.txt", big));
 
   EXPECT_EQ(host.LoadTextFile(u"taliscor://data/songs/bom.txt"), u"QNT1");
-  EXPECT_EQ(LoadTextResource(u"songs/bom.txt"), u"QNT1");
-  const String text = LoadTextResource(u"big.txt");
+  EXPECT_EQ(LoadTextResource(host, u"songs/bom.txt"), u"QNT1");
+  const String text = LoadTextResource(host, u"big.txt");
   ASSERT_EQ(text.size(), 6000u);
   EXPECT_EQ(text.substr(5998), u"\u00e9x");
-  EXPECT_EQ(LoadTextResource(u"songs/missing.txt"), u"");
+  EXPECT_EQ(LoadTextResource(host, u"songs/missing.txt"), u"");
   EXPECT_EQ(host.LoadTextFile(u"taliscor://other/bom.txt"), u"");
-  EXPECT_EQ(LoadTextResource(u"songs"), u"");  // a folder is no text file
+  EXPECT_EQ(LoadTextResource(host, u"songs"), u"");  // a folder is no text file
 }
 
 }  // namespace

@@ -28,20 +28,23 @@ class FileStreamTest : public ::testing::Test {
 
   TempDir dir;
   TestHost host{FromLatin1(dir.Path())};
+  const FileOpener opener = [this](const String& path, const String& mode) {
+    return host.OpenFile(path, mode);
+  };
 };
 
 TEST_F(FileStreamTest, UnknownModeFailsWithoutTouchingTheFileSystem) {
-  EXPECT_EQ(OpenFileStream(RuntimePath("x.txt"), u"x"), nullptr);
-  EXPECT_EQ(OpenFileStream(RuntimePath("x.txt"), u"rw"), nullptr);
-  EXPECT_EQ(OpenFileStream(RuntimePath("x.txt"), u""), nullptr);
+  EXPECT_EQ(OpenFileStream(opener, RuntimePath("x.txt"), u"x"), nullptr);
+  EXPECT_EQ(OpenFileStream(opener, RuntimePath("x.txt"), u"rw"), nullptr);
+  EXPECT_EQ(OpenFileStream(opener, RuntimePath("x.txt"), u""), nullptr);
   EXPECT_FALSE(std::filesystem::exists(FilePath("x.txt")));
 }
 
 TEST_F(FileStreamTest, ReadModeNeedsAnExistingFile) {
-  EXPECT_EQ(OpenFileStream(RuntimePath("missing.txt"), u"r"), nullptr);
+  EXPECT_EQ(OpenFileStream(opener, RuntimePath("missing.txt"), u"r"), nullptr);
   EXPECT_FALSE(std::filesystem::exists(FilePath("missing.txt")));
   ASSERT_TRUE(WriteFile(FilePath("seven.txt"), "1234567"));
-  auto stream = OpenFileStream(RuntimePath("seven.txt"), u"r");
+  auto stream = OpenFileStream(opener, RuntimePath("seven.txt"), u"r");
   ASSERT_NE(stream, nullptr);
   EXPECT_EQ(stream->Raw()->Length(), 7);
   EXPECT_EQ(stream->Raw()->Position(), 0);
@@ -51,27 +54,27 @@ TEST_F(FileStreamTest, ReadModeNeedsAnExistingFile) {
 
 TEST_F(FileStreamTest, WriteModeCreatesOrTruncates) {
   ASSERT_TRUE(WriteFile(FilePath("old.txt"), "old content"));
-  auto stream = OpenFileStream(RuntimePath("old.txt"), u"w");
+  auto stream = OpenFileStream(opener, RuntimePath("old.txt"), u"w");
   ASSERT_NE(stream, nullptr);
   EXPECT_EQ(stream->Raw()->Length(), 0);
   stream->WriteText(u"new", u"utf8");
   stream->Close();
   EXPECT_EQ(ReadFile(FilePath("old.txt")), "new");
 
-  auto created = OpenFileStream(RuntimePath("created.txt"), u"w");
+  auto created = OpenFileStream(opener, RuntimePath("created.txt"), u"w");
   ASSERT_NE(created, nullptr);
   created->Close();
   EXPECT_EQ(ReadFile(FilePath("created.txt")), "");
 }
 
 TEST_F(FileStreamTest, UpdateModeCreatesMissingFileAndKeepsExistingContent) {
-  auto created = OpenFileStream(RuntimePath("u-new.txt"), u"u");
+  auto created = OpenFileStream(opener, RuntimePath("u-new.txt"), u"u");
   ASSERT_NE(created, nullptr);
   EXPECT_TRUE(std::filesystem::exists(FilePath("u-new.txt")));
   created->Close();
 
   ASSERT_TRUE(WriteFile(FilePath("u.txt"), "abcdef"));
-  auto stream = OpenFileStream(RuntimePath("u.txt"), u"u");
+  auto stream = OpenFileStream(opener, RuntimePath("u.txt"), u"u");
   ASSERT_NE(stream, nullptr);
   RawFileStream* host = stream->Raw();
   EXPECT_EQ(host->Position(), 0);
@@ -93,7 +96,7 @@ TEST_F(FileStreamTest, UpdateModeCreatesMissingFileAndKeepsExistingContent) {
 
 TEST_F(FileStreamTest, AppendModeStartsAtTheEnd) {
   ASSERT_TRUE(WriteFile(FilePath("ten.txt"), "0123456789"));
-  auto stream = OpenFileStream(RuntimePath("ten.txt"), u"a");
+  auto stream = OpenFileStream(opener, RuntimePath("ten.txt"), u"a");
   ASSERT_NE(stream, nullptr);
   EXPECT_EQ(stream->Raw()->Position(), 10);
   EXPECT_EQ(stream->Raw()->Eof(), 1);
@@ -103,14 +106,14 @@ TEST_F(FileStreamTest, AppendModeStartsAtTheEnd) {
   EXPECT_EQ(ReadFile(FilePath("ten.txt")), "0123456789AB");
 
   // A missing file is created, as for "u".
-  auto created = OpenFileStream(RuntimePath("a-new.txt"), u"a");
+  auto created = OpenFileStream(opener, RuntimePath("a-new.txt"), u"a");
   ASSERT_NE(created, nullptr);
   EXPECT_EQ(created->Raw()->Position(), 0);
 }
 
 TEST_F(FileStreamTest, PathsOutsideTheKnownFoldersCannotBeOpened) {
-  EXPECT_EQ(OpenFileStream(u"taliscor://other/x.txt", u"w"), nullptr);
-  EXPECT_EQ(OpenFileStream(RuntimePath("no-such-folder/x.txt"), u"w"), nullptr);
+  EXPECT_EQ(OpenFileStream(opener, u"taliscor://other/x.txt", u"w"), nullptr);
+  EXPECT_EQ(OpenFileStream(opener, RuntimePath("no-such-folder/x.txt"), u"w"), nullptr);
 }
 
 TEST_F(FileStreamTest, WriteTextEncodesEveryUnitOnItsOwn) {
@@ -130,7 +133,7 @@ TEST_F(FileStreamTest, WriteTextEncodesEveryUnitOnItsOwn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto stream = OpenFileStream(RuntimePath("text.txt"), u"w");
+    auto stream = OpenFileStream(opener, RuntimePath("text.txt"), u"w");
     ASSERT_NE(stream, nullptr);
     // The encoding named does not matter: text is always written as UTF-8.
     stream->WriteText(c.text, u"ascii");
@@ -149,7 +152,7 @@ TEST_F(FileStreamTest, ClosedStreamsAreEmptyAndRefuseWrites) {
   EXPECT_EQ(never.Write(&buffer, 0, 4), 0);
   EXPECT_EQ(never.Read(&buffer, 0, 4), 0);
 
-  auto stream = OpenFileStream(RuntimePath("c.txt"), u"w");
+  auto stream = OpenFileStream(opener, RuntimePath("c.txt"), u"w");
   ASSERT_NE(stream, nullptr);
   stream->WriteText(u"abc", u"utf8");
   RawFileStream* host = stream->Raw();
@@ -173,7 +176,7 @@ TEST_F(FileStreamTest, ClosedStreamsAreEmptyAndRefuseWrites) {
 }
 
 TEST_F(FileStreamTest, SyncPutsWrittenBytesIntoTheFileBeforeClose) {
-  auto stream = OpenFileStream(RuntimePath("s.txt"), u"w");
+  auto stream = OpenFileStream(opener, RuntimePath("s.txt"), u"w");
   ASSERT_NE(stream, nullptr);
   stream->WriteText(u"saved", u"utf8");
   ASSERT_TRUE(stream->Sync());
@@ -181,7 +184,7 @@ TEST_F(FileStreamTest, SyncPutsWrittenBytesIntoTheFileBeforeClose) {
 }
 
 TEST_F(FileStreamTest, BufferRangesOutsideTheBufferAreCut) {
-  auto stream = OpenFileStream(RuntimePath("r.txt"), u"w");
+  auto stream = OpenFileStream(opener, RuntimePath("r.txt"), u"w");
   ASSERT_NE(stream, nullptr);
   DataBuffer buffer(4);
   buffer.PokeText(0, u"wxyz", u"ascii");

@@ -68,8 +68,9 @@ class PartialRedraw : public ::testing::Test {
     device->StartContext();
     drawing.SetDevice(device.get());
     drawing.SetCanvasSize(kWidth, kHeight);
-    SetInputDevice(&input);
-    app = std::make_unique<TrackerApplication>();
+    AppDevices devices;
+    devices.input = &input;
+    app = std::make_unique<TrackerApplication>(host, devices);
     app->OnCreate(drawing);
     engine = &app->tracker;
     drawing.ForgetKeptFrame();
@@ -77,7 +78,6 @@ class PartialRedraw : public ::testing::Test {
 
   void TearDown() override {
     app.reset();
-    SetInputDevice(nullptr);
     drawing.SetDevice(nullptr);
     device.reset();
   }

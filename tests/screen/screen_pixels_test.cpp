@@ -75,10 +75,12 @@ TEST(ScreenPixels, AFreshTrackersFrameOnTheRealRenderer) {
     drawing.SetCanvasSize(640, 475);
     RecordingAudio audio;
     InputState input;
-    SetInputDevice(&input);
+    AppDevices devices;
+    devices.audio = &audio;
+    devices.input = &input;
 
     {
-      TrackerApplication app;
+      TrackerApplication app(host, devices);
       Tracker& engine = app.tracker;
       app.OnCreate(drawing);
       engine.OnUpdate();  // the first update, as the running program has it before a frame
@@ -154,7 +156,6 @@ TEST(ScreenPixels, AFreshTrackersFrameOnTheRealRenderer) {
       stbi_image_free(button);
       EXPECT_EQ(mismatches, 0);
     }
-    SetInputDevice(nullptr);
   }
   // GLFW is not terminated: the GL driver stays loaded until the process ends, so the leak
   // checker can tell the driver's own allocations by its name.

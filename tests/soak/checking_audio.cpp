@@ -2,13 +2,9 @@
 
 #include <cmath>
 
-CheckingAudio::CheckingAudio(SoundDevice* inner) : SoundDevice(NoDevice{}), inner(inner) {
-  SetAudioDevice(this);
-}
+CheckingAudio::CheckingAudio(SoundDevice* inner) : SoundDevice(NoDevice{}), inner(inner) {}
 
-CheckingAudio::~CheckingAudio() {
-  if (AudioDevice() == this) SetAudioDevice(inner);
-}
+CheckingAudio::~CheckingAudio() = default;
 
 bool CheckingAudio::Check(const char* what, int channel, float value, bool hasValue) {
   const bool channelOk = channel >= 1 && channel <= 8;

@@ -11,7 +11,7 @@
 
 class CheckingAudio : public SoundDevice {
  public:
-  // Becomes the process-wide sound device; the inner device, when given, must outlive it.
+  // The inner device, when given, must outlive it.
   explicit CheckingAudio(SoundDevice* inner = nullptr);
   ~CheckingAudio() override;
 

@@ -64,11 +64,13 @@ Mode ModeOf(const Tracker& e) {
 // name that does not exist, or cancelled.
 class StormRequester : public Requester {
  public:
-  StormRequester(std::mt19937& rng, std::string songs) : rng(rng), songs(std::move(songs)) {
-    previous = CurrentRequester();
-    SetRequester(this);
+  // The application's dialogs use it while it exists.
+  StormRequester(PlatformSongDialogs& dialogs, std::mt19937& rng, std::string songs)
+      : dialogs(dialogs), rng(rng), songs(std::move(songs)) {
+    previous = dialogs.UsedRequester();
+    dialogs.UseRequester(this);
   }
-  ~StormRequester() override { SetRequester(previous); }
+  ~StormRequester() override { dialogs.UseRequester(previous); }
 
   String RequestFile(const String&, const String&, bool, const String&) override {
     ++files;
@@ -103,6 +105,7 @@ class StormRequester : public Requester {
   size_t longestName = 32;
 
  private:
+  PlatformSongDialogs& dialogs;
   std::mt19937& rng;
   std::string songs;
   Requester* previous = nullptr;
@@ -166,7 +169,7 @@ std::string Inconsistency(SoakTracker& t, size_t longestName) {
 class Storm {
  public:
   Storm(SoakTracker& t, unsigned seed, std::string songs)
-      : t(t), rng(seed), requester(rng, std::move(songs)) {}
+      : t(t), rng(seed), requester(t.Dialogs(), rng, std::move(songs)) {}
 
   // One update, a frame now and then, and the checks.
   void Step() {

@@ -41,8 +41,10 @@ SoakTracker::SoakTracker(const String& programFolder, Screen screen, SoundDevice
     drawing.SetDevice(recorder.get());
   }
   audio = std::make_unique<CheckingAudio>(innerAudio);
-  SetInputDevice(&input);
-  app = std::make_unique<TrackerApplication>();
+  AppDevices devices;
+  devices.audio = audio.get();
+  devices.input = &input;
+  app = std::make_unique<TrackerApplication>(host, devices);
   engine = &app->tracker;
   app->OnCreate(drawing);
 }
@@ -50,7 +52,6 @@ SoakTracker::SoakTracker(const String& programFolder, Screen screen, SoundDevice
 SoakTracker::~SoakTracker() {
   engine = nullptr;
   app.reset();
-  if (InputDevice() == &input) SetInputDevice(nullptr);
   drawing.SetDevice(nullptr);
   audio.reset();
   if (host.GetGLFWwindow()) glfwMakeContextCurrent(host.GetGLFWwindow());

@@ -40,6 +40,8 @@ class SoakTracker {
   bool Ready() const { return engine != nullptr; }
 
   Tracker& Engine() { return *engine; }
+  // The application's dialogs, for a requester of the test's own.
+  PlatformSongDialogs& Dialogs() { return app->dialogs; }
   CheckingAudio& Audio() { return *audio; }
   InputState& Input() { return input; }
 

@@ -22,7 +22,7 @@ class SongFolder {
 
   TempFolder folder;
   TrackerFixture t;
-  ScriptedRequester requester;
+  ScriptedRequester requester{t.app->dialogs};
 
   Tracker& Engine() { return *t.engine; }
   // The file system path of a file in the songs folder.

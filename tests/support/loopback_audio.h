@@ -10,10 +10,9 @@
 class LoopbackAudio {
  public:
   // Opens the loopback device with float output at the given rate and channel count (1 or 2)
-  // and builds a SoundDevice on it (which becomes the process-wide audio device). A monoSources
-  // above 0 is passed as ALC_MONO_SOURCES; OpenAL Soft 1.19 raises any value below 256 to 256
-  // unless its configuration says otherwise, so tests that need the sources to run out use up
-  // the rest with ExhaustSources.
+  // and builds a SoundDevice on it. A monoSources above 0 is passed as ALC_MONO_SOURCES; OpenAL
+  // Soft 1.19 raises any value below 256 to 256 unless its configuration says otherwise, so
+  // tests that need the sources to run out use up the rest with ExhaustSources.
   explicit LoopbackAudio(int rate, int outputChannels = 1, int monoSources = 0);
   ~LoopbackAudio();
 

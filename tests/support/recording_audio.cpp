@@ -67,13 +67,9 @@ AudioFileData StandInSample(const std::string& name) {
   return sound;
 }
 
-RecordingAudio::RecordingAudio() : SoundDevice(NoDevice{}) {
-  SetAudioDevice(this);
-}
+RecordingAudio::RecordingAudio() : SoundDevice(NoDevice{}) {}
 
-RecordingAudio::~RecordingAudio() {
-  if (AudioDevice() == this) SetAudioDevice(nullptr);
-}
+RecordingAudio::~RecordingAudio() = default;
 
 std::string RecordingAudio::NameOf(const Sample* sample) const {
   for (const auto& entry : samplesByName) {

@@ -34,7 +34,7 @@ AudioFileData StandInSample(const std::string& name);
 
 class RecordingAudio : public SoundDevice {
  public:
-  RecordingAudio();  // becomes the process-wide sound device
+  RecordingAudio();
   ~RecordingAudio() override;
 
   std::vector<AudioCall> calls;

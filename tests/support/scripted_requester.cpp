@@ -1,11 +1,14 @@
 #include "tests/support/scripted_requester.h"
 
-ScriptedRequester::ScriptedRequester() : previous(CurrentRequester()) {
-  SetRequester(this);
+ScriptedRequester::ScriptedRequester() = default;
+
+ScriptedRequester::ScriptedRequester(PlatformSongDialogs& dialogs)
+    : dialogs(&dialogs), previous(dialogs.UsedRequester()) {
+  dialogs.UseRequester(this);
 }
 
 ScriptedRequester::~ScriptedRequester() {
-  SetRequester(previous);
+  if (dialogs) dialogs->UseRequester(previous);
 }
 
 String ScriptedRequester::RequestFile(const String& title, const String& filter, bool save,

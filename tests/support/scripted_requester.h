@@ -5,6 +5,7 @@
 #include <deque>
 #include <vector>
 
+#include "app/platform_ports.h"
 #include "platform/dialogs/requester.h"
 
 class ScriptedRequester : public Requester {
@@ -19,8 +20,10 @@ class ScriptedRequester : public Requester {
     bool serious = false;  // ConfirmDialog only
   };
 
-  // Installs itself as the current requester and puts the previous one back when destroyed.
+  // Answers the calls handed to it. Given the application's dialogs, they use it until it is
+  // destroyed, then the requester they used before.
   ScriptedRequester();
+  explicit ScriptedRequester(PlatformSongDialogs& dialogs);
   ~ScriptedRequester() override;
   ScriptedRequester(const ScriptedRequester&) = delete;
   ScriptedRequester& operator=(const ScriptedRequester&) = delete;
@@ -46,7 +49,8 @@ class ScriptedRequester : public Requester {
   bool canShow = true;
 
  private:
-  Requester* previous;
+  PlatformSongDialogs* dialogs = nullptr;
+  Requester* previous = nullptr;
   std::deque<String> fileAnswers;
   std::deque<bool> confirmAnswers;
   std::deque<SaveAnswer> saveAnswers;

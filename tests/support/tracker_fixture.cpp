@@ -3,14 +3,16 @@
 #include "platform/input/key_translation.h"
 
 TrackerFixture::TrackerFixture(const String& folder, const std::set<std::string>& failingSamples,
-                               const std::string& recoveryPath)
+                               const std::string& recoveryPath, Requester* requester)
     : host(folder) {
   host.manualClock = true;
   host.standInSamples = true;
   host.failingSamples = failingSamples;
-  SetAudioDevice(&audio);
-  SetInputDevice(&input);
-  app = std::make_unique<TrackerApplication>();
+  AppDevices devices;
+  devices.audio = &audio;
+  devices.input = &input;
+  devices.requester = requester;
+  app = std::make_unique<TrackerApplication>(host, devices);
   engine = &app->tracker;
   if (!recoveryPath.empty()) app->recovery = std::make_unique<RecoveryCopy>(recoveryPath);
   app->OnCreate(drawing);
@@ -22,7 +24,6 @@ TrackerFixture::TrackerFixture(const String& folder, const std::set<std::string>
 TrackerFixture::~TrackerFixture() {
   engine = nullptr;
   app.reset();
-  if (InputDevice() == &input) SetInputDevice(nullptr);
 }
 
 void TrackerFixture::Update(int count) {

@@ -23,10 +23,12 @@ class TrackerFixture {
   // Builds everything and runs the create hook; the sound calls made by it are moved to
   // createCalls. Waveforms named in failingSamples fail to load.
   // With a recovery path the application keeps unsaved work there (and offers a copy found
-  // there in its create hook).
+  // there in its create hook). The application's dialogs go to the requester (none: every
+  // dialog is cancelled).
   explicit TrackerFixture(const String& folder = RepoFolder(),
                           const std::set<std::string>& failingSamples = {},
-                          const std::string& recoveryPath = std::string());
+                          const std::string& recoveryPath = std::string(),
+                          Requester* requester = nullptr);
   ~TrackerFixture();
 
   TestHost host;

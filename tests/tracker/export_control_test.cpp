@@ -58,7 +58,7 @@ struct ExportFixture {
   String Status() const { return t.engine->status.text; }
 
   TrackerFixture t;
-  ScriptedRequester requester;
+  ScriptedRequester requester{t.app->dialogs};
   RecordingExport exporter;
 };
 

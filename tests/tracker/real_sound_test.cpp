@@ -57,13 +57,15 @@ TEST(RealSound, PatternPitchAndRowSpacingOnALoopbackDevice) {
   TestHost host(folder.PathText());
   host.manualClock = true;
   InputState input;
-  SetInputDevice(&input);
   LoopbackAudio loopback(SAMPLE_RATE);
   ASSERT_TRUE(loopback.Ready());
+  AppDevices devices;
+  devices.audio = &loopback.Audio();
+  devices.input = &input;
 
   std::vector<float> output;
   {
-    TrackerApplication app;
+    TrackerApplication app(host, devices);
     Tracker& engine = app.tracker;
     DrawingContext noGraphics;  // no device: no pictures, no drawing
     app.OnCreate(noGraphics);
@@ -123,8 +125,6 @@ TEST(RealSound, PatternPitchAndRowSpacingOnALoopbackDevice) {
                                              static_cast<size_t>(2 * tickFrames), SAMPLE_RATE, 200);
   const double expected = static_cast<double>(SAMPLE_RATE) / CYCLE * Rate(12);
   EXPECT_NEAR(frequency, expected, expected * 0.005) << "expected about 1378 Hz";
-
-  SetInputDevice(nullptr);
 }
 
 }  // namespace

@@ -81,7 +81,8 @@ TEST(SongModel, BoundsSafeReaders) {
 }
 
 TEST(SongModel, StateBeforeTheCreateHook) {
-  const TrackerApplication app;
+  TestHost host;
+  const TrackerApplication app(host, AppDevices());
   const Tracker& e = app.tracker;
   EXPECT_EQ(e.status.mode, MODE_STANDBY);
   EXPECT_EQ(e.song.speed, 4);

@@ -162,9 +162,10 @@ int main(int argc, char** argv) {
   device.StartContext();
   DrawingContext drawing(&device);
   drawing.SetCanvasSize(640, 475);
-  std::shared_ptr<Font> defaultFont = LoadCellFont(&device, u"default_font.png", true);
-  std::shared_ptr<Font> trackerFont = LoadCellFont(&device, u"tracker_font.png", false);
-  std::shared_ptr<Picture> button = LoadImageResource(&device, u"button1.png", DEFAULT_IMAGE_FLAGS);
+  std::shared_ptr<Font> defaultFont = LoadCellFont(host, &device, u"default_font.png", true);
+  std::shared_ptr<Font> trackerFont = LoadCellFont(host, &device, u"tracker_font.png", false);
+  std::shared_ptr<Picture> button =
+      LoadImageResource(host, &device, u"button1.png", DEFAULT_IMAGE_FLAGS);
   if (!defaultFont || !trackerFont || !button) {
     std::fprintf(stderr, "font_preview: the pictures in data/ cannot be loaded\n");
     return 1;

@@ -1,4 +1,4 @@
-// The player's voices on the process-wide sound device: each waveform is a loaded sample.
+// The player's voices on a sound device: each waveform is a loaded sample.
 #pragma once
 
 #include <array>
@@ -9,6 +9,8 @@
 
 class DeviceVoices : public Voices {
  public:
+  // The device the samples were made on and play on; none plays nothing.
+  SoundDevice* device = nullptr;
   // The samples of the seven waveforms, by Waveform; a missing one plays nothing.
   std::array<std::shared_ptr<Sound>, WAVEFORM_COUNT> samples;
 

@@ -6,6 +6,7 @@
 #include "runtime/text.h"
 #include "tracker/editor/editor.h"
 #include "tracker/input/clicks.h"
+#include "tracker/input/key_table.h"
 
 namespace {
 
@@ -77,17 +78,17 @@ void Editor::PointerCommands() {
 }
 
 void Editor::BlockCommands(bool escapeFree) {
-  if (escapeFree && input.KeyHits(KEY_ESCAPE) > 0) blockShown = false;
+  if (escapeFree && CommandHits(input, KeyCommand::DROP_BLOCK) > 0) blockShown = false;
 
   const int base = player.patternBase + player.rowOffset;
-  const bool copy = input.ShortcutHits('C') > 0;
-  const bool cut = input.ShortcutHits('X') > 0;
+  const bool copy = CommandHits(input, KeyCommand::COPY_BLOCK) > 0;
+  const bool cut = CommandHits(input, KeyCommand::CUT_BLOCK) > 0;
   if (copy || cut) {
     blockClip = CopyBlock(song, base, SelectedBlock());
     if (cut) ClearBlock(song, base, SelectedBlock());
     status.text = cut ? u"Block Cut..." : u"Block Copied...";
   }
-  if (input.ShortcutHits('V') > 0) {
+  if (CommandHits(input, KeyCommand::PASTE_BLOCK) > 0) {
     if (blockClip.Empty()) {
       status.text = u"Nothing Copied!";
     } else {
@@ -102,10 +103,10 @@ void Editor::BlockCommands(bool escapeFree) {
   }
 
   // Ctrl+Up and Down move the notes a semitone, with Shift an octave.
-  const int octaveUp = input.ShiftShortcutHits(KEY_UP);
-  const int octaveDown = input.ShiftShortcutHits(KEY_DOWN);
-  const int semitones = 12 * (octaveUp - octaveDown) + (input.ShortcutHits(KEY_UP) - octaveUp) -
-                        (input.ShortcutHits(KEY_DOWN) - octaveDown);
+  const int semitones = 12 * (CommandHits(input, KeyCommand::OCTAVE_UP) -
+                              CommandHits(input, KeyCommand::OCTAVE_DOWN)) +
+                        CommandHits(input, KeyCommand::SEMITONE_UP) -
+                        CommandHits(input, KeyCommand::SEMITONE_DOWN);
   if (semitones != 0) {
     const int kept = TransposeBlock(song, base, SelectedBlock(), semitones);
     status.text = kept == 0 ? String(u"Transposed...") : IntToText(kept) + u" Out Of Range";
@@ -114,7 +115,7 @@ void Editor::BlockCommands(bool escapeFree) {
 
 void Editor::EditStepKeys() {
   for (int step = 0; step <= MAX_EDIT_STEP; ++step) {
-    if (input.AltHits('0' + step) > 0) editStep = step;
+    if (CommandHits(input, KeyCommand::EDIT_STEP, step) > 0) editStep = step;
   }
 }
 

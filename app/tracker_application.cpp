@@ -18,6 +18,7 @@
 #include "platform/host.h"
 #include "runtime/crash_copy.h"
 #include "runtime/runtime_error.h"
+#include "runtime/songs_folder.h"
 #include "runtime/text_decoding.h"
 #include "tracker/input/key_table.h"
 #include "tracker/song/song_text.h"
@@ -347,8 +348,7 @@ void TrackerApplication::AskNextRecovery() {
     // A file of the song saved after the copy was written (by another tracker, say) does not
     // make the copy worthless: it is still asked about, and the question says so.
     struct stat info;
-    const std::string songFile =
-        dialogs.FileSystemPath(u"taliscor://data/songs/" + copy.content.name);
+    const std::string songFile = dialogs.FileSystemPath(SONGS_FOLDER + copy.content.name);
     const bool savedSince = !copy.content.name.empty() && !songFile.empty() &&
                             stat(songFile.c_str(), &info) == 0 &&
                             info.st_mtime > copy.content.written;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/data_folders.h"
 #include "platform/framebuffer_rect.h"
 #include "runtime/file_data.h"
 #include "runtime/runtime_error.h"
@@ -182,6 +183,8 @@ class GlfwHost : public Host {
   void SetSwapInterval(int interval) override;
   String MapRuntimePath(const String& path) override;
   std::string FileSystemPath(const String& path) override;
+  // The program's data folders, decided on first use for the program's folder.
+  const DataFolders& Folders();
   std::optional<ImageFileData> LoadImageFile(const String& path) override;
   std::optional<AudioFileData> LoadAudioFile(const String& path) override;
 
@@ -272,6 +275,7 @@ class GlfwHost : public Host {
   // The program's folder as the system gave it (appFolder when that was set, encoded); filled
   // on first use. Files are opened through this, so a folder whose name is not UTF-8 works.
   std::string appFolderPath;
+  std::optional<DataFolders> dataFolders;  // decided on first use
   int joystickIds[4] = {0, 0, 0, 0};
   int joystickCount = 0;
   bool joysticksScanned = false;

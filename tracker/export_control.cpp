@@ -1,5 +1,6 @@
 // Ctrl+E: the song exported as a WAV file chosen in the desktop's save box, rendered away from
 // the frame loop while the status line shows how far it is; Escape stops it.
+#include "runtime/songs_folder.h"
 #include "tracker/input/key_table.h"
 #include "tracker/song/song_text.h"
 #include "tracker/tracker.h"
@@ -62,7 +63,7 @@ void Tracker::ApplyExport() {
   if (base.size() > 4 && base.substr(base.size() - 4) == u".dat") base.resize(base.size() - 4);
   if (base.empty()) base = u"song";
   String path = dialogs.RequestFile(u"Export the Song as WAV", u"Wave:wav", true,
-                                    u"data/songs/" + base + u".wav");
+                                    SONGS_DATA_FOLDER + base + u".wav");
   if (path.empty()) {
     status.text = u"Not Exported...";
     return;

@@ -188,9 +188,10 @@ class GlfwHost : public Host {
   std::optional<ImageFileData> LoadImageFile(const String& path) override;
   std::optional<AudioFileData> LoadAudioFile(const String& path) override;
 
-  // Opens the window, starts the host and runs the main loop until the window should close or
-  // a termination signal arrives (see runtime/termination_signals.h).
-  void Run();
+  // Opens the window at the screen's size (never made smaller than it), starts the host and runs
+  // the main loop until the window should close or a termination signal arrives (see
+  // runtime/termination_signals.h).
+  void Run(int screenWidth, int screenHeight);
   // The window's title; nothing without a window.
   void SetWindowTitle(const String& title);
   // Gives the window (not in full screen) a new client size in window coordinates and centres

@@ -10,27 +10,25 @@
 
 namespace {
 
-// The pattern's cells as the screen draws them: rows of 12 pixels from y = 12, and after the
-// four characters of the row number, six characters (66 pixels) a channel: the note's three
-// characters, then the volume and instrument digits and the gap (the volume column).
-constexpr float kPatternLeft = 44;
-constexpr float kPatternRight = 303;
-constexpr float kPatternTop = 12;
-constexpr float kChannelWidth = 66;
-constexpr float kRowHeight = 12;
+// The pattern's cells as the screen draws them.
+using layout::CHANNEL_WIDTH;
+using layout::PATTERN_LEFT;
+using layout::PATTERN_RIGHT;
+using layout::PATTERN_TOP;
+using layout::ROW_HEIGHT;
 
 bool OnPattern(float x, float y) {
-  return x >= kPatternLeft && x < kPatternRight && y >= kPatternTop &&
-         y < kPatternTop + kRowHeight * ROWS_PER_PATTERN;
+  return x >= PATTERN_LEFT && x < PATTERN_RIGHT && y >= PATTERN_TOP &&
+         y < PATTERN_TOP + ROW_HEIGHT * ROWS_PER_PATTERN;
 }
 
 // The cursor row (1 to 32) and column (1 to 8) of the cell at a point, the point first moved
 // into the pattern.
 void CellAtPoint(float x, float y, int* row, int* column) {
-  const float px = std::clamp(x, kPatternLeft, kPatternRight - 1);
-  const float py = std::clamp(y, kPatternTop, kPatternTop + kRowHeight * ROWS_PER_PATTERN - 1);
-  *row = static_cast<int>((py - kPatternTop) / kRowHeight) + 1;
-  *column = std::min(static_cast<int>((px - kPatternLeft) / (kChannelWidth / 2)) + 1, 8);
+  const float px = std::clamp(x, PATTERN_LEFT, PATTERN_RIGHT - 1);
+  const float py = std::clamp(y, PATTERN_TOP, PATTERN_TOP + ROW_HEIGHT * ROWS_PER_PATTERN - 1);
+  *row = static_cast<int>((py - PATTERN_TOP) / ROW_HEIGHT) + 1;
+  *column = std::min(static_cast<int>((px - PATTERN_LEFT) / (CHANNEL_WIDTH / 2)) + 1, 8);
 }
 
 int ChannelOf(int column) {

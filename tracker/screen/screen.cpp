@@ -105,28 +105,25 @@ void Screen::Draw(const Song& song, const Player& player, const Editor& editor,
                   const TrackerStatus& status) {
   // Background, top bar, pattern area, separator and the current position's highlight.
   Color(kBackground);
-  FillRect(0, 0, 640, 475);
+  FillRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
   Color(kTopBar);
-  FillRect(2, 0, 640, 14);
+  FillRect(2, 0, SCREEN_WIDTH, 14);
   Color(kBlack);
   FillRect(2, 14, 380, 385);
   Color(kBackground);
-  FillRect(303, 14, 2, 387);
+  FillRect(layout::PATTERN_RIGHT, 14, 2, 387);
   Color(kPositionHighlight);
   FillRect(305, 14, 77, 12);
 
   // Button captions.
   Color(kText);
-  line.assign(u"load save");
-  DrawString(line, 391, 441);
-  line.assign(status.mode == MODE_PLAYING ? u"stop home" : u"play home");
-  DrawString(line, 520, 323);
-  line.assign(u"edit undo");
-  DrawString(line, 520, 343);
-  line.assign(u"copytrack");
-  DrawString(line, 520, 363);
-  line.assign(u"pastetrck");
-  DrawString(line, 520, 383);
+  for (const Caption& caption :
+       {layout::LOAD_SAVE_CAPTION,
+        status.mode == MODE_PLAYING ? layout::STOP_HOME_CAPTION : layout::PLAY_HOME_CAPTION,
+        layout::EDIT_UNDO_CAPTION, layout::COPY_TRACK_CAPTION, layout::PASTE_TRACK_CAPTION}) {
+    line.assign(caption.text);
+    DrawString(line, caption.x, caption.y);
+  }
 
   for (int row = 0; row < 5; ++row) {
     line.assign(kLogo[row]);
@@ -177,22 +174,26 @@ void Screen::Draw(const Song& song, const Player& player, const Editor& editor,
   DrawString(Labelled(line, u" SPD:", song.speed), 385, 372);
   DrawString(Labelled(line, u" Len:", song.lengthRows / 32), 385, 384);
   DrawString(Labelled(line, u" STP:", editor.editStep), 385, 396);
-  line.assign(u"Layout ");
+  line.assign(layout::LAYOUT_CAPTION.text);
   line += editor.keyboardLayout;
-  DrawString(line, 520, 440);
+  DrawString(line, layout::LAYOUT_CAPTION.x, layout::LAYOUT_CAPTION.y);
 
   // The bar behind the cursor row, only while editing.
   Color(kCursorBar);
-  if (status.mode == MODE_EDITING) FillRect(0, 12.0f * editor.cursorRow + 2, 303, 12);
+  if (status.mode == MODE_EDITING) {
+    FillRect(0, layout::ROW_HEIGHT * editor.cursorRow + 2, layout::PATTERN_RIGHT,
+             layout::ROW_HEIGHT);
+  }
 
   // The block, behind its cells (five characters a channel, six apart), while not playing.
   if (editor.blockShown && status.mode != MODE_PLAYING) {
     const CellBlock block = editor.SelectedBlock();
     Color(kPositionHighlight);
-    FillRect(44.0f + 66.0f * static_cast<float>(block.firstChannel - 1),
-             12.0f * static_cast<float>(block.firstRow + 1) + 2,
-             66.0f * static_cast<float>(block.Channels()) - 11,
-             12.0f * static_cast<float>(block.Rows()));
+    FillRect(
+        layout::PATTERN_LEFT + layout::CHANNEL_WIDTH * static_cast<float>(block.firstChannel - 1),
+        layout::ROW_HEIGHT * static_cast<float>(block.firstRow + 1) + 2,
+        layout::CHANNEL_WIDTH * static_cast<float>(block.Channels()) - layout::CHARACTER_WIDTH,
+        layout::ROW_HEIGHT * static_cast<float>(block.Rows()));
   }
 
   // The cursor: after the song name, after the description, or over the pattern cell.
@@ -203,12 +204,13 @@ void Screen::Draw(const Song& song, const Player& player, const Editor& editor,
   } else if (editor.descriptionEntry) {
     DrawString(line, 385 + 11.0f * description.size(), 123);
   } else {
-    DrawString(line, 33.0f * editor.cursorColumn, 12.0f * editor.cursorRow);
+    DrawString(line, layout::CHANNEL_WIDTH / 2 * editor.cursorColumn,
+               layout::ROW_HEIGHT * editor.cursorRow);
   }
 
   // The 32 pattern rows and, beside them, the position list with the current position on top.
   for (int row = 0; row < ROWS_PER_PATTERN; ++row) {
-    const float y = 12.0f * (row + 1);
+    const float y = layout::PATTERN_TOP + layout::ROW_HEIGHT * row;
     const int r = player.patternBase + player.rowOffset + row;
     Color((r % 32) % 4 == 0 ? kBeatText : kText);
     line.clear();

@@ -37,6 +37,7 @@ const DataFolders& GlfwHost::Folders() {
     appFolderPath = ProgramFolderPath();
     appFolder = ProgramFolder();
   }
-  if (!dataFolders) dataFolders.emplace(appFolder);
+  if (appFolderPath.empty()) appFolderPath = EncodeUtf8CodePoints(appFolder);
+  if (!dataFolders) dataFolders.emplace(appFolderPath, appFolder);
   return *dataFolders;
 }

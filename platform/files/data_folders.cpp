@@ -51,12 +51,12 @@ bool CopyFile(const std::string& from, const std::string& to) {
 
 }  // namespace
 
-DataFolders::DataFolders(const String& appFolder) {
-  const std::string shipped = EncodeUtf8CodePoints(appFolder) + "/data/songs";
-  const bool writable = access(EncodeUtf8CodePoints(appFolder).c_str(), W_OK) == 0;
+DataFolders::DataFolders(const std::string& appFolderPath, const String& appFolder) {
+  const std::string shipped = appFolderPath + "/data/songs";
+  const bool writable = access(appFolderPath.c_str(), W_OK) == 0;
   songs_ = ChooseSongsFolder(appFolder, writable, FromBytes(std::getenv("XDG_DATA_HOME")),
                              FromBytes(std::getenv("HOME")));
-  besideProgram_ = songs_ == appFolder + u"/data/songs";
+  besideProgram_ = writable;
   if (songs_.empty() || besideProgram_) return;
   const std::string own = EncodeUtf8CodePoints(songs_);
   struct stat info {};

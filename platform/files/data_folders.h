@@ -2,6 +2,8 @@
 // songs live. Everything that maps a songs path to the file system asks this.
 #pragma once
 
+#include <string>
+
 #include "runtime/text.h"
 
 // Where songs live. The data folder's "songs" beside the program when the program's folder can
@@ -14,11 +16,12 @@ String ChooseSongsFolder(const String& appFolder, bool appFolderWritable, const 
 
 class DataFolders {
  public:
-  // Decides the folders of the program in appFolder from the file system and the environment.
+  // Decides the folders of the program in appFolderPath (the folder as the system gave it, any
+  // bytes; appFolder is the same as text) from the file system and the environment.
   // The user's songs folder is made when it does not exist yet, with the songs shipped beside
   // the program copied in. (The program's own folder decides: a missing songs folder beside a
   // program the user owns is the user's to mend, not a reason to save elsewhere.)
-  explicit DataFolders(const String& appFolder);
+  DataFolders(const std::string& appFolderPath, const String& appFolder);
 
   // The songs folder, without a final "/"; empty when none is known.
   const String& Songs() const { return songs_; }

@@ -108,7 +108,7 @@ TEST(DataPath, UsersSongsFolderIsMadeOnFirstUse) {
   const std::string savedValue = saved ? saved : "";
   setenv("XDG_DATA_HOME", (home.Path() + "/share").c_str(), 1);
   // A program folder that does not exist cannot be written.
-  const DataFolders folders(FromLatin1(home.Path() + "/no-program"));
+  const DataFolders folders(home.Path() + "/no-program", FromLatin1(home.Path() + "/no-program"));
   const String folder = folders.Songs();
   EXPECT_FALSE(folders.SongsBesideProgram());
   EXPECT_EQ(EncodeUtf8(folders.UserSongsPath(u"taliscor://data/songs/a.dat")),

@@ -18,6 +18,7 @@
 #include "runtime/print.h"
 #include "runtime/runtime_error.h"
 #include "runtime/termination_signals.h"
+#include "tracker/input/layout.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ int main(int argc, char** argv) {
     if (application->settingsPath.empty()) {
       std::fputs("vexa-tracker: no home folder for the settings; using the defaults\n", stderr);
     }
-    if (host->Delegate()) host->Run();
+    if (host->Delegate()) host->Run(SCREEN_WIDTH, SCREEN_HEIGHT);
   } catch (ThrowableObject& throwable) {
     glfwTerminate();
     host->Die(&throwable);

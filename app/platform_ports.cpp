@@ -7,6 +7,7 @@
 #include "platform/host.h"
 #include "platform/input/input_device.h"
 #include "runtime/key_codes.h"
+#include "runtime/songs_folder.h"
 #include "runtime/text_decoding.h"
 
 namespace {
@@ -109,15 +110,11 @@ String PlatformSongDialogs::RequestFile(const String& title, const String& filte
   String start = initialPath;
   // The songs folder is where the host keeps songs: when that is not the data folder's (a
   // system install keeps them in the user's own folder), the chooser starts there.
-  static const String kSongs = u"data/songs/";
-  if (start.compare(0, kSongs.size(), kSongs) == 0) {
-    const std::string songs = FileSystemPath(u"taliscor://" + kSongs);
-    const std::string data = FileSystemPath(u"taliscor://data/");
-    if (!songs.empty() && songs != data + "songs/") {
-      start =
-          DecodeTextFileBytes(reinterpret_cast<const unsigned char*>(songs.data()), songs.size()) +
-          start.substr(kSongs.size());
-    }
+  const String songsInData = SONGS_DATA_FOLDER;
+  if (start.compare(0, songsInData.size(), songsInData) == 0) {
+    const String userSongs =
+        host.Folders().UserSongsPath(SONGS_FOLDER + start.substr(songsInData.size()));
+    if (!userSongs.empty()) start = userSongs;
   }
   struct stat info {};
   if (!chooserFolder.empty() && stat(chooserFolder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {

@@ -4,9 +4,7 @@
 #pragma once
 
 #include "platform/framebuffer_rect.h"
-
-constexpr int SCREEN_WIDTH = 640;
-constexpr int SCREEN_HEIGHT = 475;
+#include "tracker/input/layout.h"
 
 // The largest zoom at which the screen fits into width x height pixels, from 1 (also when
 // nothing fits) to maxZoom.

@@ -17,10 +17,11 @@
 #include "platform/files/data_path.h"
 #include "platform/host.h"
 #include "runtime/crash_copy.h"
-#include "runtime/key_codes.h"
 #include "runtime/process_hooks.h"
 #include "runtime/runtime_error.h"
+#include "runtime/songs_folder.h"
 #include "runtime/text_decoding.h"
+#include "tracker/input/key_table.h"
 #include "tracker/song/song_text.h"
 
 namespace {
@@ -144,15 +145,6 @@ void WorkAreaPixels(GlfwHost& host, int* width, int* height) {
   *height = static_cast<int>(area.height * scale);
 }
 
-// Key codes of the zoom keys: "=" (with Shift the "+"), the keypad's "+", "-" and the keypad's
-// "-", "0" and the keypad's "0".
-constexpr int KEY_EQUALS_SIGN = 187;
-constexpr int KEY_PAD_PLUS = 107;
-constexpr int KEY_MINUS_SIGN = 189;
-constexpr int KEY_PAD_MINUS = 109;
-constexpr int KEY_DIGIT_0 = '0';
-constexpr int KEY_PAD_0 = 96;
-
 }  // namespace
 
 void TrackerApplication::StartWindow() {
@@ -188,15 +180,15 @@ void TrackerApplication::SetWindowZoom(int zoom) {
 void TrackerApplication::WindowKeys() {
   GlfwHost* host = &Host();
   if (!host->GetGLFWwindow()) return;
-  if (input.AltHits(KEY_ENTER) > 0) {
+  if (CommandHits(input, KeyCommand::FULL_SCREEN) > 0) {
     fullScreen = !fullScreen;
     host->SetFullScreen(fullScreen);
   }
   // In full screen the screen is as large as the monitor takes; the keys wait for the window.
   if (fullScreen) return;
-  const int larger = input.ShortcutHits(KEY_EQUALS_SIGN) + input.ShortcutHits(KEY_PAD_PLUS);
-  const int smaller = input.ShortcutHits(KEY_MINUS_SIGN) + input.ShortcutHits(KEY_PAD_MINUS);
-  const int reset = input.ShortcutHits(KEY_DIGIT_0) + input.ShortcutHits(KEY_PAD_0);
+  const int larger = CommandHits(input, KeyCommand::ZOOM_LARGER);
+  const int smaller = CommandHits(input, KeyCommand::ZOOM_SMALLER);
+  const int reset = CommandHits(input, KeyCommand::ZOOM_START);
   if (reset > 0) {
     chosenZoom = 0;
     SetWindowZoom(monitorZoom);
@@ -345,8 +337,7 @@ void TrackerApplication::AskNextRecovery() {
     // A file of the song saved after the copy was written (by another tracker, say) does not
     // make the copy worthless: it is still asked about, and the question says so.
     struct stat info;
-    const std::string songFile =
-        dialogs.FileSystemPath(u"taliscor://data/songs/" + copy.content.name);
+    const std::string songFile = dialogs.FileSystemPath(SONGS_FOLDER + copy.content.name);
     const bool savedSince = !copy.content.name.empty() && !songFile.empty() &&
                             stat(songFile.c_str(), &info) == 0 &&
                             info.st_mtime > copy.content.written;
@@ -392,8 +383,8 @@ void TrackerApplication::AskNextRecovery() {
 }
 
 void TrackerApplication::RecoveryKeys() {
-  const bool yes = input.KeyHits('Y') > 0;
-  const bool no = input.KeyHits('N') > 0 || input.KeyHits(KEY_ESCAPE) > 0;
+  const bool yes = CommandHits(input, KeyCommand::RESTORE_COPY) > 0;
+  const bool no = CommandHits(input, KeyCommand::DECLINE_COPY) > 0;
   if (!yes && !no) {
     // The question and the song's name take turns on the status line.
     const RecoveryCopy::LeftBehind& copy = offered.front();

@@ -78,10 +78,10 @@ double GlfwHost::SleepTime() {
   return delay > 0 ? delay : 0.0;
 }
 
-void GlfwHost::Run() {
+void GlfwHost::Run(int screenWidth, int screenHeight) {
   // Resizable, never smaller than the screen at its own size.
-  OpenWindow(640, 475, 4 | 2);
-  glfwSetWindowSizeLimits(window, 640, 475, GLFW_DONT_CARE, GLFW_DONT_CARE);
+  OpenWindow(screenWidth, screenHeight, 4 | 2);
+  glfwSetWindowSizeLimits(window, screenWidth, screenHeight, GLFW_DONT_CARE, GLFW_DONT_CARE);
   StartProgram();
   bool frameDue = true;
   while (!glfwWindowShouldClose(window)) {

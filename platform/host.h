@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/data_folders.h"
 #include "platform/framebuffer_rect.h"
 #include "runtime/file_data.h"
 #include "runtime/runtime_error.h"
@@ -170,12 +171,15 @@ class GlfwHost : public Host {
   void SetSwapInterval(int interval) override;
   String MapRuntimePath(const String& path) override;
   std::string FileSystemPath(const String& path) override;
+  // The program's data folders, decided on first use for the program's folder.
+  const DataFolders& Folders();
   std::optional<ImageFileData> LoadImageFile(const String& path) override;
   std::optional<AudioFileData> LoadAudioFile(const String& path) override;
 
-  // Opens the window, starts the host and runs the main loop until the window should close or
-  // a termination signal arrives (see runtime/termination_signals.h).
-  void Run();
+  // Opens the window at the screen's size (never made smaller than it), starts the host and runs
+  // the main loop until the window should close or a termination signal arrives (see
+  // runtime/termination_signals.h).
+  void Run(int screenWidth, int screenHeight);
   // The window's title; nothing without a window.
   void SetWindowTitle(const String& title);
   // Gives the window (not in full screen) a new client size in window coordinates and centres
@@ -267,6 +271,7 @@ class GlfwHost : public Host {
   bool cursorKnown = false;
   double cursorX = 0;
   double cursorY = 0;
+  std::optional<DataFolders> dataFolders;  // decided on first use
   int joystickIds[4] = {0, 0, 0, 0};
   int joystickCount = 0;
   bool joysticksScanned = false;

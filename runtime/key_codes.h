@@ -25,6 +25,10 @@ enum KeyCode {
   KEY_DOWN = 40,
   KEY_INSERT = 45,
   KEY_DELETE = 46,
+  KEY_DIGIT_0 = '0',
+  KEY_PAD_0 = 96,  // the keypad's digits run on to KEY_PAD_0 + 9
+  KEY_PAD_PLUS = 107,
+  KEY_PAD_MINUS = 109,
   KEY_F1 = 112,
   KEY_F2 = 113,
   KEY_F3 = 114,
@@ -37,6 +41,8 @@ enum KeyCode {
   KEY_F10 = 121,
   KEY_F11 = 122,
   KEY_F12 = 123,
+  KEY_EQUALS_SIGN = 187,  // "=", with Shift "+" (the "+" key on a German keyboard)
+  KEY_MINUS_SIGN = 189,
   KEY_JOY0_A = 256,
   KEY_TOUCH0 = 384,
   KEY_BACK = 416,
@@ -45,3 +51,9 @@ enum KeyCode {
 
 // Characters delivered for navigation keys are 65536 + the key code.
 constexpr int NAVIGATION_CHAR_BASE = 65536;
+
+// Characters delivered for the editing keys.
+constexpr int CHAR_BACKSPACE = 8;
+constexpr int CHAR_ENTER = 13;
+constexpr int CHAR_ESCAPE = 27;
+constexpr int CHAR_DELETE = 127;

@@ -1,12 +1,13 @@
 // The controls the update applies in every mode: the channel switches and the value spinners.
-#include "runtime/key_codes.h"
 #include "tracker/input/clicks.h"
+#include "tracker/input/key_table.h"
 #include "tracker/song/value_controls.h"
 #include "tracker/tracker.h"
 
 void Tracker::ApplyChannelMutes() {
   for (int c = 1; c <= 4; ++c) {
-    if (input.KeyHits(KEY_F5 + c - 1) > 0 || Clicked(input, layout::CHANNEL_SWITCH[c])) {
+    if (CommandHits(input, KeyCommand::MUTE_CHANNEL, c - 1) > 0 ||
+        Clicked(input, layout::CHANNEL_SWITCH[c])) {
       float& enabled = player.channelEnabled[c];
       enabled = enabled == 0.0f ? 1.0f : enabled - 1.0f;
     }

@@ -1,6 +1,7 @@
 // Ctrl+E: the song exported as a WAV file chosen in the desktop's save box, rendered away from
 // the frame loop while the status line shows how far it is; Escape stops it.
-#include "runtime/key_codes.h"
+#include "runtime/songs_folder.h"
+#include "tracker/input/key_table.h"
 #include "tracker/song/song_text.h"
 #include "tracker/tracker.h"
 
@@ -34,7 +35,7 @@ String FailureStatus(const std::string& reason) {
 void Tracker::ApplyExport() {
   if (!exporter) return;
   if (exporting) {
-    if (input.KeyHits(KEY_ESCAPE) > 0) exporter->Cancel();
+    if (CommandHits(input, KeyCommand::STOP_EXPORT) > 0) exporter->Cancel();
     const ExportProgress progress = exporter->Poll();
     switch (progress.state) {
       case ExportProgress::RUNNING:
@@ -55,14 +56,14 @@ void Tracker::ApplyExport() {
     exporting = false;
     return;
   }
-  if (input.ShortcutHits('E') == 0) return;
+  if (CommandHits(input, KeyCommand::EXPORT) == 0) return;
 
   // The song's name without its ".dat", as the proposed file name.
   String base = FileNameOf(song.name);
   if (base.size() > 4 && base.substr(base.size() - 4) == u".dat") base.resize(base.size() - 4);
   if (base.empty()) base = u"song";
   String path = dialogs.RequestFile(u"Export the Song as WAV", u"Wave:wav", true,
-                                    u"data/songs/" + base + u".wav");
+                                    SONGS_DATA_FOLDER + base + u".wav");
   if (path.empty()) {
     status.text = u"Not Exported...";
     return;

@@ -2,6 +2,7 @@
 // the window's close request, and undo and redo.
 #include "runtime/key_codes.h"
 #include "tracker/input/clicks.h"
+#include "tracker/input/key_table.h"
 #include "tracker/tracker.h"
 
 namespace {
@@ -14,9 +15,8 @@ const char16_t* const kLoaded = u"File Loaded...";
 void Tracker::HistoryCommands() {
   // Shift counts as it was at the press, so a quick Ctrl+Shift+Z is a redo even when Shift is
   // up by the update.
-  const int shiftedZ = input.ShiftShortcutHits('Z');
-  const bool undoHit = Clicked(input, layout::UNDO) || input.ShortcutHits('Z') > shiftedZ;
-  const bool redoHit = input.ShortcutHits('Y') > 0 || shiftedZ > 0;
+  const bool undoHit = Clicked(input, layout::UNDO) || CommandHits(input, KeyCommand::UNDO) > 0;
+  const bool redoHit = CommandHits(input, KeyCommand::REDO) > 0;
   if (undoHit) undo.Undo(song);
   if (redoHit) undo.Redo(song);
 }
@@ -26,13 +26,15 @@ void Tracker::FileCommands() {
     player.rowOffset = 0;
     player.songPosition = 0;
   }
-  if (input.KeyHits(KEY_F11) || Clicked(input, layout::SAVE)) {
+  if (CommandHits(input, KeyCommand::SAVE) || Clicked(input, layout::SAVE)) {
     status.text = store.Save(song.name);
     if (status.text == kSaved) changes.MarkSaved(song);
   }
   // Without a dialog program a save waits for F11 again; Escape drops it.
-  if (store.AwaitingConfirmation() && input.KeyHits(KEY_ESCAPE)) status.text = store.CancelSave();
-  if (input.KeyHits(KEY_F12) || Clicked(input, layout::LOAD)) {
+  if (store.AwaitingConfirmation() && CommandHits(input, KeyCommand::CANCEL_SAVE)) {
+    status.text = store.CancelSave();
+  }
+  if (CommandHits(input, KeyCommand::LOAD) || Clicked(input, layout::LOAD)) {
     if (!ChangesMayGo(Pending::LOAD)) return;
     const String result = store.Load();
     if (result.empty()) return;  // cancelled: nothing changed

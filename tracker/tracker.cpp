@@ -3,8 +3,8 @@
 #include "tracker/tracker.h"
 
 #include "graphics/drawing.h"
-#include "runtime/key_codes.h"
 #include "tracker/input/clicks.h"
+#include "tracker/input/key_table.h"
 
 // Field initialisers give the state before the create hook: empty texts, zero numbers, standby,
 // speed 4, one position, instrument 1, edit octave 2, layout "DE" and every channel audible.
@@ -51,7 +51,8 @@ void Tracker::UpdateControls() {
 
   // Edit toggle (a space typed into a text box is a letter; while playing, the box takes none).
   const bool typing = editor.InTextEntry() && status.mode != MODE_PLAYING;
-  if ((input.KeyHits(KEY_SPACE) > 0 && !typing) || Clicked(input, layout::EDIT)) {
+  if ((CommandHits(input, KeyCommand::EDIT_TOGGLE) > 0 && !typing) ||
+      Clicked(input, layout::EDIT)) {
     const ModeChange change = EditToggle(status.mode);
     status.mode = change.to;
     player.rowOffset = 0;
@@ -62,8 +63,9 @@ void Tracker::UpdateControls() {
   HistoryCommands();
 
   // Play toggle: F1 plays from the start, F2 and the play button from the current position.
-  const bool fromStart = input.KeyHits(KEY_F1) > 0;
-  if (fromStart || input.KeyHits(KEY_F2) > 0 || Clicked(input, layout::PLAY)) {
+  const bool fromStart = CommandHits(input, KeyCommand::PLAY_FROM_START) > 0;
+  if (fromStart || CommandHits(input, KeyCommand::PLAY_FROM_POSITION) > 0 ||
+      Clicked(input, layout::PLAY)) {
     player.StopAllChannels();
     player.tickCounter = 0;
     if (fromStart) player.songPosition = 0;

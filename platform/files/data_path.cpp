@@ -1,7 +1,5 @@
 #include "platform/files/data_path.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,7 +10,6 @@
 #include <vector>
 
 #include "runtime/text_decoding.h"
-#include "runtime/user_folders.h"
 
 namespace {
 
@@ -67,72 +64,6 @@ std::string ProgramFolderPath() {
   const size_t slash = exe.rfind('/');
   if (slash == std::string::npos) std::abort();
   return exe.substr(0, slash);
-}
-
-String ChooseSongsFolder(const String& appFolder, bool appFolderWritable, const String& dataHome,
-                         const String& home) {
-  if (appFolderWritable) return appFolder + u"/data/songs";
-  if (!dataHome.empty() && dataHome[0] == u'/') return dataHome + u"/vexa-tracker/songs";
-  if (!home.empty() && home[0] == u'/') return home + u"/.local/share/vexa-tracker/songs";
-  return String();
-}
-
-namespace {
-
-String FromBytes(const char* bytes) {
-  const std::string text = bytes ? bytes : "";
-  return DecodeTextFileBytes(reinterpret_cast<const unsigned char*>(text.data()), text.size());
-}
-
-// Copies a regular file; false when any step fails (a partial copy is removed).
-bool CopyFile(const std::string& from, const std::string& to) {
-  std::FILE* in = std::fopen(from.c_str(), "rb");
-  if (!in) return false;
-  std::FILE* out = std::fopen(to.c_str(), "wbx");
-  if (!out) {
-    std::fclose(in);
-    return false;
-  }
-  char buffer[8192];
-  size_t n = 0;
-  bool ok = true;
-  while (ok && (n = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
-    ok = std::fwrite(buffer, 1, n, out) == n;
-  }
-  ok = ok && !std::ferror(in);
-  std::fclose(in);
-  ok = std::fclose(out) == 0 && ok;
-  if (!ok) std::remove(to.c_str());
-  return ok;
-}
-
-}  // namespace
-
-String SongsFolder(const String& appFolder) {
-  const std::string shipped = EncodeUtf8CodePoints(appFolder) + "/data/songs";
-  // The program's own folder decides: a missing songs folder beside a program the user owns is
-  // the user's to mend, not a reason to save elsewhere.
-  const bool writable = access(EncodeUtf8CodePoints(appFolder).c_str(), W_OK) == 0;
-  const String folder = ChooseSongsFolder(
-      appFolder, writable, FromBytes(std::getenv("XDG_DATA_HOME")), FromBytes(std::getenv("HOME")));
-  if (folder.empty() || folder == appFolder + u"/data/songs") return folder;
-  const std::string own = EncodeUtf8CodePoints(folder);
-  struct stat info {};
-  if (stat(own.c_str(), &info) == 0) return folder;
-  // First use: the folder, and the songs that come with the program to start from.
-  if (!MakeFolders(own)) return folder;
-  if (DIR* songs = opendir(shipped.c_str())) {
-    while (const dirent* entry = readdir(songs)) {
-      const std::string name = entry->d_name;
-      if (name.empty() || name[0] == '.') continue;
-      const std::string from = shipped + "/" + name;
-      if (stat(from.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
-        CopyFile(from, own + "/" + name);
-      }
-    }
-    closedir(songs);
-  }
-  return folder;
 }
 
 String ProgramFolder() {

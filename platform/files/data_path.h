@@ -27,16 +27,3 @@ std::string ProgramFolderPath();
 
 // The program's folder as text, for showing and for the file chooser (decoded like a text file).
 String ProgramFolder();
-
-// Where songs live. The data folder's "songs" beside the program when the program's folder can
-// be written (a build, or a program installed into a folder the user owns: a portable install);
-// otherwise (a system install) the user's own songs folder, "vexa-tracker/songs" in
-// dataHome ($XDG_DATA_HOME), or in home + "/.local/share" when dataHome is empty or not
-// absolute. Empty when neither is known.
-String ChooseSongsFolder(const String& appFolder, bool appFolderWritable, const String& dataHome,
-                         const String& home);
-
-// The songs folder of the program in appFolder, from the file system and the environment. The
-// user's songs folder is made when it does not exist yet, with the songs shipped beside the
-// program copied in.
-String SongsFolder(const String& appFolder);

@@ -8,7 +8,8 @@ int TranslateGlfwKey(int glfwKey) {
   if (glfwKey >= GLFW_KEY_0 && glfwKey <= GLFW_KEY_9) return glfwKey;
   if (glfwKey >= GLFW_KEY_A && glfwKey <= GLFW_KEY_Z) return glfwKey;
   if (glfwKey >= GLFW_KEY_F1 && glfwKey <= GLFW_KEY_F12) return KEY_F1 + (glfwKey - GLFW_KEY_F1);
-  if (glfwKey >= GLFW_KEY_KP_0 && glfwKey <= GLFW_KEY_KP_9) return 96 + (glfwKey - GLFW_KEY_KP_0);
+  if (glfwKey >= GLFW_KEY_KP_0 && glfwKey <= GLFW_KEY_KP_9)
+    return KEY_PAD_0 + (glfwKey - GLFW_KEY_KP_0);
   switch (glfwKey) {
     case GLFW_KEY_SPACE:
       return KEY_SPACE;
@@ -17,7 +18,7 @@ int TranslateGlfwKey(int glfwKey) {
     case GLFW_KEY_COMMA:
       return 188;
     case GLFW_KEY_MINUS:
-      return 189;
+      return KEY_MINUS_SIGN;
     case GLFW_KEY_PERIOD:
       return 190;
     case GLFW_KEY_SLASH:
@@ -25,7 +26,7 @@ int TranslateGlfwKey(int glfwKey) {
     case GLFW_KEY_SEMICOLON:
       return 186;
     case GLFW_KEY_EQUAL:
-      return 187;
+      return KEY_EQUALS_SIGN;
     case GLFW_KEY_LEFT_BRACKET:
       return 219;
     case GLFW_KEY_BACKSLASH:
@@ -69,9 +70,9 @@ int TranslateGlfwKey(int glfwKey) {
     case GLFW_KEY_KP_MULTIPLY:
       return 106;
     case GLFW_KEY_KP_SUBTRACT:
-      return 109;
+      return KEY_PAD_MINUS;
     case GLFW_KEY_KP_ADD:
-      return 107;
+      return KEY_PAD_PLUS;
     case GLFW_KEY_LEFT_SHIFT:
     case GLFW_KEY_RIGHT_SHIFT:
       return KEY_SHIFT;
@@ -94,7 +95,7 @@ int KeyPressCharacter(int keyCode) {
     case KEY_ESCAPE:
       return keyCode;
     case KEY_DELETE:
-      return 127;
+      return CHAR_DELETE;
     default:
       break;
   }

@@ -8,6 +8,7 @@
 #include <climits>
 #include <filesystem>
 
+#include "platform/files/data_folders.h"
 #include "tests/e2e/process.h"
 #include "tests/support/test_host.h"
 
@@ -107,7 +108,12 @@ TEST(DataPath, UsersSongsFolderIsMadeOnFirstUse) {
   const std::string savedValue = saved ? saved : "";
   setenv("XDG_DATA_HOME", (home.Path() + "/share").c_str(), 1);
   // A program folder that does not exist cannot be written.
-  const String folder = SongsFolder(FromLatin1(home.Path() + "/no-program"));
+  const DataFolders folders(home.Path() + "/no-program", FromLatin1(home.Path() + "/no-program"));
+  const String folder = folders.Songs();
+  EXPECT_FALSE(folders.SongsBesideProgram());
+  EXPECT_EQ(EncodeUtf8(folders.UserSongsPath(u"taliscor://data/songs/a.dat")),
+            home.Path() + "/share/vexa-tracker/songs/a.dat");
+  EXPECT_EQ(folders.UserSongsPath(u"taliscor://data/a.dat"), u"");
   EXPECT_EQ(EncodeUtf8(folder), home.Path() + "/share/vexa-tracker/songs");
   EXPECT_TRUE(std::filesystem::is_directory(EncodeUtf8(folder)));
   if (saved) {

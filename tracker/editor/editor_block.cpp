@@ -6,30 +6,29 @@
 #include "runtime/text.h"
 #include "tracker/editor/editor.h"
 #include "tracker/input/clicks.h"
+#include "tracker/input/key_table.h"
 
 namespace {
 
-// The pattern's cells as the screen draws them: rows of 12 pixels from y = 12, and after the
-// four characters of the row number, six characters (66 pixels) a channel: the note's three
-// characters, then the volume and instrument digits and the gap (the volume column).
-constexpr float kPatternLeft = 44;
-constexpr float kPatternRight = 303;
-constexpr float kPatternTop = 12;
-constexpr float kChannelWidth = 66;
-constexpr float kRowHeight = 12;
+// The pattern's cells as the screen draws them.
+using layout::CHANNEL_WIDTH;
+using layout::PATTERN_LEFT;
+using layout::PATTERN_RIGHT;
+using layout::PATTERN_TOP;
+using layout::ROW_HEIGHT;
 
 bool OnPattern(float x, float y) {
-  return x >= kPatternLeft && x < kPatternRight && y >= kPatternTop &&
-         y < kPatternTop + kRowHeight * ROWS_PER_PATTERN;
+  return x >= PATTERN_LEFT && x < PATTERN_RIGHT && y >= PATTERN_TOP &&
+         y < PATTERN_TOP + ROW_HEIGHT * ROWS_PER_PATTERN;
 }
 
 // The cursor row (1 to 32) and column (1 to 8) of the cell at a point, the point first moved
 // into the pattern.
 void CellAtPoint(float x, float y, int* row, int* column) {
-  const float px = std::clamp(x, kPatternLeft, kPatternRight - 1);
-  const float py = std::clamp(y, kPatternTop, kPatternTop + kRowHeight * ROWS_PER_PATTERN - 1);
-  *row = static_cast<int>((py - kPatternTop) / kRowHeight) + 1;
-  *column = std::min(static_cast<int>((px - kPatternLeft) / (kChannelWidth / 2)) + 1, 8);
+  const float px = std::clamp(x, PATTERN_LEFT, PATTERN_RIGHT - 1);
+  const float py = std::clamp(y, PATTERN_TOP, PATTERN_TOP + ROW_HEIGHT * ROWS_PER_PATTERN - 1);
+  *row = static_cast<int>((py - PATTERN_TOP) / ROW_HEIGHT) + 1;
+  *column = std::min(static_cast<int>((px - PATTERN_LEFT) / (CHANNEL_WIDTH / 2)) + 1, 8);
 }
 
 int ChannelOf(int column) {
@@ -77,17 +76,17 @@ void Editor::PointerCommands() {
 }
 
 void Editor::BlockCommands(bool escapeFree) {
-  if (escapeFree && input.KeyHits(KEY_ESCAPE) > 0) blockShown = false;
+  if (escapeFree && CommandHits(input, KeyCommand::DROP_BLOCK) > 0) blockShown = false;
 
   const int base = player.patternBase + player.rowOffset;
-  const bool copy = input.ShortcutHits('C') > 0;
-  const bool cut = input.ShortcutHits('X') > 0;
+  const bool copy = CommandHits(input, KeyCommand::COPY_BLOCK) > 0;
+  const bool cut = CommandHits(input, KeyCommand::CUT_BLOCK) > 0;
   if (copy || cut) {
     blockClip = CopyBlock(song, base, SelectedBlock());
     if (cut) ClearBlock(song, base, SelectedBlock());
     status.text = cut ? u"Block Cut..." : u"Block Copied...";
   }
-  if (input.ShortcutHits('V') > 0) {
+  if (CommandHits(input, KeyCommand::PASTE_BLOCK) > 0) {
     if (blockClip.Empty()) {
       status.text = u"Nothing Copied!";
     } else {
@@ -102,10 +101,10 @@ void Editor::BlockCommands(bool escapeFree) {
   }
 
   // Ctrl+Up and Down move the notes a semitone, with Shift an octave.
-  const int octaveUp = input.ShiftShortcutHits(KEY_UP);
-  const int octaveDown = input.ShiftShortcutHits(KEY_DOWN);
-  const int semitones = 12 * (octaveUp - octaveDown) + (input.ShortcutHits(KEY_UP) - octaveUp) -
-                        (input.ShortcutHits(KEY_DOWN) - octaveDown);
+  const int semitones = 12 * (CommandHits(input, KeyCommand::OCTAVE_UP) -
+                              CommandHits(input, KeyCommand::OCTAVE_DOWN)) +
+                        CommandHits(input, KeyCommand::SEMITONE_UP) -
+                        CommandHits(input, KeyCommand::SEMITONE_DOWN);
   if (semitones != 0) {
     const int kept = TransposeBlock(song, base, SelectedBlock(), semitones);
     status.text = kept == 0 ? String(u"Transposed...") : IntToText(kept) + u" Out Of Range";
@@ -114,7 +113,7 @@ void Editor::BlockCommands(bool escapeFree) {
 
 void Editor::EditStepKeys() {
   for (int step = 0; step <= MAX_EDIT_STEP; ++step) {
-    if (input.AltHits('0' + step) > 0) editStep = step;
+    if (CommandHits(input, KeyCommand::EDIT_STEP, step) > 0) editStep = step;
   }
 }
 

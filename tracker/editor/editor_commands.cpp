@@ -1,18 +1,18 @@
 // The editor's commands: inserting and deleting song positions, and copying and pasting one
 // channel's track of the shown pattern, saying on the status line what was copied or pasted.
-#include "runtime/key_codes.h"
 #include "tracker/editor/editor.h"
 #include "tracker/input/clicks.h"
+#include "tracker/input/key_table.h"
 
 void Editor::PositionCommands() {
   if (player.songPosition < 0 || player.songPosition >= ORDER_LIST_SIZE) return;
   const size_t at = static_cast<size_t>(player.songPosition);
-  if (input.KeyHits(KEY_INSERT)) {
+  if (CommandHits(input, KeyCommand::INSERT_POSITION)) {
     // The entries from the current position move one place on; the last one is lost.
     for (size_t k = ORDER_LIST_SIZE - 1; k > at; --k) song.orderList[k] = song.orderList[k - 1];
     song.orderList[at] = 0;
   }
-  if (input.KeyHits(KEY_BACKSPACE)) {
+  if (CommandHits(input, KeyCommand::DELETE_POSITION)) {
     // The entries after the current position move one place back; the freed last entry is 0,
     // the value of a position that was never set.
     for (size_t k = at; k < ORDER_LIST_SIZE - 1; ++k) song.orderList[k] = song.orderList[k + 1];
@@ -24,7 +24,7 @@ void Editor::TrackCommands() {
   const int c = (cursorColumn + 1) / 2;
   if (c < 1 || c > 4) return;
   const int base = player.patternBase + player.rowOffset;
-  if (input.KeyHits(KEY_F9) || Clicked(input, layout::COPY_TRACK[0]) ||
+  if (CommandHits(input, KeyCommand::COPY_TRACK) || Clicked(input, layout::COPY_TRACK[0]) ||
       Clicked(input, layout::COPY_TRACK[1])) {
     clipNotes.clear();
     clipVolumes.clear();
@@ -38,7 +38,7 @@ void Editor::TrackCommands() {
     }
     status.text = u"Track " + IntToText(c) + u" Copied";
   }
-  if (input.KeyHits(KEY_F10) || Clicked(input, layout::PASTE_TRACK[0]) ||
+  if (CommandHits(input, KeyCommand::PASTE_TRACK) || Clicked(input, layout::PASTE_TRACK[0]) ||
       Clicked(input, layout::PASTE_TRACK[1])) {
     // Each cell is replaced by one character; with nothing copied nothing changes.
     status.text = clipNotes.empty() ? u"Nothing Copied!" : u"Track " + IntToText(c) + u" Pasted";

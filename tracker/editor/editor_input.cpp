@@ -3,9 +3,9 @@
 // writes it as a note or a volume digit (editing mode) or only previews it (standby).
 #include <algorithm>
 
-#include "runtime/key_codes.h"
 #include "tracker/editor/editor.h"
 #include "tracker/input/clicks.h"
+#include "tracker/input/key_table.h"
 
 namespace {
 
@@ -16,13 +16,16 @@ bool IsCommandCharacter(int ch) {
   return ch == '-' || ch == '.' || ch == '#' || ch == '+';
 }
 
-// The character the Delete key delivers.
-constexpr int kDeleteCharacter = 127;
-
 // A note column accepts "#", "+", the characters "-" to "<" and "a" to "~" (Delete is not a
-// note: it clears the cell).
+// note: it clears the cell). The note keys and signs are mapped here and in NoteKeyCode, not
+// in the key table.
 bool IsNoteColumnCharacter(int ch) {
   return ch == '#' || ch == '+' || (ch >= '-' && ch <= '<') || (ch >= 'a' && ch < 127);
+}
+
+// Whether the typed character clears the cell (Delete).
+bool ClearsCell(int ch) {
+  return LookUpKey(ch, KeyMods::TYPED, KeyPlace::PATTERN).command == KeyCommand::CLEAR_CELL;
 }
 
 char16_t HexDigit(int value) {
@@ -64,7 +67,7 @@ void Editor::Update(bool escapeFree) {
       continue;
     }
     // Delete empties a block shown (in editing mode) and leaves the cursor where it is.
-    if (ch == kDeleteCharacter && blockShown) {
+    if (ClearsCell(ch) && blockShown) {
       if (status.mode == MODE_EDITING) {
         ClearBlock(song, player.patternBase + player.rowOffset, SelectedBlock());
       }
@@ -100,46 +103,47 @@ void Editor::MoveCursor() {
   const int startColumn = cursorColumn;
   bool stretch = false;
   bool plain = false;
-  auto presses = [&](int key) {
-    const int shifted = input.ShiftHits(key);
-    const int all = input.KeyHits(key);
-    if (shifted > 0) stretch = true;
-    if (all > shifted) plain = true;
-    return all;
+  // Presses of a move and of its stretching form with Shift, both of which move the cursor.
+  auto presses = [&](KeyCommand move, KeyCommand stretchingMove) {
+    const int moves = CommandHits(input, move);
+    const int stretches = CommandHits(input, stretchingMove);
+    if (stretches > 0) stretch = true;
+    if (moves > 0) plain = true;
+    return moves + stretches;
   };
 
   // Columns: Tab jumps to the next channel; every column move silences all voices.
-  if (presses(KEY_TAB)) {
+  if (presses(KeyCommand::NEXT_CHANNEL, KeyCommand::STRETCH_NEXT_CHANNEL)) {
     cursorColumn += 2;
     player.StopAllChannels();
   }
-  if (presses(KEY_RIGHT)) {
+  if (presses(KeyCommand::NEXT_COLUMN, KeyCommand::STRETCH_RIGHT)) {
     cursorColumn += 1;
     player.StopAllChannels();
   }
-  if (presses(KEY_LEFT)) {
+  if (presses(KeyCommand::PREVIOUS_COLUMN, KeyCommand::STRETCH_LEFT)) {
     cursorColumn -= 1;
     player.StopAllChannels();
   }
 
   // Positions: the pattern shown follows at once. Page Down stops at the last position. With
   // Shift, Page Up and Down stretch the block to the first and the last row instead.
-  const int pageUp = presses(KEY_PAGEUP);
-  const int pageDown = presses(KEY_PAGEDOWN);
-  if (pageUp > input.ShiftHits(KEY_PAGEUP) && player.songPosition > 0) {
+  presses(KeyCommand::PREVIOUS_POSITION, KeyCommand::STRETCH_TO_FIRST_ROW);
+  presses(KeyCommand::NEXT_POSITION, KeyCommand::STRETCH_TO_LAST_ROW);
+  if (CommandHits(input, KeyCommand::PREVIOUS_POSITION) > 0 && player.songPosition > 0) {
     player.songPosition -= 1;
     player.FollowPosition();
   }
-  if (pageDown > input.ShiftHits(KEY_PAGEDOWN)) {
+  if (CommandHits(input, KeyCommand::NEXT_POSITION) > 0) {
     if (player.songPosition < ORDER_LIST_SIZE - 1) player.songPosition += 1;
     player.FollowPosition();
   }
-  if (input.ShiftHits(KEY_PAGEUP) > 0) cursorRow = 1;
-  if (input.ShiftHits(KEY_PAGEDOWN) > 0) cursorRow = ROWS_PER_PATTERN;
+  if (CommandHits(input, KeyCommand::STRETCH_TO_FIRST_ROW) > 0) cursorRow = 1;
+  if (CommandHits(input, KeyCommand::STRETCH_TO_LAST_ROW) > 0) cursorRow = ROWS_PER_PATTERN;
 
   // Rows: a press moves one row at once; holding repeats one row per update after the delay.
-  const bool shiftHeld = input.KeyDown(KEY_SHIFT);
-  if (input.KeyDown(KEY_UP)) {
+  const bool shiftHeld = ShiftHeld(input);
+  if (CommandHeld(input, KeyCommand::PREVIOUS_ROW)) {
     upHoldFrames += 1;
     if (upHoldFrames > kHoldDelay) {
       cursorRow -= 1;
@@ -148,7 +152,7 @@ void Editor::MoveCursor() {
   } else {
     upHoldFrames = 0;
   }
-  if (input.KeyDown(KEY_DOWN)) {
+  if (CommandHeld(input, KeyCommand::NEXT_ROW)) {
     downHoldFrames += 1;
     if (downHoldFrames > kHoldDelay) {
       cursorRow += 1;
@@ -157,8 +161,8 @@ void Editor::MoveCursor() {
   } else {
     downHoldFrames = 0;
   }
-  if (presses(KEY_UP)) cursorRow -= 1;
-  if (presses(KEY_DOWN)) cursorRow += 1;
+  if (presses(KeyCommand::PREVIOUS_ROW, KeyCommand::STRETCH_UP)) cursorRow -= 1;
+  if (presses(KeyCommand::NEXT_ROW, KeyCommand::STRETCH_DOWN)) cursorRow += 1;
 
   if (stretch && !plain) {
     // A block stops at the pattern's edges instead of wrapping round.
@@ -197,7 +201,7 @@ void Editor::VolumeEntry(int ch) {
   if (status.mode != MODE_EDITING || nameEntry || descriptionEntry) return;
   if (cursorColumn % 2 != 0) return;
   const int c = cursorColumn / 2;
-  if (ch == kDeleteCharacter) {
+  if (ClearsCell(ch)) {
     ClearCell(c);
     return;
   }
@@ -216,7 +220,7 @@ void Editor::NoteEntry(int ch) {
   // While a name or description is typed the tracker stays silent.
   if (nameEntry || descriptionEntry) return;
   const int c = (cursorColumn + 1) / 2;
-  if (ch == kDeleteCharacter) {
+  if (ClearsCell(ch)) {
     // Delete clears the whole cell and moves on, like "." does with the note; in standby it
     // does nothing.
     if (status.mode == MODE_EDITING) ClearCell(c);

@@ -5,17 +5,13 @@
 #include "runtime/key_codes.h"
 #include "tracker/editor/editor.h"
 #include "tracker/input/clicks.h"
+#include "tracker/input/key_table.h"
 
 namespace {
 
 // Longest song name and instrument description the boxes hold.
 constexpr size_t kMaxNameLength = 32;
 constexpr size_t kDescriptionLength = 21;
-
-constexpr int kEnter = 13;
-constexpr int kEscape = 27;
-constexpr int kBackspace = 8;
-constexpr int kDelete = 127;
 
 bool IsUmlaut(int character) {
   return character == u'ü' || character == u'ä' || character == u'ö';
@@ -78,13 +74,18 @@ void Editor::StartTextEntry() {
 void Editor::TextEntryCharacter(int ch) {
   String& text = nameEntry ? song.name : song.descriptions[static_cast<size_t>(entryInstrument)];
   const size_t limit = nameEntry ? kMaxNameLength : kDescriptionLength;
-  if (ch == kEnter || ch == kEscape) {
-    EndTextEntry(ch == kEnter);
-    return;
-  }
-  if (ch == kBackspace || ch == kDelete) {
-    if (!text.empty()) text.pop_back();
-    return;
+  switch (LookUpKey(ch, KeyMods::TYPED, KeyPlace::TEXT_BOX).command) {
+    case KeyCommand::KEEP_TEXT:
+      EndTextEntry(true);
+      return;
+    case KeyCommand::RESTORE_TEXT:
+      EndTextEntry(false);
+      return;
+    case KeyCommand::REMOVE_LAST_CHARACTER:
+      if (!text.empty()) text.pop_back();
+      return;
+    default:
+      break;
   }
   // Tab, the navigation keys and other control characters do nothing in a text box.
   if (ch < 32 || ch >= NAVIGATION_CHAR_BASE) return;

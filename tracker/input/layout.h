@@ -1,7 +1,11 @@
-// Where the screen's controls are: the one table of buttons, click areas and spinners that the
-// screen draws and the update tests clicks against. Coordinates are window pixels; an area
-// contains the points strictly inside its edges.
+// The screen's geometry in one place: its size, the pattern's grid, and the buttons with their
+// captions, click areas and spinners, which the screen draws and the update tests clicks
+// against. Coordinates are screen pixels; an area contains the points strictly inside its edges.
 #pragma once
+
+// The screen, drawn at this size and zoomed as a whole.
+constexpr int SCREEN_WIDTH = 640;
+constexpr int SCREEN_HEIGHT = 475;
 
 struct Area {
   float left, right, top, bottom;
@@ -31,20 +35,46 @@ constexpr Area DigitsLeftOf(const Spinner& spinner) {
   return {spinner.x - 33, spinner.x, spinner.y, spinner.y + 12};
 }
 
+// A caption the screen draws over buttons, its text's top left corner at (x, y).
+struct Caption {
+  const char16_t* text;
+  float x, y;
+};
+
 namespace layout {
+
+// The pattern's grid: 32 rows of 12 pixels, row 1 at y = 12; after the four characters of the
+// row number, 66 pixels (six characters) a channel: the note's three characters, the volume
+// and instrument digits and a gap, the volume column starting halfway. Its cells end at x = 303
+// where the position list begins.
+constexpr float PATTERN_LEFT = 44;
+constexpr float PATTERN_RIGHT = 303;
+constexpr float PATTERN_TOP = 12;
+constexpr float ROW_HEIGHT = 12;
+constexpr float CHANNEL_WIDTH = 66;
+// The width of one character of the font, the step of a cursor column (half a channel is three).
+constexpr float CHARACTER_WIDTH = 11;
 
 // Buttons under the level bars and beside the name box.
 constexpr Area PLAY = ButtonAt(516, 318);
 constexpr Area HOME = ButtonAt(570, 318);
+constexpr Caption PLAY_HOME_CAPTION = {u"play home", 520, 323};
+constexpr Caption STOP_HOME_CAPTION = {u"stop home", 520, 323};  // while playing
 constexpr Area EDIT = {516, 570, 338, 354};
 constexpr Area UNDO = {570, 624, 338, 354};
+constexpr Caption EDIT_UNDO_CAPTION = {u"edit undo", 520, 343};
 // Copying and pasting a track: both halves of each caption.
 constexpr Area COPY_TRACK[2] = {ButtonAt(516, 359), ButtonAt(570, 359)};
+constexpr Caption COPY_TRACK_CAPTION = {u"copytrack", 520, 363};
 constexpr Area PASTE_TRACK[2] = {ButtonAt(516, 379), ButtonAt(570, 379)};
+constexpr Caption PASTE_TRACK_CAPTION = {u"pastetrck", 520, 383};
 constexpr Area LOAD = ButtonAt(387, 440);
 constexpr Area SAVE = ButtonAt(441, 440);
-// The "Layout" caption, in two halves that meet at x = 570 (a click exactly there is neither).
+constexpr Caption LOAD_SAVE_CAPTION = {u"load save", 391, 441};
+// The "Layout" caption, in two halves that meet at x = 570 (a click exactly there is neither);
+// the keyboard layout's name follows the caption.
 constexpr Area LAYOUT[2] = {{516, 570, 442, 458}, {570, 624, 442, 458}};
+constexpr Caption LAYOUT_CAPTION = {u"Layout ", 520, 440};
 
 // The text boxes, where a click starts typing.
 constexpr Area NAME_BOX = {0, 380, 443, 457};

@@ -104,28 +104,25 @@ void Screen::Draw(DrawingContext& draw, const Song& song, const Player& player,
                   const Editor& editor, const TrackerStatus& status) {
   // Background, top bar, pattern area, separator and the current position's highlight.
   Color(draw, kBackground);
-  draw.FillRect(0, 0, 640, 475);
+  draw.FillRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
   Color(draw, kTopBar);
-  draw.FillRect(2, 0, 640, 14);
+  draw.FillRect(2, 0, SCREEN_WIDTH, 14);
   Color(draw, kBlack);
   draw.FillRect(2, 14, 380, 385);
   Color(draw, kBackground);
-  draw.FillRect(303, 14, 2, 387);
+  draw.FillRect(layout::PATTERN_RIGHT, 14, 2, 387);
   Color(draw, kPositionHighlight);
   draw.FillRect(305, 14, 77, 12);
 
   // Button captions.
   Color(draw, kText);
-  line.assign(u"load save");
-  draw.DrawString(line, 391, 441);
-  line.assign(status.mode == MODE_PLAYING ? u"stop home" : u"play home");
-  draw.DrawString(line, 520, 323);
-  line.assign(u"edit undo");
-  draw.DrawString(line, 520, 343);
-  line.assign(u"copytrack");
-  draw.DrawString(line, 520, 363);
-  line.assign(u"pastetrck");
-  draw.DrawString(line, 520, 383);
+  for (const Caption& caption :
+       {layout::LOAD_SAVE_CAPTION,
+        status.mode == MODE_PLAYING ? layout::STOP_HOME_CAPTION : layout::PLAY_HOME_CAPTION,
+        layout::EDIT_UNDO_CAPTION, layout::COPY_TRACK_CAPTION, layout::PASTE_TRACK_CAPTION}) {
+    line.assign(caption.text);
+    draw.DrawString(line, caption.x, caption.y);
+  }
 
   for (int row = 0; row < 5; ++row) {
     line.assign(kLogo[row]);
@@ -180,22 +177,26 @@ void Screen::Draw(DrawingContext& draw, const Song& song, const Player& player,
   draw.DrawString(Labelled(line, u" SPD:", song.speed), 385, 372);
   draw.DrawString(Labelled(line, u" Len:", song.lengthRows / 32), 385, 384);
   draw.DrawString(Labelled(line, u" STP:", editor.editStep), 385, 396);
-  line.assign(u"Layout ");
+  line.assign(layout::LAYOUT_CAPTION.text);
   line += editor.keyboardLayout;
-  draw.DrawString(line, 520, 440);
+  draw.DrawString(line, layout::LAYOUT_CAPTION.x, layout::LAYOUT_CAPTION.y);
 
   // The bar behind the cursor row, only while editing.
   Color(draw, kCursorBar);
-  if (status.mode == MODE_EDITING) draw.FillRect(0, 12.0f * editor.cursorRow + 2, 303, 12);
+  if (status.mode == MODE_EDITING) {
+    draw.FillRect(0, layout::ROW_HEIGHT * editor.cursorRow + 2, layout::PATTERN_RIGHT,
+                  layout::ROW_HEIGHT);
+  }
 
   // The block, behind its cells (five characters a channel, six apart), while not playing.
   if (editor.blockShown && status.mode != MODE_PLAYING) {
     const CellBlock block = editor.SelectedBlock();
     Color(draw, kPositionHighlight);
-    draw.FillRect(44.0f + 66.0f * static_cast<float>(block.firstChannel - 1),
-                  12.0f * static_cast<float>(block.firstRow + 1) + 2,
-                  66.0f * static_cast<float>(block.Channels()) - 11,
-                  12.0f * static_cast<float>(block.Rows()));
+    draw.FillRect(
+        layout::PATTERN_LEFT + layout::CHANNEL_WIDTH * static_cast<float>(block.firstChannel - 1),
+        layout::ROW_HEIGHT * static_cast<float>(block.firstRow + 1) + 2,
+        layout::CHANNEL_WIDTH * static_cast<float>(block.Channels()) - layout::CHARACTER_WIDTH,
+        layout::ROW_HEIGHT * static_cast<float>(block.Rows()));
   }
 
   // The cursor: after the song name, after the description, or over the pattern cell.
@@ -206,12 +207,13 @@ void Screen::Draw(DrawingContext& draw, const Song& song, const Player& player,
   } else if (editor.descriptionEntry) {
     draw.DrawString(line, 385 + 11.0f * description.size(), 123);
   } else {
-    draw.DrawString(line, 33.0f * editor.cursorColumn, 12.0f * editor.cursorRow);
+    draw.DrawString(line, layout::CHANNEL_WIDTH / 2 * editor.cursorColumn,
+                    layout::ROW_HEIGHT * editor.cursorRow);
   }
 
   // The 32 pattern rows and, beside them, the position list with the current position on top.
   for (int row = 0; row < ROWS_PER_PATTERN; ++row) {
-    const float y = 12.0f * (row + 1);
+    const float y = layout::PATTERN_TOP + layout::ROW_HEIGHT * row;
     const int r = player.patternBase + player.rowOffset + row;
     Color(draw, (r % 32) % 4 == 0 ? kBeatText : kText);
     line.clear();

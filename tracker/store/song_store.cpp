@@ -11,12 +11,13 @@
 
 #include "runtime/file_replacement.h"
 #include "runtime/regular_file.h"
+#include "runtime/songs_folder.h"
 #include "runtime/text_decoding.h"
 #include "tracker/song/song_text.h"
 
 namespace {
 
-const String kSongsFolder = u"taliscor://data/songs/";
+const String kSongsFolder = SONGS_FOLDER;
 
 // Whether an existing file at the path may not be written by this process: a song the user
 // write-protected keeps its content, as it would if it were opened for writing.
@@ -169,7 +170,7 @@ String SongStore::Load() {
     return LoadFile(dialogs.FileSystemPath(kSongsFolder) + EncodeUtf8CodePoints(song.name));
   }
   const String path = dialogs.RequestFile(u"Select a File from DATA/SONGS/ to Load!",
-                                          u"Song Files;SongData:dat", false, u"data/songs/");
+                                          u"Song Files;SongData:dat", false, SONGS_DATA_FOLDER);
   if (path.empty()) return String();
   return LoadChosen(path);
 }

@@ -1,6 +1,7 @@
-// The program's application object: the tracker on the platform's input and dialogs, with its
-// font, button picture and waveforms loaded from the data folder; the window's title, the close
-// request and the recovery copy of unsaved work.
+// The program's application object: the tracker on the platform's input and dialogs, playing
+// through the sound device's voices and drawn by the screen, with the font, button picture and
+// waveforms loaded from the data folder; the window's title, the close request and the recovery
+// copy of unsaved work.
 #pragma once
 
 #include <memory>
@@ -11,7 +12,9 @@
 #include "app/recovery_copy.h"
 #include "app/render_process_export.h"
 #include "app/settings.h"
+#include "tracker/screen/screen.h"
 #include "tracker/tracker.h"
+#include "tracker/voices/device_voices.h"
 
 class TrackerApplication : public Application {
  public:
@@ -21,10 +24,14 @@ class TrackerApplication : public Application {
   // Loads the resources, starts the tracker on them with the remembered settings, offers a
   // recovery copy left by an earlier run and sets 51 updates a second.
   int OnCreate() override;
-  // The tracker's update, then the title, the recovery copy, the settings when the user changed
-  // one, and the end of the program when the user chose it.
+  // The tracker's update and the level bars, then the title, the recovery copy, the settings
+  // when the user changed one, and the end of the program when the user chose it.
   int OnUpdate() override;
-  int OnRender() override { return tracker.OnRender(); }
+  // The whole screen, on black.
+  int OnRender() override;
+  // The tracker's update and the level bars that follow it: the part of the update hook tests
+  // drive alone.
+  void UpdateTracker();
   // Unsaved work keeps the program running until the tracker asked about it.
   bool OnClose() override;
   // Keeps unsaved work in the recovery copy before the process ends.
@@ -34,7 +41,10 @@ class TrackerApplication : public Application {
   PlatformSongDialogs dialogs;
   // Ctrl+E renders with vexa-render beside the program.
   RenderProcessExport exporter{RenderProgramBesideTracker()};
-  Tracker tracker{input, dialogs};
+  // The waveforms on the sound device, and the screen that draws the tracker.
+  DeviceVoices voices;
+  Screen screen;
+  Tracker tracker{input, dialogs, voices};
   // Set by the program before it starts (none in tests that do not ask for one).
   std::unique_ptr<RecoveryCopy> recovery;
 
@@ -106,6 +116,8 @@ class TrackerApplication : public Application {
   String titleName;
 };
 
-// The tracker's resources from the data folder, in the order they are loaded; the font becomes
-// the drawing font as soon as it is loaded.
-TrackerResources LoadTrackerResources();
+// The screen's font and button picture from the data folder; the font becomes the drawing font
+// as soon as it is loaded.
+ScreenResources LoadScreenResources();
+// The waveforms' samples from the data folder, in the order of WAVEFORM_FILES.
+WaveformSamples LoadWaveformSamples();

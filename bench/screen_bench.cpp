@@ -49,11 +49,12 @@ void FillSong(Tracker& engine) {
 }
 
 Tracker* engine = nullptr;
+TrackerApplication* application = nullptr;
 GlRenderer* realDevice = nullptr;
 
 void DrawFrames(benchmark::State& state, GlRenderer* device, bool finish) {
   RunFrames(
-      state, device, engine->screen.font, [] { engine->OnRender(); }, finish);
+      state, device, application->screen.font, [] { application->OnRender(); }, finish);
 }
 
 void BM_DrawScreenBatch(benchmark::State& state) {
@@ -85,15 +86,17 @@ int main(int argc, char** argv) {
     TrackerApplication app;
     Tracker& tracker = app.tracker;
     app.OnCreate();
-    if (!tracker.screen.font || !tracker.screen.buttonImage) {
+    if (!app.screen.font || !app.screen.buttonImage) {
       std::fprintf(stderr, "screen_bench: cannot load the pictures from the data folder\n");
       return 1;
     }
     FillSong(tracker);
     engine = &tracker;
+    application = &app;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     engine = nullptr;
+    application = nullptr;
   }
   GraphicsContext().font = nullptr;
   InstallGraphicsDevice(nullptr);

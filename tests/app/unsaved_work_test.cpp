@@ -110,7 +110,7 @@ TEST_F(UnsavedWork, CloseRequestAsksSaveDiscardOrCancel) {
       requester.AnswerSaveQuestion(answer);
       t.TapKey(KEY_CLOSE);
     }
-    EXPECT_EQ(e.quitRequested, c.quits);
+    EXPECT_EQ(e.QuitRequested(), c.quits);
     EXPECT_EQ(std::filesystem::exists(SongPath("tune")), c.saved);
     EXPECT_EQ(e.status.text, c.status);
     ASSERT_EQ(requester.calls.back().kind, ScriptedRequester::Call::kAskToSave);

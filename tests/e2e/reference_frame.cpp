@@ -33,13 +33,13 @@ std::optional<Image> RenderReferenceFrame(const std::function<void(Tracker&)>& p
       TrackerApplication app;
       Tracker& engine = app.tracker;
       app.OnCreate();
-      engine.OnUpdate();
+      app.OnUpdate();
       input.EndUpdate();
       prepare(engine);
       for (int pass = 0; pass < 2; ++pass) {
         device.BeginFrame();
         BeginDrawing();
-        engine.OnRender();
+        app.OnRender();
         EndDrawing();
         device.EndFrame();
       }

@@ -86,10 +86,10 @@ class PartialRedraw : public ::testing::Test {
 
   // One update and the frame the running program paints after it.
   FrameDamage UpdateAndPaint() {
-    engine->OnUpdate();
+    app->UpdateTracker();
     input.EndUpdate();
     BeginDrawing(DrawMode::CHANGES_ONLY);
-    engine->OnRender();
+    app->OnRender();
     return EndDrawing();
   }
 
@@ -107,7 +107,7 @@ class PartialRedraw : public ::testing::Test {
 
     device->BeginFrame();
     BeginDrawing(DrawMode::IMMEDIATE);
-    engine->OnRender();
+    app->OnRender();
     EndDrawing();
     device->EndFrame();
     glFinish();

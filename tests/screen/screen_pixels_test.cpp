@@ -79,14 +79,13 @@ TEST(ScreenPixels, AFreshTrackersFrameOnTheRealRenderer) {
 
     {
       TrackerApplication app;
-      Tracker& engine = app.tracker;
       app.OnCreate();
-      engine.OnUpdate();  // the first update, as the running program has it before a frame
+      app.UpdateTracker();  // the first update, as the running program has it before a frame
       input.EndUpdate();
 
       device.BeginFrame();
       BeginDrawing();
-      engine.OnRender();
+      app.OnRender();
       EndDrawing();
       device.EndFrame();
       glFinish();

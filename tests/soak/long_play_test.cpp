@@ -133,8 +133,8 @@ std::string PlayingInconsistency(SoakTracker& t) {
     return "row " + std::to_string(e.player.rowOffset);
   for (int c = 1; c <= 4; ++c) {
     if (e.song.notes[c].size() != static_cast<size_t>(COLUMN_CELLS)) return "a shorter column";
-    if (e.screen.vuLevel[c] < 0 || e.screen.vuLevel[c] > 15 * 8)
-      return "level bar " + std::to_string(e.screen.vuLevel[c]);
+    if (t.TrackerScreen().vuLevel[c] < 0 || t.TrackerScreen().vuLevel[c] > 15 * 8)
+      return "level bar " + std::to_string(t.TrackerScreen().vuLevel[c]);
   }
   return std::string();
 }

@@ -62,7 +62,7 @@ SoakTracker::~SoakTracker() {
 
 void SoakTracker::Update(int count) {
   for (int i = 0; i < count; ++i) {
-    engine->OnUpdate();
+    app->UpdateTracker();
     input.EndUpdate();
   }
 }
@@ -70,7 +70,7 @@ void SoakTracker::Update(int count) {
 void SoakTracker::Render() {
   if (renderer) renderer->BeginFrame();
   BeginDrawing();
-  engine->OnRender();
+  app->OnRender();
   EndDrawing();
   if (renderer) {
     renderer->EndFrame();

@@ -39,6 +39,7 @@ class SoakTracker {
   bool Ready() const { return engine != nullptr; }
 
   Tracker& Engine() { return *engine; }
+  const ::Screen& TrackerScreen() const { return app->screen; }
   CheckingAudio& Audio() { return *audio; }
   InputState& Input() { return input; }
 

@@ -31,14 +31,14 @@ TrackerFixture::~TrackerFixture() {
 
 void TrackerFixture::Update(int count) {
   for (int i = 0; i < count; ++i) {
-    engine->OnUpdate();
+    app->UpdateTracker();
     input.EndUpdate();
   }
 }
 
 void TrackerFixture::Render() {
   BeginDrawing();
-  engine->OnRender();
+  app->OnRender();
   EndDrawing();
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "runtime/key_codes.h"
-#include "tests/support/tracker_fixture.h"
+#include "tests/support/fakes/fake_tracker.h"
 #include "tracker/input/layout.h"
 
 namespace {
@@ -26,7 +26,7 @@ Point Plus(const Spinner& s) {
 
 // A tracker playing a song of two positions from F2, some updates in.
 struct Playing {
-  TrackerFixture t;
+  FakeTracker t;
   Tracker& e = *t.engine;
 
   Playing() {
@@ -116,7 +116,7 @@ TEST(PlayChanges, ANewSpeedCountsFromTheNextRow) {
 }
 
 TEST(PlayChanges, AChangedInstrumentIsHeardFromItsNextNote) {
-  TrackerFixture t;
+  FakeTracker t;
   Tracker& e = *t.engine;
   t.SetInstrument(1, {4, 0, 0, 0, 1, 0, 0, 0});  // triangle, ENV 1: 0.1 less gain a tick
   t.WriteRow(1, 0, "q812");
@@ -125,11 +125,11 @@ TEST(PlayChanges, AChangedInstrumentIsHeardFromItsNextNote) {
   t.TapKey(KEY_F2);
   // The gain of channel 1 after each update.
   auto gain = [&t]() {
-    t.audio.Clear();
+    t.voices.Clear();
     t.Update();
     float g = -1;
-    for (const AudioCall& call : t.audio.calls) {
-      if (call.op == AudioOp::Gain && call.channel == 1) g = call.value;
+    for (const VoiceCall& call : t.voices.calls) {
+      if (call.op == VoiceOp::Gain && call.channel == 1) g = call.value;
     }
     return g;
   };

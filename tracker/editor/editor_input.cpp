@@ -126,14 +126,8 @@ void Editor::MoveCursor() {
   // Shift, Page Up and Down stretch the block to the first and the last row instead.
   const int pageUp = presses(KEY_PAGEUP);
   const int pageDown = presses(KEY_PAGEDOWN);
-  if (pageUp > input.ShiftHits(KEY_PAGEUP) && player.songPosition > 0) {
-    player.songPosition -= 1;
-    player.FollowPosition();
-  }
-  if (pageDown > input.ShiftHits(KEY_PAGEDOWN)) {
-    if (player.songPosition < ORDER_LIST_SIZE - 1) player.songPosition += 1;
-    player.FollowPosition();
-  }
+  if (pageUp > input.ShiftHits(KEY_PAGEUP) && player.songPosition > 0) player.StepPositionBack();
+  if (pageDown > input.ShiftHits(KEY_PAGEDOWN)) player.StepPositionOn();
   if (input.ShiftHits(KEY_PAGEUP) > 0) cursorRow = 1;
   if (input.ShiftHits(KEY_PAGEDOWN) > 0) cursorRow = ROWS_PER_PATTERN;
 

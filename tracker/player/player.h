@@ -113,6 +113,36 @@ class Player {
   // The pattern base of the current position.
   void FollowPosition() { patternBase = song.PatternBaseAt(songPosition); }
 
+  // The moves of the position the user makes; the player's position changes nowhere else.
+  // Back to the first row of the first position (home, a load).
+  void ToStart() {
+    songPosition = 0;
+    rowOffset = 0;
+  }
+  // Back to the top row of the position (the edit toggle).
+  void ToTopRow() { rowOffset = 0; }
+  // Playing starts afresh from the top row of the position, or of the first one.
+  void StartPlaying(bool fromStart) {
+    tickCounter = 0;
+    if (fromStart) songPosition = 0;
+    rowOffset = 0;
+  }
+  // While not playing the ticks wait at 0, and the row is kept within the song's length.
+  void HoldTicks() { tickCounter = 0; }
+  void KeepRowInRange() {
+    if (rowOffset >= song.lengthRows) rowOffset = 0;
+    if (rowOffset < 0) rowOffset = song.lengthRows - ROWS_PER_PATTERN;
+  }
+  // One position back or on (Page Up and Page Down), within the order list.
+  void StepPositionBack() {
+    if (songPosition > 0) songPosition -= 1;
+    FollowPosition();
+  }
+  void StepPositionOn() {
+    if (songPosition < ORDER_LIST_SIZE - 1) songPosition += 1;
+    FollowPosition();
+  }
+
   // The one operation that starts, re-pitches or silences a tracker channel's two voices.
   void TriggerNote(Waveform primary, int semitone, int channel, int loop, Waveform secondary,
                    float detune, int volumeDigit, float arpOffset, int octave);

@@ -89,7 +89,10 @@ Screen::Screen() {
   line.reserve(256);
 }
 
-void Screen::UpdateLevels(const Song& song, const Player& player, const TrackerStatus& status) {
+void Screen::UpdateLevels(const TrackerView& tracker) {
+  const Song& song = tracker.song;
+  const Player& player = tracker.player;
+  const TrackerStatus& status = tracker.status;
   const int top = player.patternBase + player.rowOffset;
   for (int c = 1; c <= 4; ++c) {
     if (status.mode == MODE_PLAYING && player.channelEnabled[c] != 0.0f &&
@@ -101,8 +104,11 @@ void Screen::UpdateLevels(const Song& song, const Player& player, const TrackerS
   }
 }
 
-void Screen::Draw(const Song& song, const Player& player, const Editor& editor,
-                  const TrackerStatus& status) {
+void Screen::Draw(const TrackerView& tracker) {
+  const Song& song = tracker.song;
+  const Player& player = tracker.player;
+  const Editor& editor = tracker.editor;
+  const TrackerStatus& status = tracker.status;
   // Background, top bar, pattern area, separator and the current position's highlight.
   Color(kBackground);
   FillRect(0, 0, 640, 475);

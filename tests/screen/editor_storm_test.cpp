@@ -4,14 +4,17 @@
 // consistent; the sanitizer builds also catch any read outside the tracker's arrays.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <set>
 
 #include "graphics/drawing.h"
-#include "tests/editor/editor_test_util.h"
+#include "runtime/key_codes.h"
 #include "tests/support/scripted_requester.h"
+#include "tests/support/tracker_fixture.h"
 
 namespace {
 

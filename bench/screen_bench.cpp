@@ -43,9 +43,7 @@ void FillSong(Tracker& engine) {
   engine.song.descriptions[1] = u"soft pad, slow attack";
   engine.status.mode = MODE_PLAYING;
   engine.status.text = u"Playing...";
-  engine.player.songPosition = 0;
-  engine.player.patternBase = 0;
-  engine.player.rowOffset = 0;
+  engine.player.MoveTo(0, 0);
 }
 
 Tracker* engine = nullptr;

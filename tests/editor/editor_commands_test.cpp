@@ -83,25 +83,25 @@ TEST_F(EditorCommands, InsertAndDeleteAtPosition3) {
   for (int k = 0; k < 256; ++k) e.song.orderList[k] = (k * 7) % 256;
   const std::array<int, 256> original = e.song.orderList;
   for (int k = 0; k < 3; ++k) t.TapKey(KEY_PAGEDOWN);
-  ASSERT_EQ(e.player.songPosition, 3);
+  ASSERT_EQ(e.player.SongPosition(), 3);
 
   t.TapKey(KEY_INSERT);
   EXPECT_EQ(e.song.orderList[2], original[2]);
   EXPECT_EQ(e.song.orderList[3], 0);
   EXPECT_EQ(e.song.orderList[4], original[3]);
   EXPECT_EQ(e.song.orderList[255], original[254]) << "the old last entry is lost";
-  EXPECT_EQ(e.player.patternBase, original[3] * 32)
+  EXPECT_EQ(e.player.PatternBase(), original[3] * 32)
       << "the shown pattern follows at the next update";
   t.Update();
-  EXPECT_EQ(e.player.patternBase, 0);
+  EXPECT_EQ(e.player.PatternBase(), 0);
 
   t.TapKey(KEY_BACKSPACE);
   for (int k = 0; k < 255; ++k) EXPECT_EQ(e.song.orderList[k], original[k]) << k;
   EXPECT_EQ(e.song.orderList[255], 0) << "the freed last entry";
-  EXPECT_EQ(e.player.songPosition, 3);
+  EXPECT_EQ(e.player.SongPosition(), 3);
 
   // At the last position.
-  e.player.songPosition = 255;
+  e.player.MoveTo(255, 0);
   e.song.orderList[255] = 9;
   t.TapKey(KEY_INSERT);
   EXPECT_EQ(e.song.orderList[255], 0);
@@ -367,17 +367,17 @@ TEST_F(EditorCommands, TextEntriesKeepStandbyAndSilenceAndTakeEveryCharacter) {
 TEST_F(EditorCommands, HomeReturnsToTheStartExceptWhilePlaying) {
   t.TapKey(KEY_PAGEDOWN);
   t.TapKey(KEY_PAGEDOWN);
-  ASSERT_EQ(e.player.songPosition, 2);
-  e.player.rowOffset = 0;
+  ASSERT_EQ(e.player.SongPosition(), 2);
+  e.player.MoveTo(e.player.SongPosition(), 0);
   t.ClickAndUpdate(600, 328);  // "home": 570 < x < 624, 320 < y < 336
-  EXPECT_EQ(e.player.songPosition, 0);
+  EXPECT_EQ(e.player.SongPosition(), 0);
 
   e.song.speed = 16;
-  e.player.songPosition = 2;
+  e.player.MoveTo(2, 0);
   t.TapKey(KEY_F2);
   ASSERT_EQ(e.status.mode, MODE_PLAYING);
   t.ClickAndUpdate(600, 328);
-  EXPECT_EQ(e.player.songPosition, 2);
+  EXPECT_EQ(e.player.SongPosition(), 2);
 }
 
 std::string ReadFile(const std::string& path) {
@@ -448,8 +448,8 @@ TEST_F(EditorFiles, LoadWithF12OrTheLoadCaptionReturnsToTheStartWithANewHistory)
   t.TapKey(KEY_F12);
   EXPECT_EQ(e.status.text, u"File Loaded...");
   EXPECT_EQ(e.song.name, u"tune.dat");
-  EXPECT_EQ(e.player.songPosition, 0);
-  EXPECT_EQ(e.player.rowOffset, 0);
+  EXPECT_EQ(e.player.SongPosition(), 0);
+  EXPECT_EQ(e.player.RowOffset(), 0);
   EXPECT_EQ(CellAt(e.song.notes[1], 0), u"q");
 
   // Undo right after the load: nothing from before it comes back.
@@ -462,7 +462,7 @@ TEST_F(EditorFiles, LoadWithF12OrTheLoadCaptionReturnsToTheStartWithANewHistory)
   t.ClickAndUpdate(400, 450);  // "load", cancelled: no answer left
   EXPECT_EQ(e.status.text, u"File Loaded...");
   EXPECT_EQ(e.song.name, u"tune.dat");
-  EXPECT_EQ(e.player.songPosition, 1);
+  EXPECT_EQ(e.player.SongPosition(), 1);
   ASSERT_FALSE(requester.calls.empty());
   EXPECT_EQ(requester.calls.back().title, u"Select a File from DATA/SONGS/ to Load!");
 }

@@ -69,11 +69,11 @@ TEST_F(EditorInput, RowsWrapWithinThePatternWithoutChangingThePosition) {
   t.Update();
   t.TapKey(KEY_UP);
   EXPECT_EQ(e.editor.cursorRow, 32);
-  EXPECT_EQ(e.player.songPosition, 0);
-  EXPECT_EQ(e.player.patternBase, 64);
+  EXPECT_EQ(e.player.SongPosition(), 0);
+  EXPECT_EQ(e.player.PatternBase(), 64);
   t.TapKey(KEY_DOWN);
   EXPECT_EQ(e.editor.cursorRow, 1);
-  EXPECT_EQ(e.player.songPosition, 0);
+  EXPECT_EQ(e.player.SongPosition(), 0);
 }
 
 TEST_F(EditorInput, PagesChangeThePositionAndTheShownPatternAtOnce) {
@@ -81,16 +81,16 @@ TEST_F(EditorInput, PagesChangeThePositionAndTheShownPatternAtOnce) {
   e.song.orderList[2] = 9;
   e.song.orderList[255] = 6;
   t.TapKey(KEY_PAGEUP);
-  EXPECT_EQ(e.player.songPosition, 0) << "no position before the first";
+  EXPECT_EQ(e.player.SongPosition(), 0) << "no position before the first";
 
   t.TapKey(KEY_PAGEDOWN);
-  EXPECT_EQ(e.player.songPosition, 1);
-  EXPECT_EQ(e.player.patternBase, 4 * 32) << "the frame after the key shows the new pattern";
+  EXPECT_EQ(e.player.SongPosition(), 1);
+  EXPECT_EQ(e.player.PatternBase(), 4 * 32) << "the frame after the key shows the new pattern";
   t.TapKey(KEY_PAGEDOWN);
-  EXPECT_EQ(e.player.patternBase, 9 * 32);
+  EXPECT_EQ(e.player.PatternBase(), 9 * 32);
   t.TapKey(KEY_PAGEUP);
-  EXPECT_EQ(e.player.songPosition, 1);
-  EXPECT_EQ(e.player.patternBase, 4 * 32);
+  EXPECT_EQ(e.player.SongPosition(), 1);
+  EXPECT_EQ(e.player.PatternBase(), 4 * 32);
 
   // Notes land in the shown pattern.
   EnterEditing();
@@ -99,12 +99,12 @@ TEST_F(EditorInput, PagesChangeThePositionAndTheShownPatternAtOnce) {
   EXPECT_EQ(Row(1, 0), ".000");
 
   // Page Down stops at the last position of the order list.
-  e.player.songPosition = 254;
+  e.player.MoveTo(254, 0);
   t.TapKey(KEY_PAGEDOWN);
-  EXPECT_EQ(e.player.songPosition, 255);
+  EXPECT_EQ(e.player.SongPosition(), 255);
   t.TapKey(KEY_PAGEDOWN);
-  EXPECT_EQ(e.player.songPosition, 255);
-  EXPECT_EQ(e.player.patternBase, 6 * 32);
+  EXPECT_EQ(e.player.SongPosition(), 255);
+  EXPECT_EQ(e.player.PatternBase(), 6 * 32);
 }
 
 TEST_F(EditorInput, NotesAreWrittenWithInstrumentOctaveAndVolume) {

@@ -138,10 +138,10 @@ void CheckConsistent(TrackerFixture& t, const std::array<std::array<size_t, 4>, 
   // A note or volume written on row 32 leaves the cursor on 33 until the next pass wraps it.
   ASSERT_GE(e.editor.cursorRow, 1) << event;
   ASSERT_LE(e.editor.cursorRow, 33) << event;
-  ASSERT_GE(e.player.songPosition, 0) << event;
-  ASSERT_LE(e.player.songPosition, 255) << event;
-  ASSERT_GE(e.player.rowOffset, 0) << event;
-  ASSERT_LT(e.player.rowOffset, 32) << event;
+  ASSERT_GE(e.player.SongPosition(), 0) << event;
+  ASSERT_LE(e.player.SongPosition(), 255) << event;
+  ASSERT_GE(e.player.RowOffset(), 0) << event;
+  ASSERT_LT(e.player.RowOffset(), 32) << event;
   ASSERT_TRUE(e.status.mode == MODE_EDITING || e.status.mode == MODE_PLAYING ||
               e.status.mode == MODE_STANDBY)
       << event;

@@ -326,8 +326,8 @@ TEST_F(Screen, AChannelIsOnOnlyWhenItsValueIsExactlyOne) {
 
 TEST_F(Screen, BeatRowsAndRowNumbersOfTheShownPattern) {
   e.song.orderList[2] = 3;
-  e.player.songPosition = 2;
-  e.player.patternBase = 3 * 32;
+  e.player.MoveTo(2, 0);
+  ASSERT_EQ(e.player.PatternBase(), 3 * 32);
   t.WriteRow(2, 3 * 32 + 31, "e112");
   const std::vector<ScreenItem> items = Frame();
   for (int i = 0; i < 32; ++i) {
@@ -345,7 +345,7 @@ TEST_F(Screen, BeatRowsAndRowNumbersOfTheShownPattern) {
 }
 
 TEST_F(Screen, PositionsPastTheEndOfTheOrderListAreBlank) {
-  e.player.songPosition = 250;
+  e.player.MoveTo(250, 0);
   e.song.orderList[251] = 300;  // a loaded value outside 0-255 shows its low eight bits
   e.song.orderList[255] = 7;
   const std::vector<ScreenItem> items = Frame();

@@ -138,7 +138,7 @@ TEST(EffectsArpeggio, Cycles) {
     t.WriteRow(1, 0, "q822");
     t.TapKey(KEY_F2);
     t.engine->song.speed = 40;  // the note's row on the next update, then no row for a while
-    t.engine->player.tickCounter = 40;
+    t.engine->player.PlayRowOnNextTick();
     for (size_t k = 0; k < c.offsets.size(); ++k) {
       t.voices.Clear();
       t.Update();
@@ -168,7 +168,7 @@ TEST(EffectsSweep, DirectionOfVoiceBsDetune) {
     t.WriteRow(1, 0, "q822");
     t.TapKey(KEY_F2);
     t.engine->song.speed = 40;
-    t.engine->player.tickCounter = 40;
+    t.engine->player.PlayRowOnNextTick();
     for (size_t k = 0; k < c.directions.size(); ++k) {
       t.voices.Clear();
       t.Update();
@@ -217,7 +217,7 @@ TEST(EffectsPitchEnvelope, LowersTheRateWithTheEnvelope) {
     t.WriteRow(1, 0, std::string("q") + c.volume + "22");
     t.TapKey(KEY_F2);
     t.engine->song.speed = 100;
-    t.engine->player.tickCounter = 100;
+    t.engine->player.PlayRowOnNextTick();
     t.Update(c.tick - 1);
     t.voices.Clear();
     t.Update();

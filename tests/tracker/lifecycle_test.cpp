@@ -89,7 +89,7 @@ TEST(Lifecycle, ModeTransitionsStopAllEightChannels) {
     SCOPED_TRACE(testing::Message() << "from " << c.from << " toggle " << int(c.toggle));
     FakeTracker t;
     Reach(t, c.from);
-    t.engine->player.rowOffset = 7;
+    t.engine->player.MoveTo(t.engine->player.SongPosition(), 7);
     t.engine->editor.cursorRow = 9;
     t.voices.Clear();
     Perform(t, c.toggle);
@@ -101,7 +101,7 @@ TEST(Lifecycle, ModeTransitionsStopAllEightChannels) {
     if (c.to == MODE_STANDBY) {
       EXPECT_EQ(t.engine->status.text, u"Standby...");
     }
-    EXPECT_EQ(t.engine->player.rowOffset, 0);
+    EXPECT_EQ(t.engine->player.RowOffset(), 0);
     const bool playToggle =
         c.toggle == Toggle::F1 || c.toggle == Toggle::F2 || c.toggle == Toggle::PlayButton;
     if (playToggle) {
@@ -116,13 +116,13 @@ TEST(Lifecycle, F1PlaysFromTheStartF2FromTheCurrentPosition) {
   for (int key : {KEY_F1, KEY_F2}) {
     FakeTracker t;
     t.engine->song.lengthRows = 10 * 32;
-    t.engine->player.songPosition = 5;
+    t.engine->player.MoveTo(5, 0);
     t.TapKey(key);
-    EXPECT_EQ(t.engine->player.songPosition, key == KEY_F1 ? 0 : 5);
-    t.engine->player.songPosition = 3;
+    EXPECT_EQ(t.engine->player.SongPosition(), key == KEY_F1 ? 0 : 5);
+    t.engine->player.MoveTo(3, 0);
     t.TapKey(key);  // stops playback; F1 also goes back to the start
     EXPECT_EQ(t.engine->status.mode, MODE_STANDBY);
-    EXPECT_EQ(t.engine->player.songPosition, key == KEY_F1 ? 0 : 3);
+    EXPECT_EQ(t.engine->player.SongPosition(), key == KEY_F1 ? 0 : 3);
   }
 }
 
@@ -229,7 +229,7 @@ TEST(Lifecycle, SpinnerClicks) {
   const Field speed = [](Tracker& e) -> int& { return e.song.speed; };
   const Field length = [](Tracker& e) -> int& { return e.song.lengthRows; };
   const Field instrument = [](Tracker& e) -> int& { return e.editor.currentInstrument; };
-  const Field order = [](Tracker& e) -> int& { return e.song.orderList[e.player.songPosition]; };
+  const Field order = [](Tracker& e) -> int& { return e.song.orderList[e.player.SongPosition()]; };
   struct Case {
     const char* name;
     int x, y;  // spinner position
@@ -277,7 +277,7 @@ TEST(Lifecycle, SpinnerClicks) {
     Tracker& e = *t.engine;
     e.song.instrumentTable[8] = 1;  // a valid WAV and ENV for the current instrument
     e.song.instrumentTable[12] = 1;
-    e.player.songPosition = 4;
+    e.player.MoveTo(4, 0);
     c.field(e) = c.before;
     t.ClickAndUpdate(static_cast<float>(c.x) + c.dx, static_cast<float>(c.y) + 8);
     EXPECT_EQ(c.field(e), c.after);
@@ -342,7 +342,7 @@ TEST(Lifecycle, HeldSpinnerRepeatsAfterADelayWhileOnItsBox) {
 // The wheel steps the value whose spinner or digits are under the pointer, within its range.
 TEST(Lifecycle, WheelStepsTheValueUnderThePointer) {
   const Field speed = [](Tracker& e) -> int& { return e.song.speed; };
-  const Field order = [](Tracker& e) -> int& { return e.song.orderList[e.player.songPosition]; };
+  const Field order = [](Tracker& e) -> int& { return e.song.orderList[e.player.SongPosition()]; };
   struct Case {
     const char* name;
     float x, y;  // the pointer
@@ -369,7 +369,7 @@ TEST(Lifecycle, WheelStepsTheValueUnderThePointer) {
     Tracker& e = *t.engine;
     e.song.instrumentTable[8] = 1;
     e.song.instrumentTable[12] = 1;
-    e.player.songPosition = 4;
+    e.player.MoveTo(4, 0);
     c.field(e) = c.before;
     t.MoveMouse(c.x, c.y);
     t.TurnWheel(c.steps);
@@ -387,7 +387,7 @@ TEST(Lifecycle, SpinnersForceValuesIntoRangeWithoutAClick) {
   const Field octave = [](Tracker& e) -> int& { return e.editor.editOctave; };
   const Field speed = [](Tracker& e) -> int& { return e.song.speed; };
   const Field length = [](Tracker& e) -> int& { return e.song.lengthRows; };
-  const Field order = [](Tracker& e) -> int& { return e.song.orderList[e.player.songPosition]; };
+  const Field order = [](Tracker& e) -> int& { return e.song.orderList[e.player.SongPosition()]; };
   const Case cases[] = {
       {"speed 0", speed, 0, 1},
       {"speed 40", speed, 40, 16},
@@ -408,7 +408,7 @@ TEST(Lifecycle, SpinnersForceValuesIntoRangeWithoutAClick) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FakeTracker t;
-    t.engine->player.songPosition = 2;
+    t.engine->player.MoveTo(2, 0);
     c.field(*t.engine) = c.before;
     t.Update();
     EXPECT_EQ(c.field(*t.engine), c.after);
@@ -421,7 +421,7 @@ TEST(Lifecycle, SpinnersForceValuesIntoRangeWithoutAClick) {
   t.Update();
   EXPECT_EQ(t.engine->editor.currentInstrument, 15);
   // Nothing to store for a position outside the order list, and nothing read from there.
-  t.engine->player.songPosition = 300;
+  t.engine->player.MoveTo(300, 0);
   t.Update();
   for (int entry : t.engine->song.orderList) EXPECT_EQ(entry, 0);
 }
@@ -429,10 +429,10 @@ TEST(Lifecycle, SpinnersForceValuesIntoRangeWithoutAClick) {
 TEST(Lifecycle, SpinnersWorkAndTheEditorRestsWhilePlaying) {
   FakeTracker t;
   t.TapKey(KEY_F2);
-  t.engine->player.tickCounter = 0;
+  ASSERT_EQ(t.engine->player.TickCounter(), 0);
   t.ClickAndUpdate(473 + 8, 372 + 8);  // SPD "-"
   EXPECT_EQ(t.engine->song.speed, 3);
-  EXPECT_EQ(t.engine->player.tickCounter, 1);  // the player counts; the editor would hold it at 0
+  EXPECT_EQ(t.engine->player.TickCounter(), 1);  // the player counts; the editor would hold it at 0
 }
 
 TEST(Lifecycle, RowOffsetIsKeptInRangeWhileNotPlaying) {
@@ -444,9 +444,9 @@ TEST(Lifecycle, RowOffsetIsKeptInRangeWhileNotPlaying) {
   for (const Case& c : cases) {
     FakeTracker t;
     t.engine->song.lengthRows = c.length;
-    t.engine->player.rowOffset = c.before;
+    t.engine->player.MoveTo(0, c.before);
     t.Update();
-    EXPECT_EQ(t.engine->player.rowOffset, c.after) << c.length << " " << c.before;
+    EXPECT_EQ(t.engine->player.RowOffset(), c.after) << c.length << " " << c.before;
   }
 }
 

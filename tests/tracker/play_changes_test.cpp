@@ -58,7 +58,7 @@ TEST(PlayChanges, EverySpinnerButTheLengthWorksAndThePositionStays) {
       {"arpeggio amount", Plus(layout::AMOUNT),
        [](const Tracker& e) { return e.song.Param(1, InstrumentParam::SWEEP) % 16; }, 0, 1},
       {"the playing position's pattern", Plus(layout::PATTERN),
-       [](const Tracker& e) { return e.song.OrderAt(e.player.songPosition); }, 0, 1},
+       [](const Tracker& e) { return e.song.OrderAt(e.player.SongPosition()); }, 0, 1},
       {"the length stays", Plus(layout::LENGTH), [](const Tracker& e) { return e.song.lengthRows; },
        64, 64},
   };
@@ -67,15 +67,15 @@ TEST(PlayChanges, EverySpinnerButTheLengthWorksAndThePositionStays) {
     Playing p;
     EXPECT_EQ(c.value(p.e), c.before);
     // No row is due in the update of the click: the player only counts a tick on.
-    const int position = p.e.player.songPosition;
-    const int row = p.e.player.rowOffset;
-    const int ticks = p.e.player.tickCounter;
+    const int position = p.e.player.SongPosition();
+    const int row = p.e.player.RowOffset();
+    const int ticks = p.e.player.TickCounter();
     p.t.ClickAndUpdate(c.click.x, c.click.y);
     EXPECT_EQ(c.value(p.e), c.after);
     EXPECT_EQ(p.e.status.mode, MODE_PLAYING);
-    EXPECT_EQ(p.e.player.songPosition, position);
-    EXPECT_EQ(p.e.player.rowOffset, row);
-    EXPECT_EQ(p.e.player.tickCounter, ticks + 1);
+    EXPECT_EQ(p.e.player.SongPosition(), position);
+    EXPECT_EQ(p.e.player.RowOffset(), row);
+    EXPECT_EQ(p.e.player.TickCounter(), ticks + 1);
   }
 }
 
@@ -83,9 +83,9 @@ TEST(PlayChanges, EverySpinnerButTheLengthWorksAndThePositionStays) {
 std::vector<int> RowUpdates(Playing& p, int updates, const std::function<void(int)>& at) {
   std::vector<int> rows;
   for (int u = 0; u < updates; ++u) {
-    const int before = p.e.player.rowOffset;
+    const int before = p.e.player.RowOffset();
     at(u);
-    if (p.e.player.rowOffset != before) rows.push_back(u);
+    if (p.e.player.RowOffset() != before) rows.push_back(u);
   }
   return rows;
 }

@@ -32,7 +32,7 @@ TEST_F(Sequencer, RowWithQAtOctave2AndInstrument1) {
   EXPECT_EQ(e.player.voices[1].instrument, 1);
   EXPECT_EQ(e.player.voices[1].octave, 2);
   EXPECT_EQ(e.player.voices[1].volume, 1.0f);
-  EXPECT_EQ(e.player.rowOffset, 1);
+  EXPECT_EQ(e.player.RowOffset(), 1);
 }
 
 TEST(SequencerTiming, FirstRowOnUpdateSongSpeedPlusOne) {
@@ -184,15 +184,15 @@ TEST(SequencerPatternEnd, NextPositionFollows) {
     t.TapKey(KEY_F2);
     t.Update();
     for (int row = 0; row < c.rowsToNextPosition; ++row) {
-      EXPECT_EQ(e.player.songPosition, 0);
+      EXPECT_EQ(e.player.SongPosition(), 0);
       t.Update();
     }
-    EXPECT_EQ(e.player.songPosition, 1);
-    EXPECT_EQ(e.player.rowOffset, 0);
+    EXPECT_EQ(e.player.SongPosition(), 1);
+    EXPECT_EQ(e.player.RowOffset(), 0);
     t.voices.Clear();
     t.Update();
     EXPECT_EQ(t.voices.Only(VoiceOp::Play), std::vector<VoiceCall>{PlayCall(2, "tri_64.wav")});
-    EXPECT_EQ(e.player.rowOffset, 1);
+    EXPECT_EQ(e.player.RowOffset(), 1);
   }
 }
 
@@ -201,7 +201,7 @@ std::vector<int> PositionsAfterPatterns(FakeTracker& t, int patterns) {
   std::vector<int> positions;
   for (int p = 0; p < patterns; ++p) {
     t.Update(32);
-    positions.push_back(t.engine->player.songPosition);
+    positions.push_back(t.engine->player.SongPosition());
   }
   return positions;
 }
@@ -228,7 +228,7 @@ TEST(SequencerPositions, WrapAtTheSongLengthAndAt256) {
     SCOPED_TRACE(c.name);
     FakeTracker t;
     t.engine->song.speed = 1;
-    t.engine->player.songPosition = c.start;
+    t.engine->player.MoveTo(c.start, 0);
     t.TapKey(KEY_F2);
     t.engine->song.lengthRows = c.length;
     t.Update();  // tick 1: no row yet
@@ -246,10 +246,10 @@ TEST_F(Sequencer, PositionChangeReachesThePatternAtTheNextRow) {
   e.song.speed = 1;
   Start();
   t.Update(32);  // rows 0 to 30 of pattern 3
-  EXPECT_EQ(e.player.patternBase, 3 * 32);
+  EXPECT_EQ(e.player.PatternBase(), 3 * 32);
   Tick();  // row 31
   EXPECT_EQ(t.voices.Only(VoiceOp::Play), std::vector<VoiceCall>{PlayCall(4, "ramp_b_64.wav")});
-  EXPECT_EQ(e.player.patternBase, 250 * 32);
+  EXPECT_EQ(e.player.PatternBase(), 250 * 32);
   const std::vector<VoiceCall> calls = Tick();
   EXPECT_EQ(RowCalls(calls)[0], RateCall(4, Rate(14)));
 }
@@ -325,9 +325,12 @@ TEST(SequencerBadInput, PlaysOnSafely) {
        [](Tracker& e) {
          for (int k = 0; k < 8; ++k) e.song.instrumentTable[k] = 65535;
        }},
-      {"row offset far past the pattern", [](Tracker& e) { e.player.rowOffset = 2147483647; }},
-      {"negative row offset", [](Tracker& e) { e.player.rowOffset = -2147483600; }},
-      {"position outside the order list", [](Tracker& e) { e.player.songPosition = 2147483647; }},
+      {"row offset far past the pattern",
+       [](Tracker& e) { e.player.MoveTo(e.player.SongPosition(), 2147483647); }},
+      {"negative row offset",
+       [](Tracker& e) { e.player.MoveTo(e.player.SongPosition(), -2147483600); }},
+      {"position outside the order list",
+       [](Tracker& e) { e.player.MoveTo(2147483647, e.player.RowOffset()); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -353,8 +356,8 @@ TEST(SequencerBadInput, PlaysOnSafely) {
       ASSERT_GE(call.channel, 1) << call;
       ASSERT_LE(call.channel, 8) << call;
     }
-    EXPECT_GE(e.player.songPosition, 0);
-    EXPECT_LT(e.player.songPosition, ORDER_LIST_SIZE);
+    EXPECT_GE(e.player.SongPosition(), 0);
+    EXPECT_LT(e.player.SongPosition(), ORDER_LIST_SIZE);
     EXPECT_FALSE(t.voices.Only(VoiceOp::Gain).empty());
   }
 }
@@ -365,8 +368,8 @@ TEST(SequencerBadInput, SpeedZeroProcessesOneRowThenHolds) {
   t.TapKey(KEY_F2);
   t.engine->song.speed = 0;
   t.Update(100);
-  EXPECT_EQ(t.engine->player.rowOffset, 1);
-  EXPECT_EQ(t.engine->player.tickCounter, 100);
+  EXPECT_EQ(t.engine->player.RowOffset(), 1);
+  EXPECT_EQ(t.engine->player.TickCounter(), 100);
 }
 
 TEST(SequencerBadInput, RowsPastTheEndOfAColumnReadAsKeyZeroWithoutVolume) {
@@ -386,7 +389,7 @@ TEST(SequencerBadInput, RowsPastTheEndOfAColumnReadAsKeyZeroWithoutVolume) {
                                     RateCall(2, Rate(-24)), RateCall(6, Rate(-24)),
                                     RateCall(3, Rate(-24)), RateCall(7, Rate(-24)),
                                     RateCall(4, Rate(-24)), RateCall(8, Rate(-24))}));
-  EXPECT_EQ(e.player.patternBase, 400 * 32);
+  EXPECT_EQ(e.player.PatternBase(), 400 * 32);
 }
 
 }  // namespace

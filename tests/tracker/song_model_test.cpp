@@ -94,7 +94,7 @@ TEST(SongModel, StateBeforeTheStart) {
   EXPECT_EQ(e.editor.cursorRow, 0);
   EXPECT_EQ(e.editor.cursorColumn, 0);
   EXPECT_FALSE(e.undo.CanUndo());
-  EXPECT_EQ(e.player.tickCounter, 0);
+  EXPECT_EQ(e.player.TickCounter(), 0);
   EXPECT_TRUE(e.status.text.empty());
   EXPECT_TRUE(e.song.name.empty());
   for (int c = 1; c <= 4; ++c) {

@@ -52,7 +52,7 @@ class Editor {
   // on the status line takes it).
   void Update(bool escapeFree = true);
   // The index of the cell under the cursor.
-  int CursorCell() const { return player.patternBase + player.rowOffset + cursorRow - 1; }
+  int CursorCell() const { return player.PatternBase() + player.RowOffset() + cursorRow - 1; }
 
   bool InTextEntry() const { return nameEntry || descriptionEntry; }
 

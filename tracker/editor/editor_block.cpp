@@ -79,7 +79,7 @@ void Editor::PointerCommands() {
 void Editor::BlockCommands(bool escapeFree) {
   if (escapeFree && input.KeyHits(KEY_ESCAPE) > 0) blockShown = false;
 
-  const int base = player.patternBase + player.rowOffset;
+  const int base = player.PatternBase() + player.RowOffset();
   const bool copy = input.ShortcutHits('C') > 0;
   const bool cut = input.ShortcutHits('X') > 0;
   if (copy || cut) {

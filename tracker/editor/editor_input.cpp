@@ -66,7 +66,7 @@ void Editor::Update(bool escapeFree) {
     // Delete empties a block shown (in editing mode) and leaves the cursor where it is.
     if (ch == kDeleteCharacter && blockShown) {
       if (status.mode == MODE_EDITING) {
-        ClearBlock(song, player.patternBase + player.rowOffset, SelectedBlock());
+        ClearBlock(song, player.PatternBase() + player.RowOffset(), SelectedBlock());
       }
       undo.Record(song);
       continue;
@@ -126,7 +126,7 @@ void Editor::MoveCursor() {
   // Shift, Page Up and Down stretch the block to the first and the last row instead.
   const int pageUp = presses(KEY_PAGEUP);
   const int pageDown = presses(KEY_PAGEDOWN);
-  if (pageUp > input.ShiftHits(KEY_PAGEUP) && player.songPosition > 0) player.StepPositionBack();
+  if (pageUp > input.ShiftHits(KEY_PAGEUP) && player.SongPosition() > 0) player.StepPositionBack();
   if (pageDown > input.ShiftHits(KEY_PAGEDOWN)) player.StepPositionOn();
   if (input.ShiftHits(KEY_PAGEUP) > 0) cursorRow = 1;
   if (input.ShiftHits(KEY_PAGEDOWN) > 0) cursorRow = ROWS_PER_PATTERN;

@@ -91,14 +91,14 @@ class Player {
  public:
   Player(const Song& song, Voices& voices) : song(song), sound(voices) {}
 
-  // The playing position: the song position, the first cell of its pattern and the row in it.
-  int songPosition = 0;
-  int patternBase = 0;
-  int rowOffset = 0;
-  int tickCounter = 0;
-  // The ticks the current row lasts: the speed as the row started, so that a change of the
-  // speed while playing applies from the next row; 0 until a row has started.
-  int rowTicks = 0;
+  // The playing position: the song position, the first cell of its pattern and the row in it;
+  // the ticks counted in the row and the ticks it lasts. Only the player's own operations
+  // change them.
+  int SongPosition() const { return songPosition; }
+  int PatternBase() const { return patternBase; }
+  int RowOffset() const { return rowOffset; }
+  int TickCounter() const { return tickCounter; }
+  int RowTicks() const { return rowTicks; }
   // Per channel: 1 audible, 0 muted (its next row with a volume digit sounds at 0).
   std::array<float, 5> channelEnabled{{1.0f, 1.0f, 1.0f, 1.0f, 1.0f}};
   std::array<VoiceState, 5> voices;
@@ -142,6 +142,15 @@ class Player {
     if (songPosition < ORDER_LIST_SIZE - 1) songPosition += 1;
     FollowPosition();
   }
+  // The row due after the row's ticks comes with the next tick instead.
+  void PlayRowOnNextTick() { tickCounter = rowTicks > 0 ? rowTicks : song.speed; }
+  // Puts the position at a song position and row, whatever they are (a tool's or a test's
+  // starting point; a loaded song may hold any position).
+  void MoveTo(int position, int row) {
+    songPosition = position;
+    rowOffset = row;
+    FollowPosition();
+  }
 
   // The one operation that starts, re-pitches or silences a tracker channel's two voices.
   void TriggerNote(Waveform primary, int semitone, int channel, int loop, Waveform secondary,
@@ -156,4 +165,11 @@ class Player {
  private:
   const Song& song;
   Voices& sound;
+  int songPosition = 0;
+  int patternBase = 0;
+  int rowOffset = 0;
+  int tickCounter = 0;
+  // The ticks the current row lasts: the speed as the row started, so that a change of the
+  // speed while playing applies from the next row; 0 until a row has started.
+  int rowTicks = 0;
 };

@@ -93,7 +93,7 @@ void Screen::UpdateLevels(const TrackerView& tracker) {
   const Song& song = tracker.song;
   const Player& player = tracker.player;
   const TrackerStatus& status = tracker.status;
-  const int top = player.patternBase + player.rowOffset;
+  const int top = player.PatternBase() + player.RowOffset();
   for (int c = 1; c <= 4; ++c) {
     if (status.mode == MODE_PLAYING && player.channelEnabled[c] != 0.0f &&
         CellAt(song.notes[c], top) != u".") {
@@ -215,7 +215,7 @@ void Screen::Draw(const TrackerView& tracker) {
   // The 32 pattern rows and, beside them, the position list with the current position on top.
   for (int row = 0; row < ROWS_PER_PATTERN; ++row) {
     const float y = 12.0f * (row + 1);
-    const int r = player.patternBase + player.rowOffset + row;
+    const int r = player.PatternBase() + player.RowOffset() + row;
     Color((r % 32) % 4 == 0 ? kBeatText : kText);
     line.clear();
     AppendHex(line, r % 32);
@@ -230,7 +230,7 @@ void Screen::Draw(const TrackerView& tracker) {
 
     // Positions past the end of the order list are left blank.
     Color(kText);
-    const int position = player.songPosition + row;
+    const int position = player.SongPosition() + row;
     if (position >= 0 && position < ORDER_LIST_SIZE) {
       line.clear();
       line += u' ';

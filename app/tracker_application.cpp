@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <utility>
 
 #include "app/resources.h"
 #include "app/screen_zoom.h"
@@ -82,7 +83,12 @@ WaveformSamples LoadWaveformSamples() {
   return samples;
 }
 
-TrackerApplication::TrackerApplication() {
+TrackerApplication::TrackerApplication(TrackerStart start)
+    : recovery(std::move(start.recovery)),
+      keepAfterQuietMs(start.keepAfterQuietMs),
+      keepAtLatestMs(start.keepAtLatestMs),
+      startSong(std::move(start.startSong)),
+      settingsPath(std::move(start.settingsPath)) {
   runningApplication = this;
   SetRuntimeErrorHook(KeepWorkBeforeError);
 }

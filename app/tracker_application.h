@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/app.h"
@@ -16,9 +17,32 @@
 #include "tracker/tracker.h"
 #include "tracker/voices/device_voices.h"
 
+// What the program gives the application before it starts.
+struct TrackerStart {
+  // Where unsaved work is kept, and copies left by earlier runs are found; none (as in tests
+  // that do not ask for one): no copy is kept.
+  std::unique_ptr<RecoveryCopy> recovery;
+  // Copies are written this long after the last edit, and at the latest this long after the
+  // first edit not yet kept, in milliseconds.
+  int keepAfterQuietMs = 2000;
+  int keepAtLatestMs = 25000;
+  // A song file to load at start (the command line's), a file system path; empty: none.
+  std::string startSong;
+  // The settings file's path. Empty (as in tests): the settings are neither read nor written;
+  // the create hook empties it when something unreadable is in the file's place (the settings
+  // are then this run's only).
+  std::string settingsPath;
+};
+
 class TrackerApplication : public Application {
+  // First, since the tracker is built on them.
+  PlatformInput input;
+  PlatformSongDialogs dialogs;
+  // Ctrl+E renders with vexa-render beside the program.
+  RenderProcessExport exporter{RenderProgramBesideTracker()};
+
  public:
-  TrackerApplication();
+  explicit TrackerApplication(TrackerStart start = TrackerStart());
   ~TrackerApplication() override;
 
   // Loads the resources, starts the tracker on them with the remembered settings, offers a
@@ -37,32 +61,23 @@ class TrackerApplication : public Application {
   // Keeps unsaved work in the recovery copy before the process ends.
   void OnTerminate(int signal) override;
 
-  PlatformInput input;
-  PlatformSongDialogs dialogs;
-  // Ctrl+E renders with vexa-render beside the program.
-  RenderProcessExport exporter{RenderProgramBesideTracker()};
-  // The waveforms on the sound device, and the screen that draws the tracker.
+  // The waveforms on the sound device, the screen that draws the tracker, and the tracker: the
+  // parts the program's tests drive and look at.
   DeviceVoices voices;
   Screen screen;
   Tracker tracker{input, dialogs, voices};
-  // Set by the program before it starts (none in tests that do not ask for one).
-  std::unique_ptr<RecoveryCopy> recovery;
-
-  // Copies are written this long after the last edit, and at the latest this long after the
-  // first edit not yet kept, in milliseconds.
-  int keepAfterQuietMs = 2000;
-  int keepAtLatestMs = 25000;
-
-  // A song file to load at start (the command line's), a file system path; empty: none.
-  std::string startSong;
-
-  // The settings file's path and what it holds now. Empty (as in tests): the settings are
-  // neither read nor written; the program sets it before the create hook, which empties it
-  // when something unreadable is in the file's place (the settings are then this run's only).
-  std::string settingsPath;
-  Settings settings;
+  // The recovery copy, when the program keeps one.
+  RecoveryCopy* Recovery() const { return recovery.get(); }
 
  private:
+  std::unique_ptr<RecoveryCopy> recovery;
+  const int keepAfterQuietMs;
+  const int keepAtLatestMs;
+  const std::string startSong;
+  std::string settingsPath;
+  // What the settings file holds now.
+  Settings settings;
+
   // Writes the settings to the file; a failure is said on standard error once per reason.
   void WriteSettings();
   std::string settingsError;

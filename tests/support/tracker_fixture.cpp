@@ -1,10 +1,12 @@
 #include "tests/support/tracker_fixture.h"
 
+#include <utility>
+
 #include "graphics/drawing.h"
 #include "platform/input/key_translation.h"
 
 TrackerFixture::TrackerFixture(const String& folder, const std::set<std::string>& failingSamples,
-                               const std::string& recoveryPath)
+                               const std::string& recoveryPath, TrackerStart start)
     : host(folder) {
   host.manualClock = true;
   host.standInSamples = true;
@@ -12,9 +14,9 @@ TrackerFixture::TrackerFixture(const String& folder, const std::set<std::string>
   InstallGraphicsDevice(&graphics);
   SetAudioDevice(&audio);
   SetInputDevice(&input);
-  app = std::make_unique<TrackerApplication>();
+  if (!recoveryPath.empty()) start.recovery = std::make_unique<RecoveryCopy>(recoveryPath);
+  app = std::make_unique<TrackerApplication>(std::move(start));
   engine = &app->tracker;
-  if (!recoveryPath.empty()) app->recovery = std::make_unique<RecoveryCopy>(recoveryPath);
   app->OnCreate();
   createCalls = audio.calls;
   audio.Clear();

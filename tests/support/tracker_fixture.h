@@ -22,10 +22,11 @@ class TrackerFixture {
   // Builds everything and runs the create hook; the sound calls made by it are moved to
   // createCalls. Waveforms named in failingSamples fail to load.
   // With a recovery path the application keeps unsaved work there (and offers a copy found
-  // there in its create hook).
+  // there in its create hook). The rest of what the program would give is in start.
   explicit TrackerFixture(const String& folder = RepoFolder(),
                           const std::set<std::string>& failingSamples = {},
-                          const std::string& recoveryPath = std::string());
+                          const std::string& recoveryPath = std::string(),
+                          TrackerStart start = TrackerStart());
   ~TrackerFixture();
 
   TestHost host;

@@ -35,7 +35,7 @@ class Tracker {
   // One update: the player while playing, the global controls, and the editor while not.
   void Update();
 
-  // What the wiring reads and asks of the tracker.
+  // What the program's wiring reads and asks of the tracker, from here to the parts below.
   // What the screen draws.
   TrackerView View() const { return {song, player, editor, status}; }
   // Whether the song differs from its file, and the count of edits that changed it (the
@@ -56,7 +56,6 @@ class Tracker {
   int EditStep() const { return editor.editStep; }
   // Shows a text on the status line (the wiring's questions and answers).
   void ShowStatus(const String& text);
-  const String& StatusText() const { return status.text; }
   // Loads the song file at a file system path as if chosen in the load chooser; the status says
   // how it went.
   void LoadSongFile(const String& path);

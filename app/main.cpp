@@ -4,7 +4,9 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/command_line.h"
@@ -73,16 +75,17 @@ int main(int argc, char** argv) {
     devices.audio = new SoundDevice();
     devices.input = new InputState();
     devices.requester = &desktopRequester;
-    TrackerApplication* application = new TrackerApplication(*host, devices);
-    application->recovery = std::make_unique<RecoveryCopy>(RecoveryCopy::DefaultPath());
+    TrackerStart start;
+    start.recovery = std::make_unique<RecoveryCopy>(RecoveryCopy::DefaultPath());
     // A crash writes the unsaved song to the same file from buffers made ready here; a song's
     // copy is at most about 130 KB, so they seldom need to grow.
-    PrepareCrashCopy(application->recovery->Path(), CRASH_COPY_CAPACITY);
-    application->settingsPath = SettingsPath();
-    application->startSong = command.song;
-    if (application->settingsPath.empty()) {
+    PrepareCrashCopy(start.recovery->Path(), CRASH_COPY_CAPACITY);
+    start.settingsPath = SettingsPath();
+    start.startSong = command.song;
+    if (start.settingsPath.empty()) {
       std::fputs("vexa-tracker: no home folder for the settings; using the defaults\n", stderr);
     }
+    new TrackerApplication(*host, devices, std::move(start));
     if (host->Delegate()) host->Run(SCREEN_WIDTH, SCREEN_HEIGHT);
   } catch (ThrowableObject& throwable) {
     glfwTerminate();

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <utility>
 
 #include "app/resources.h"
 #include "app/screen_zoom.h"
@@ -46,10 +47,9 @@ void ReportMissing(Host& host, const String& name, const char* consequence) {
 
 }  // namespace
 
-TrackerResources LoadTrackerResources(Host& host, SoundDevice* audio, DrawingContext& draw) {
+ScreenResources LoadScreenResources(Host& host, DrawingContext& draw) {
   GlRenderer* device = draw.Device();
-  TrackerResources resources;
-  resources.audio = audio;
+  ScreenResources resources;
   const String fontName = u"tracker_font.png";
   resources.font = LoadCellFont(host, device, fontName, false);
   // Without its font the screen shows no text at all: that is no program to run.
@@ -65,17 +65,27 @@ TrackerResources LoadTrackerResources(Host& host, SoundDevice* audio, DrawingCon
   if (!resources.buttonImage && device) {
     ReportMissing(host, buttonName, "the buttons are not drawn");
   }
-  for (const WaveformFile& waveform : WAVEFORM_FILES) {
-    const String name = FromLatin1(waveform.file);
-    std::shared_ptr<Sound>& sample = resources.samples[static_cast<size_t>(waveform.waveform)];
-    sample = LoadSoundResource(host, audio, name);
-    if (!sample && audio) ReportMissing(host, name, "its waveform stays silent");
-  }
   return resources;
 }
 
-TrackerApplication::TrackerApplication(GlfwHost& host, AppDevices devices)
-    : Application(host, devices) {
+WaveformSamples LoadWaveformSamples(Host& host, SoundDevice* audio) {
+  WaveformSamples samples;
+  for (const WaveformFile& waveform : WAVEFORM_FILES) {
+    const String name = FromLatin1(waveform.file);
+    std::shared_ptr<Sound>& sample = samples[static_cast<size_t>(waveform.waveform)];
+    sample = LoadSoundResource(host, audio, name);
+    if (!sample && audio) ReportMissing(host, name, "its waveform stays silent");
+  }
+  return samples;
+}
+
+TrackerApplication::TrackerApplication(GlfwHost& host, AppDevices devices, TrackerStart start)
+    : Application(host, devices),
+      recovery(std::move(start.recovery)),
+      keepAfterQuietMs(start.keepAfterQuietMs),
+      keepAtLatestMs(start.keepAtLatestMs),
+      startSong(std::move(start.startSong)),
+      settingsPath(std::move(start.settingsPath)) {
   SetRuntimeErrorHook(KeepWorkBeforeError, this);
 }
 
@@ -84,8 +94,11 @@ TrackerApplication::~TrackerApplication() {
 }
 
 int TrackerApplication::OnCreate(DrawingContext& draw) {
-  tracker.OnCreate(LoadTrackerResources(Host(), Devices().audio, draw));
-  tracker.exporter = &exporter;
+  screen.Take(LoadScreenResources(Host(), draw));
+  voices.device = Devices().audio;
+  voices.samples = LoadWaveformSamples(Host(), Devices().audio);
+  tracker.Start();
+  tracker.UseExporter(exporter);
   if (!startSong.empty()) {
     // As if chosen in the load chooser, which gives absolute paths.
     std::string path = startSong;
@@ -94,10 +107,8 @@ int TrackerApplication::OnCreate(DrawingContext& draw) {
       if (folder) path = std::string(folder) + "/" + path;
       std::free(folder);
     }
-    tracker.status.text = tracker.store.LoadChosen(
+    tracker.LoadSongFile(
         DecodeTextFileBytes(reinterpret_cast<const unsigned char*>(path.data()), path.size()));
-    // Like any load: a new undo history, and nothing unsaved.
-    if (tracker.status.text == u"File Loaded...") tracker.TakeNewSong(false);
   }
   if (!settingsPath.empty()) {
     const SettingsFile file = LoadSettings(settingsPath);
@@ -112,15 +123,13 @@ int TrackerApplication::OnCreate(DrawingContext& draw) {
       settingsPath.clear();
     }
   }
-  tracker.editor.keyboardLayout = FromLatin1(settings.keyboardLayout);
-  tracker.editor.editOctave = settings.editOctave;
-  tracker.editor.editStep = settings.editStep;
+  tracker.TakeSettings(FromLatin1(settings.keyboardLayout), settings.editOctave, settings.editStep);
   dialogs.chooserFolder = settings.chooserFolder;
   StartWindow();
   // A song named on the command line is what the user asked for: a recovery copy is offered
   // only without one.
   if (startSong.empty()) OfferRecovery();
-  seenEdits = tracker.changes.edits;
+  seenEdits = tracker.Edits();
   Host().SetUpdateRate(51);
   ShowTitle();
   return 0;
@@ -217,7 +226,7 @@ int TrackerApplication::OnUpdate() {
   if (recoveryOnStatusLine) {
     RecoveryKeys();
   } else {
-    tracker.OnUpdate();
+    UpdateTracker();
   }
   KeepRecovery();
   KeepCrashCopy();
@@ -227,11 +236,22 @@ int TrackerApplication::OnUpdate() {
     settings = CurrentSettings();
     WriteSettings();
   }
-  if (tracker.quitRequested) {
+  if (tracker.QuitRequested()) {
     // The work was saved or the user discarded it: no copy is wanted any more.
     if (recovery) recovery->Remove();
     QuitProgram();
   }
+  return 0;
+}
+
+void TrackerApplication::UpdateTracker() {
+  tracker.Update();
+  screen.UpdateLevels(tracker.View());
+}
+
+int TrackerApplication::OnRender(DrawingContext& draw) {
+  draw.ClearScreen(0, 0, 0);
+  screen.Draw(draw, tracker.View());
   return 0;
 }
 
@@ -248,9 +268,9 @@ void TrackerApplication::WriteSettings() {
 
 Settings TrackerApplication::CurrentSettings() const {
   Settings now = settings;
-  now.keyboardLayout = ToLatin1(tracker.editor.keyboardLayout);
-  now.editOctave = tracker.editor.editOctave;
-  now.editStep = tracker.editor.editStep;
+  now.keyboardLayout = ToLatin1(tracker.KeyboardLayout());
+  now.editOctave = tracker.EditOctave();
+  now.editStep = tracker.EditStep();
   now.chooserFolder = dialogs.chooserFolder;
   // Only a window the program opened has a zoom to keep (tests run without).
   GlfwHost* host = &Host();
@@ -263,13 +283,13 @@ Settings TrackerApplication::CurrentSettings() const {
 
 bool TrackerApplication::SettingsChanged() const {
   // Compared in place rather than through a copy of the settings: an update allocates nothing.
-  const String& layout = tracker.editor.keyboardLayout;
+  const String& layout = tracker.KeyboardLayout();
   const std::string& kept = settings.keyboardLayout;
   bool same = layout.size() == kept.size() &&
               std::equal(layout.begin(), layout.end(), kept.begin(),
                          [](char16_t a, char b) { return a == static_cast<unsigned char>(b); }) &&
-              tracker.editor.editOctave == settings.editOctave &&
-              tracker.editor.editStep == settings.editStep &&
+              tracker.EditOctave() == settings.editOctave &&
+              tracker.EditStep() == settings.editStep &&
               dialogs.chooserFolder == settings.chooserFolder;
   GlfwHost* host = &Host();
   if (host->GetGLFWwindow()) {
@@ -279,11 +299,11 @@ bool TrackerApplication::SettingsChanged() const {
 }
 
 bool TrackerApplication::OnClose() {
-  return !tracker.changes.Unsaved();
+  return !tracker.Unsaved();
 }
 
 void TrackerApplication::OnTerminate(int /*signal*/) {
-  if (recovery && tracker.changes.Unsaved()) recovery->KeepNow(tracker.song);
+  if (recovery && tracker.Unsaved()) recovery->KeepNow(tracker.CurrentSong());
 }
 
 namespace {
@@ -350,7 +370,7 @@ void TrackerApplication::AskNextRecovery() {
                    EncodeUtf8CodePoints(CopyName(copy)).c_str(), when.c_str(), copy.path.c_str());
       std::fflush(stderr);
       recoveryOnStatusLine = true;
-      tracker.status.text = kRestoreQuestion;
+      tracker.ShowStatus(kRestoreQuestion);
       return;
     }
     String message = u"Vexa Tracker ended before the song \"" + CopyName(copy) +
@@ -390,7 +410,7 @@ void TrackerApplication::RecoveryKeys() {
     const RecoveryCopy::LeftBehind& copy = offered.front();
     const bool nameTurn = (Host().Milliseconds() / 1500) % 2 == 1;
     const String shown = nameTurn ? CopyName(copy).substr(0, 15) : String(kRestoreQuestion);
-    if (tracker.status.text != shown) tracker.status.text = shown;
+    tracker.ShowStatus(shown);
     return;
   }
   const RecoveryCopy::LeftBehind& copy = offered.front();
@@ -398,22 +418,20 @@ void TrackerApplication::RecoveryKeys() {
     RestoreCopy(copy);
   } else {
     recovery->Discard(copy);
-    tracker.status.text = u"Standby...";
+    tracker.ShowStatus(u"Standby...");
   }
   offered.erase(offered.begin());
   AskNextRecovery();
 }
 
 void TrackerApplication::RestoreCopy(const RecoveryCopy::LeftBehind& copy) {
-  ApplySongText(tracker.song, copy.content.songText);
-  tracker.song.name = copy.content.name;
-  tracker.TakeNewSong(true);
-  tracker.status.text = u"Song Restored!";
+  tracker.RestoreSong(copy.content.songText, copy.content.name);
+  tracker.ShowStatus(u"Song Restored!");
   restoredCopy = true;
-  seenEdits = tracker.changes.edits;
+  seenEdits = tracker.Edits();
   // The restored song becomes this run's unsaved song: its copy is written at once, and only
   // then is the old one removed (when this run's copy cannot be written, the old one stays).
-  if (recovery->KeepNow(tracker.song)) {
+  if (recovery->KeepNow(tracker.CurrentSong())) {
     kept = true;
     notKept = false;
     recovery->Discard(copy);
@@ -436,16 +454,16 @@ void TrackerApplication::KeepRecovery() {
       std::fprintf(stderr, "vexa-tracker: recovery copy not written: %s; trying again\n",
                    error.c_str());
       std::fflush(stderr);
-      tracker.status.text = u"No Backup!";
+      tracker.ShowStatus(u"No Backup!");
     }
   }
-  if (tracker.changes.edits != seenEdits) {
-    seenEdits = tracker.changes.edits;
+  if (tracker.Edits() != seenEdits) {
+    seenEdits = tracker.Edits();
     if (!notKept) firstEditMs = now;
     lastEditMs = now;
     notKept = true;
   }
-  if (!tracker.changes.Unsaved()) {
+  if (!tracker.Unsaved()) {
     // Saved, loaded, or edited back to what the file holds.
     if (kept) recovery->Remove();
     kept = false;
@@ -457,7 +475,7 @@ void TrackerApplication::KeepRecovery() {
     firstEditMs = lastEditMs = now;
   }
   if (notKept && (now - lastEditMs >= keepAfterQuietMs || now - firstEditMs >= keepAtLatestMs)) {
-    recovery->Keep(tracker.song);
+    recovery->Keep(tracker.CurrentSong());
     kept = true;
     notKept = false;
   }
@@ -465,29 +483,29 @@ void TrackerApplication::KeepRecovery() {
 
 void TrackerApplication::KeepCrashCopy() {
   if (!CrashCopyOn()) return;
-  if (!tracker.changes.Unsaved()) {
+  if (!tracker.Unsaved()) {
     if (crashCopyHeld) ClearCrashCopy();
     crashCopyHeld = false;
     return;
   }
   // Compared in place: an update that changed nothing allocates nothing.
-  if (crashCopyHeld && tracker.changes.edits == crashCopyEdits &&
-      tracker.song.name == crashCopyName) {
+  if (crashCopyHeld && tracker.Edits() == crashCopyEdits &&
+      tracker.CurrentSong().name == crashCopyName) {
     return;
   }
-  PublishCrashCopy(RecoveryCopyBytes(tracker.song));
+  PublishCrashCopy(RecoveryCopyBytes(tracker.CurrentSong()));
   crashCopyHeld = true;
-  crashCopyEdits = tracker.changes.edits;
-  crashCopyName = tracker.song.name;
+  crashCopyEdits = tracker.Edits();
+  crashCopyName = tracker.CurrentSong().name;
 }
 
 void TrackerApplication::ShowTitle() {
   // Built only when what it shows changed: an update allocates nothing.
-  const bool unsaved = tracker.changes.Unsaved();
-  if (titleShown && unsaved == titleUnsaved && tracker.song.name == titleName) return;
+  const bool unsaved = tracker.Unsaved();
+  if (titleShown && unsaved == titleUnsaved && tracker.CurrentSong().name == titleName) return;
   titleShown = true;
   titleUnsaved = unsaved;
-  titleName = tracker.song.name;
+  titleName = tracker.CurrentSong().name;
   String title = unsaved ? u"*" + WindowTitle() : WindowTitle();
   if (!titleName.empty()) title += u" - " + titleName;
   Host().SetWindowTitle(title);

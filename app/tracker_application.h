@@ -1,9 +1,11 @@
-// The program's application object: the tracker on the platform's input and dialogs, with its
-// font, button picture and waveforms loaded from the data folder; the window's title, the close
-// request and the recovery copy of unsaved work.
+// The program's application object: the tracker on the platform's input and dialogs, playing
+// through the sound device's voices and drawn by the screen, with the font, button picture and
+// waveforms loaded from the data folder; the window's title, the close request and the recovery
+// copy of unsaved work.
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/app.h"
@@ -11,51 +13,76 @@
 #include "app/recovery_copy.h"
 #include "app/render_process_export.h"
 #include "app/settings.h"
+#include "tracker/screen/screen.h"
 #include "tracker/tracker.h"
+#include "tracker/voices/device_voices.h"
+
+// What the program gives the application before it starts.
+struct TrackerStart {
+  // Where unsaved work is kept, and copies left by earlier runs are found; none (as in tests
+  // that do not ask for one): no copy is kept.
+  std::unique_ptr<RecoveryCopy> recovery;
+  // Copies are written this long after the last edit, and at the latest this long after the
+  // first edit not yet kept, in milliseconds.
+  int keepAfterQuietMs = 2000;
+  int keepAtLatestMs = 25000;
+  // A song file to load at start (the command line's), a file system path; empty: none.
+  std::string startSong;
+  // The settings file's path. Empty (as in tests): the settings are neither read nor written;
+  // the create hook empties it when something unreadable is in the file's place (the settings
+  // are then this run's only).
+  std::string settingsPath;
+};
 
 class TrackerApplication : public Application {
+  // First, since the tracker is built on them.
+  PlatformInput input{Devices().input, Host()};
+  PlatformSongDialogs dialogs{Devices().requester, Host()};
+  // Ctrl+E renders with vexa-render beside the program.
+  RenderProcessExport exporter{RenderProgramBesideTracker()};
+
  public:
   // Plays on the devices' sound device and reads their input state; the host and the devices
   // outlive the application. Keeps the user's work before a runtime error report while it
   // exists.
-  TrackerApplication(GlfwHost& host, AppDevices devices);
+  TrackerApplication(GlfwHost& host, AppDevices devices, TrackerStart start = TrackerStart());
   ~TrackerApplication() override;
 
   // Loads the resources, starts the tracker on them with the remembered settings, offers a
   // recovery copy left by an earlier run and sets 51 updates a second.
   int OnCreate(DrawingContext& draw) override;
-  // The tracker's update, then the title, the recovery copy, the settings when the user changed
-  // one, and the end of the program when the user chose it.
+  // The tracker's update and the level bars, then the title, the recovery copy, the settings
+  // when the user changed one, and the end of the program when the user chose it.
   int OnUpdate() override;
-  int OnRender(DrawingContext& draw) override { return tracker.OnRender(draw); }
+  // The whole screen, on black.
+  int OnRender(DrawingContext& draw) override;
+  // The tracker's update and the level bars that follow it: the part of the update hook tests
+  // drive alone.
+  void UpdateTracker();
   // Unsaved work keeps the program running until the tracker asked about it.
   bool OnClose() override;
   // Keeps unsaved work in the recovery copy before the process ends.
   void OnTerminate(int signal) override;
 
-  PlatformInput input{Devices().input, Host()};
-  PlatformSongDialogs dialogs{Devices().requester, Host()};
-  // Ctrl+E renders with vexa-render beside the program.
-  RenderProcessExport exporter{RenderProgramBesideTracker()};
-  Tracker tracker{input, dialogs};
-  // Set by the program before it starts (none in tests that do not ask for one).
-  std::unique_ptr<RecoveryCopy> recovery;
-
-  // Copies are written this long after the last edit, and at the latest this long after the
-  // first edit not yet kept, in milliseconds.
-  int keepAfterQuietMs = 2000;
-  int keepAtLatestMs = 25000;
-
-  // A song file to load at start (the command line's), a file system path; empty: none.
-  std::string startSong;
-
-  // The settings file's path and what it holds now. Empty (as in tests): the settings are
-  // neither read nor written; the program sets it before the create hook, which empties it
-  // when something unreadable is in the file's place (the settings are then this run's only).
-  std::string settingsPath;
-  Settings settings;
+  // The waveforms on the sound device, the screen that draws the tracker, and the tracker: the
+  // parts the program's tests drive and look at.
+  DeviceVoices voices;
+  Screen screen;
+  Tracker tracker{input, dialogs, voices};
+  // The desktop's dialogs the tracker asks through; tests hand them a requester of their own.
+  PlatformSongDialogs& Dialogs() { return dialogs; }
+  // The recovery copy, when the program keeps one.
+  RecoveryCopy* Recovery() const { return recovery.get(); }
 
  private:
+  std::unique_ptr<RecoveryCopy> recovery;
+  const int keepAfterQuietMs;
+  const int keepAtLatestMs;
+  const std::string startSong;
+  std::string settingsPath;
+  // What the settings file holds now.
+  Settings settings;
+
   // Writes the settings to the file; a failure is said on standard error once per reason.
   void WriteSettings();
   std::string settingsError;
@@ -109,7 +136,9 @@ class TrackerApplication : public Application {
   String titleName;
 };
 
-// The tracker's resources from the data folder, in the order they are loaded: pictures on the
-// context's device, samples on the sound device; the font becomes the context's font as soon as
-// it is loaded.
-TrackerResources LoadTrackerResources(Host& host, SoundDevice* audio, DrawingContext& draw);
+// The screen's font and button picture from the data folder, on the context's device; the font
+// becomes the context's font as soon as it is loaded.
+ScreenResources LoadScreenResources(Host& host, DrawingContext& draw);
+// The waveforms' samples from the data folder on the sound device, in the order of
+// WAVEFORM_FILES.
+WaveformSamples LoadWaveformSamples(Host& host, SoundDevice* audio);

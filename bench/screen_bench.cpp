@@ -43,18 +43,17 @@ void FillSong(Tracker& engine) {
   engine.song.descriptions[1] = u"soft pad, slow attack";
   engine.status.mode = MODE_PLAYING;
   engine.status.text = u"Playing...";
-  engine.player.songPosition = 0;
-  engine.player.patternBase = 0;
-  engine.player.rowOffset = 0;
+  engine.player.MoveTo(0, 0);
 }
 
 Tracker* engine = nullptr;
+TrackerApplication* application = nullptr;
 GlRenderer* realDevice = nullptr;
 
 void DrawFrames(benchmark::State& state, GlRenderer* device, bool finish) {
   RunFrames(
-      state, device, engine->screen.font,
-      [](DrawingContext& drawing) { engine->OnRender(drawing); }, finish);
+      state, device, application->screen.font,
+      [](DrawingContext& drawing) { application->OnRender(drawing); }, finish);
 }
 
 void BM_DrawScreenBatch(benchmark::State& state) {
@@ -87,15 +86,17 @@ int main(int argc, char** argv) {
     Tracker& tracker = app.tracker;
     DrawingContext loading(device.get());
     app.OnCreate(loading);
-    if (!tracker.screen.font || !tracker.screen.buttonImage) {
+    if (!app.screen.font || !app.screen.buttonImage) {
       std::fprintf(stderr, "screen_bench: cannot load the pictures from the data folder\n");
       return 1;
     }
     FillSong(tracker);
     engine = &tracker;
+    application = &app;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     engine = nullptr;
+    application = nullptr;
   }
   return 0;
 }

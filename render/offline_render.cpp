@@ -219,10 +219,8 @@ bool Renderer::LoadSong(const std::string& songPath) {
   // Playback as F1 starts it: every voice stopped, position 0, row 0; except that the first row
   // is played on the first tick, so that row r starts at tick r * speed.
   player.StopAllChannels();
-  player.songPosition = 0;
-  player.rowOffset = 0;
-  player.FollowPosition();
-  player.tickCounter = song.speed;
+  player.MoveTo(0, 0);
+  player.PlayRowOnNextTick();
 
   report.songSpeed = song.speed;
   report.positions = song.lengthRows / ROWS_PER_PATTERN;
@@ -260,7 +258,7 @@ bool Renderer::PlaySong() {
   const int positions = report.positions > 0 ? report.positions : 1;
   int wraps = 0;
   for (;;) {
-    const bool rowDue = player.tickCounter == song.speed;
+    const bool rowDue = player.TickCounter() == song.speed;
     if (settings.fixedLength) {
       if (tick >= settings.fixedLength->songTicks) break;
     } else {
@@ -275,8 +273,8 @@ bool Renderer::PlaySong() {
       RenderProgress progress;
       progress.loop = wraps + 1;
       progress.loops = loops;
-      progress.position = player.songPosition;
-      progress.row = player.rowOffset;
+      progress.position = player.SongPosition();
+      progress.row = player.RowOffset();
       progress.positions = report.positions;
       if (settings.fixedLength) {
         const long long total = settings.fixedLength->songTicks;
@@ -295,7 +293,7 @@ bool Renderer::PlaySong() {
     Update();
     // A row that leaves the row offset at 0 moved on to another position; one that moved on
     // to position 0 finished a pass through the song.
-    if (rowDue && player.rowOffset == 0 && player.songPosition == 0) ++wraps;
+    if (rowDue && player.RowOffset() == 0 && player.SongPosition() == 0) ++wraps;
 
     MixTick();
     ++report.length.songTicks;

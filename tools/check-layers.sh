@@ -14,7 +14,8 @@
 #     tracker/input     the input interface, the modes and the click areas, on the runtime
 #     tracker/editor    the pattern editor, on the song, the player, the store and the input
 #     tracker/screen    the screen, on the editor's parts and the graphics device
-#     tracker/          the tracker that composes them all
+#     tracker/          the tracker that composes the logic (no devices: the voices and the
+#                       screen are the program's wiring's)
 #   render, app       the offline renderer and the program's wiring, on everything below; neither
 #                     includes the other
 #
@@ -49,8 +50,8 @@ grep -rnE --include='*.cpp' --include='*.h' '^[[:space:]]*#[[:space:]]*include[[
       may["tracker/editor"] = "runtime tracker/song tracker/player tracker/store tracker/input"
       may["tracker/screen"] = "runtime graphics tracker/song tracker/player tracker/store " \
         "tracker/input tracker/editor"
-      may["tracker"] = "runtime graphics audio tracker/song tracker/player tracker/voices " \
-        "tracker/store tracker/input tracker/editor tracker/screen"
+      may["tracker"] = "runtime tracker/song tracker/player tracker/store tracker/input " \
+        "tracker/editor"
       may["render"] = "runtime graphics audio platform tracker"
       may["app"] = "runtime graphics audio platform tracker"
       # The files of graphics/ bottom up; the headers of one step do not include each other.

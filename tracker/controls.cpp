@@ -29,7 +29,7 @@ void Tracker::ApplySpinners() {
   const SongValues before = SongValues::Of(song);
   int octave = editor.editOctave;
   int instrument = editor.currentInstrument;
-  ApplyValueControls(song, octave, instrument, player.songPosition, KeepInRange);
+  ApplyValueControls(song, octave, instrument, player.SongPosition(), KeepInRange);
   changes.KeptInRange(before, song);
 
   // The spinner on the screen that changes each value, and where the value's digits are.
@@ -50,7 +50,7 @@ void Tracker::ApplySpinners() {
                    {layout::SWEEP, DigitsLeftOf(layout::SWEEP)},
                    {layout::AMOUNT, DigitsLeftOf(layout::AMOUNT)},
                    {layout::PATTERN, DigitsLeftOf(layout::PATTERN)}};
-  ApplyValueControls(song, editor.editOctave, editor.currentInstrument, player.songPosition,
+  ApplyValueControls(song, editor.editOctave, editor.currentInstrument, player.SongPosition(),
                      [this, playing](ValueControl control, int value, int min, int max) {
                        if (playing && control == ValueControl::LENGTH) return value;
                        const auto& k = kSpinners[static_cast<int>(control)];

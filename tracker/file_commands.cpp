@@ -23,8 +23,7 @@ void Tracker::HistoryCommands() {
 
 void Tracker::FileCommands() {
   if (Clicked(input, layout::HOME)) {
-    player.rowOffset = 0;
-    player.songPosition = 0;
+    player.ToStart();
   }
   if (CommandHits(input, KeyCommand::SAVE) || Clicked(input, layout::SAVE)) {
     status.text = store.Save(song.name);
@@ -39,8 +38,7 @@ void Tracker::FileCommands() {
     const String result = store.Load();
     if (result.empty()) return;  // cancelled: nothing changed
     status.text = result;
-    player.rowOffset = 0;
-    player.songPosition = 0;
+    player.ToStart();
     if (result == kLoaded) TakeNewSong(false);
   }
 }

@@ -1,23 +1,20 @@
-// The tracker's hooks: taking the resources and building the empty song, the update that runs
-// the player and the global controls before handing over to the editor, and the render.
+// The tracker's start with the empty song, the update that runs the player and the global
+// controls before handing over to the editor, and what the wiring asks of it.
 #include "tracker/tracker.h"
 
-#include "graphics/drawing.h"
+#include "runtime/key_codes.h"
 #include "tracker/input/clicks.h"
 #include "tracker/input/key_table.h"
+#include "tracker/song/song_text.h"
 
 // Field initialisers give the state before the create hook: empty texts, zero numbers, standby,
 // speed 4, one position, instrument 1, edit octave 2, layout "DE" and every channel audible.
-Tracker::Tracker(TrackerInput& input, SongDialogs& dialogs) : input(input), dialogs(dialogs) {}
+Tracker::Tracker(TrackerInput& input, SongDialogs& dialogs, Voices& voices)
+    : input(input), dialogs(dialogs), player(song, voices) {}
 
 Tracker::~Tracker() = default;
 
-void Tracker::OnCreate(TrackerResources resources) {
-  screen.font = std::move(resources.font);
-  screen.buttonImage = std::move(resources.buttonImage);
-  sound.samples = std::move(resources.samples);
-  sound.device = resources.audio;
-
+void Tracker::Start() {
   song.ClearPatterns();
   undo.Reset(song);
   changes.MarkSaved(song);
@@ -27,13 +24,7 @@ void Tracker::OnCreate(TrackerResources resources) {
   status.text = u"Standby...";
 }
 
-int Tracker::OnUpdate() {
-  UpdateControls();
-  screen.UpdateLevels(song, player, status);
-  return 0;
-}
-
-void Tracker::UpdateControls() {
+void Tracker::Update() {
   // Escape stops an export or answers the status line's question before it drops a block.
   const bool escapeFree = !exporting && !store.AwaitingConfirmation();
   if (status.mode == MODE_PLAYING) {
@@ -55,7 +46,7 @@ void Tracker::UpdateControls() {
       Clicked(input, layout::EDIT)) {
     const ModeChange change = EditToggle(status.mode);
     status.mode = change.to;
-    player.rowOffset = 0;
+    player.ToTopRow();
     player.StopAllChannels();
     if (change.status) status.text = change.status;
   }
@@ -67,10 +58,8 @@ void Tracker::UpdateControls() {
   if (fromStart || CommandHits(input, KeyCommand::PLAY_FROM_POSITION) > 0 ||
       Clicked(input, layout::PLAY)) {
     player.StopAllChannels();
-    player.tickCounter = 0;
-    if (fromStart) player.songPosition = 0;
+    player.StartPlaying(fromStart);
     editor.cursorRow = 1;
-    player.rowOffset = 0;
     const ModeChange change = PlayToggle(status.mode);
     status.mode = change.to;
     if (change.status) status.text = change.status;
@@ -78,11 +67,10 @@ void Tracker::UpdateControls() {
 
   ApplyExport();
   if (status.mode != MODE_PLAYING) {
-    player.tickCounter = 0;
+    player.HoldTicks();
     FileCommands();
     editor.Update(escapeFree);
-    if (player.rowOffset >= song.lengthRows) player.rowOffset = 0;
-    if (player.rowOffset < 0) player.rowOffset = song.lengthRows - ROWS_PER_PATTERN;
+    player.KeepRowInRange();
   }
   // The values work while playing too; the player takes them up without leaving its place.
   ApplySpinners();
@@ -95,8 +83,25 @@ void Tracker::UpdateControls() {
   CloseCommand();
 }
 
-int Tracker::OnRender(DrawingContext& draw) {
-  draw.ClearScreen(0, 0, 0);
-  screen.Draw(draw, song, player, editor, status);
-  return 0;
+void Tracker::TakeSettings(const String& keyboardLayout, int editOctave, int editStep) {
+  editor.keyboardLayout = keyboardLayout;
+  editor.editOctave = editOctave;
+  editor.editStep = editStep;
+}
+
+void Tracker::ShowStatus(const String& text) {
+  // Compared first: the wiring shows its texts at every update, and an update allocates nothing.
+  if (status.text != text) status.text = text;
+}
+
+void Tracker::LoadSongFile(const String& path) {
+  status.text = store.LoadChosen(path);
+  // Like any load: a new undo history, and nothing unsaved.
+  if (status.text == u"File Loaded...") TakeNewSong(false);
+}
+
+void Tracker::RestoreSong(const String& songText, const String& name) {
+  ApplySongText(song, songText);
+  song.name = name;
+  TakeNewSong(true);
 }

@@ -1,79 +1,84 @@
-// The tracker: the song with its undo ring, the player, the editor, the screen and the song
-// store, composed; its update applies the global controls and hands over to the player or the
-// editor, its render draws the screen.
+// The tracker: the song with its undo ring, the player, the editor and the song store,
+// composed; its update applies the global controls and hands over to the player or the editor.
+// It plays through the Voices it is given and draws nothing: the program's wiring owns the
+// sound device's voices and the screen, which reads the tracker through View().
 #pragma once
 
-#include <array>
-#include <memory>
-
-#include "audio/sound.h"
-#include "graphics/font.h"
-#include "graphics/image.h"
 #include "runtime/text.h"
 #include "tracker/editor/editor.h"
+#include "tracker/editor/tracker_view.h"
 #include "tracker/input/clicks.h"
 #include "tracker/input/modes.h"
 #include "tracker/input/tracker_input.h"
 #include "tracker/player/player.h"
-#include "tracker/screen/screen.h"
+#include "tracker/player/voices.h"
 #include "tracker/song/song.h"
 #include "tracker/song/song_changes.h"
 #include "tracker/song/undo_history.h"
 #include "tracker/song_export.h"
 #include "tracker/store/song_dialogs.h"
 #include "tracker/store/song_store.h"
-#include "tracker/voices/device_voices.h"
-
-// What the tracker shows and plays with, loaded by the program before the tracker starts.
-struct TrackerResources {
-  std::shared_ptr<Font> font;
-  std::shared_ptr<Picture> buttonImage;
-  // The waveforms' samples, by Waveform; a missing one plays nothing.
-  std::array<std::shared_ptr<Sound>, WAVEFORM_COUNT> samples;
-  // The sound device the samples were made on, which the voices play on; none plays nothing.
-  SoundDevice* audio = nullptr;
-};
 
 class Tracker {
- public:
-  // The tracker reads the keyboard and mouse from input and reaches the desktop's dialogs and
-  // files through dialogs; both outlive it.
-  Tracker(TrackerInput& input, SongDialogs& dialogs);
-  ~Tracker();
-
-  // Takes the resources and builds the empty song.
-  void OnCreate(TrackerResources resources);
-  // One update: the player while playing, the global controls, and the editor while not;
-  // then the level bars.
-  int OnUpdate();
-  // The whole screen, drawn with the drawing context.
-  int OnRender(DrawingContext& draw);
-
+  // First, since the parts below are built on them.
   TrackerInput& input;
   SongDialogs& dialogs;
 
+ public:
+  // The tracker reads the keyboard and mouse from input, reaches the desktop's dialogs and files
+  // through dialogs and plays through voices; all three outlive it.
+  Tracker(TrackerInput& input, SongDialogs& dialogs, Voices& voices);
+  ~Tracker();
+
+  // Builds the empty song: the state the user meets at the start.
+  void Start();
+  // One update: the player while playing, the global controls, and the editor while not.
+  void Update();
+
+  // What the program's wiring reads and asks of the tracker, from here to the parts below.
+  // What the screen draws.
+  TrackerView View() const { return {song, player, editor, status}; }
+  // Whether the song differs from its file, and the count of edits that changed it (the
+  // recovery copy is kept when the count moves).
+  bool Unsaved() const { return changes.Unsaved(); }
+  unsigned Edits() const { return changes.edits; }
+  const Song& CurrentSong() const { return song; }
+  // Set when the user chose to end the program (a close request whose unsaved work was saved or
+  // discarded); the program ends after the update.
+  bool QuitRequested() const { return quitRequested; }
+  // Exports the song through exporter (the program gives one; tests may); it outlives the
+  // tracker.
+  void UseExporter(SongExport& exporter) { this->exporter = &exporter; }
+  // The remembered settings the editor keeps: taken at the start, read to write them back.
+  void TakeSettings(const String& keyboardLayout, int editOctave, int editStep);
+  const String& KeyboardLayout() const { return editor.keyboardLayout; }
+  int EditOctave() const { return editor.editOctave; }
+  int EditStep() const { return editor.editStep; }
+  // Shows a text on the status line (the wiring's questions and answers).
+  void ShowStatus(const String& text);
+  // Loads the song file at a file system path as if chosen in the load chooser; the status says
+  // how it went.
+  void LoadSongFile(const String& path);
+  // Replaces the song with one restored from its text and name; it is unsaved work.
+  void RestoreSong(const String& songText, const String& name);
+
+  // The tracker's parts, open to the tests that drive and inspect them.
   Song song;
   UndoHistory undo;
   // Unsaved work: what changed since the last save or load.
   SongChanges changes;
-  // The waveform samples and the player that plays them.
-  DeviceVoices sound;
-  Player player{song, sound};
+  Player player;
   TrackerStatus status;
   SongStore store{song, dialogs};
   Editor editor{song, undo, player, store, input, status};
-  Screen screen;
 
-  // Set when the user chose to end the program (a close request whose unsaved work was saved
-  // or discarded); the program ends after the update.
+ private:
   bool quitRequested = false;
 
-  void UpdateControls();     // the update before the level bars
   void ApplyChannelMutes();  // F5-F8 and clicks on the channel labels
   void ApplySpinners();      // the value spinners of the instrument panel and the song values
   SpinnerHold spinnerHold;   // a spinner box held down repeats
 
-  // Exports the song when given an exporter (the program gives one; tests may).
   SongExport* exporter = nullptr;
   void ApplyExport();  // Ctrl+E asks for a file and starts; Escape stops; progress in the status
   bool exporting = false;
@@ -89,7 +94,6 @@ class Tracker {
   // from its file.
   void TakeNewSong(bool unsaved);
 
- private:
   enum class Pending { NONE, LOAD, CLOSE };
   // Whether the unsaved work may go before a load or a close: true when there is none or the
   // user saved or discarded it. Without the desktop's question the status line asks and the same

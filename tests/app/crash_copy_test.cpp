@@ -83,10 +83,11 @@ void TypeNote(TrackerFixture& t, int ch) {
     _exit(3);
   };
   ScriptedRequester requester;
-  TrackerFixture t(folder.PathText(), {}, recoveryPath, &requester);
+  TrackerStart start;
+  start.keepAfterQuietMs = 0;
+  TrackerFixture t(folder.PathText(), {}, recoveryPath, &requester, std::move(start));
   PrepareCrashCopy(recoveryPath, 64);  // small: publishing has to grow the buffers
   InstallSignalHandlers();
-  t.app->keepAfterQuietMs = 0;
   t.engine->song.name = u"crashed";
   TypeNote(t, 'q');
   if (c.writerHeld) {

@@ -273,9 +273,12 @@ TEST(Settings, AWriteThatKeepsFailingIsSaidOnce) {
   TempFolder folder;
   folder.MakeFolder("data/songs");
   folder.LinkDataFiles({"tracker_font.png"});
-  TrackerFixture t(folder.PathText());
+  TrackerStart start;
+  start.settingsPath = folder.Path() + "/not-a-folder/settings";
+  TrackerFixture t(folder.PathText(), {}, std::string(), nullptr, std::move(start));
+  // The start wrote the first settings; then the user's own file takes the folder's place.
+  std::filesystem::remove_all(folder.Path() + "/not-a-folder");
   vexa_test::WriteFile(folder.Path() + "/not-a-folder", "mine\n");
-  t.app->settingsPath = folder.Path() + "/not-a-folder/settings";
   testing::internal::CaptureStderr();
   for (int step = 3; step < 6; ++step) {
     t.engine->editor.editStep = step;

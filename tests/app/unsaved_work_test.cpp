@@ -16,6 +16,13 @@
 
 namespace {
 
+// A start whose recovery copy is written with the first update after an edit.
+TrackerStart CopiesAtOnce() {
+  TrackerStart start;
+  start.keepAfterQuietMs = 0;
+  return start;
+}
+
 using Answer = Requester::SaveAnswer;
 
 class UnsavedWork : public ::testing::Test {
@@ -110,7 +117,7 @@ TEST_F(UnsavedWork, CloseRequestAsksSaveDiscardOrCancel) {
       requester.AnswerSaveQuestion(answer);
       t.TapKey(KEY_CLOSE);
     }
-    EXPECT_EQ(e.quitRequested, c.quits);
+    EXPECT_EQ(e.QuitRequested(), c.quits);
     EXPECT_EQ(std::filesystem::exists(SongPath("tune")), c.saved);
     EXPECT_EQ(e.status.text, c.status);
     ASSERT_EQ(requester.calls.back().kind, ScriptedRequester::Call::kAskToSave);
@@ -149,8 +156,7 @@ TEST(RecoveryCopyFile, KeepsTheSongWithItsNameAndRemovesIt) {
 }
 
 TEST_F(UnsavedWork, TheCopyFollowsTheEditsAndGoesWithTheSave) {
-  TrackerFixture t(folder.PathText(), {}, RecoveryPath(), &requester);
-  t.app->keepAfterQuietMs = 0;
+  TrackerFixture t(folder.PathText(), {}, RecoveryPath(), &requester, CopiesAtOnce());
   RecoveryCopy reader(RecoveryPath());
   AppUpdate(t);
   EXPECT_FALSE(reader.Read()) << "nothing unsaved, no copy";
@@ -161,7 +167,7 @@ TEST_F(UnsavedWork, TheCopyFollowsTheEditsAndGoesWithTheSave) {
   t.ReleaseKey(KEY_SPACE);
   t.TypeChar('q');
   AppUpdate(t);
-  t.app->recovery->Wait();
+  t.app->Recovery()->Wait();
   std::optional<RecoveryCopy::Recovered> copy = reader.Read();
   ASSERT_TRUE(copy);
   EXPECT_EQ(copy->name, u"tune");
@@ -293,12 +299,11 @@ TEST_F(UnsavedWork, ACopyThatCannotBeWrittenIsSaidOnceAndTriedAgain) {
   std::filesystem::create_directories(folder.Path() + "/state");
   { std::ofstream(state) << "in the way"; }
   testing::internal::CaptureStderr();
-  TrackerFixture t(folder.PathText(), {}, RecoveryPath(), &requester);
-  t.app->keepAfterQuietMs = 0;
+  TrackerFixture t(folder.PathText(), {}, RecoveryPath(), &requester, CopiesAtOnce());
   TypeNote(t);
   for (int i = 0; i < 4; ++i) {
     AppUpdate(t);
-    t.app->recovery->Wait();
+    t.app->Recovery()->Wait();
   }
   AppUpdate(t);
   const std::string said = testing::internal::GetCapturedStderr();
@@ -311,7 +316,7 @@ TEST_F(UnsavedWork, ACopyThatCannotBeWrittenIsSaidOnceAndTriedAgain) {
   std::filesystem::remove(state);
   for (int i = 0; i < 2; ++i) {
     AppUpdate(t);
-    t.app->recovery->Wait();
+    t.app->Recovery()->Wait();
   }
   EXPECT_TRUE(RecoveryCopy(RecoveryPath()).Read());
 }

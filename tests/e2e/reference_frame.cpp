@@ -35,13 +35,13 @@ std::optional<Image> RenderReferenceFrame(const std::function<void(Tracker&)>& p
       TrackerApplication app(host, devices);
       Tracker& engine = app.tracker;
       app.OnCreate(drawing);
-      engine.OnUpdate();
+      app.OnUpdate();
       input.EndUpdate();
       prepare(engine);
       for (int pass = 0; pass < 2; ++pass) {
         device.BeginFrame();
         drawing.BeginDrawing();
-        engine.OnRender(drawing);
+        app.OnRender(drawing);
         drawing.EndDrawing();
         device.EndFrame();
       }

@@ -146,7 +146,7 @@ TEST(EditorBlock, ShiftWithTheCursorKeysSelectsAndOtherMovesOrEscapeDropIt) {
     c.keys(f);
     EXPECT_EQ(Describe(f.e.editor), c.block);
     EXPECT_EQ(f.e.editor.cursorRow, c.cursorRow);
-    EXPECT_EQ(f.e.player.songPosition, c.position);
+    EXPECT_EQ(f.e.player.SongPosition(), c.position);
   }
 }
 

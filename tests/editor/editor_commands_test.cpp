@@ -7,7 +7,6 @@
 #include <functional>
 
 #include "tests/editor/editor_test_util.h"
-#include "tests/support/scripted_requester.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -15,7 +14,7 @@ namespace {
 using EditorCommands = EditorTest;
 
 // Fills channel 1 of pattern 0 with a different cell on every row, and row 0 of pattern 1.
-void FillChannel1(TrackerFixture& t) {
+void FillChannel1(FakeTracker& t) {
   const std::string keys = "ysxdcvgbhnjmq2w3er5t6z7ui9o0p<+#";
   const std::string hex = "0123456789ABCDEF";
   for (int row = 0; row < 32; ++row) {
@@ -58,7 +57,7 @@ TEST(EditorCaptions, BothHalvesOfTheCaptionsCopyAndPaste) {
                                    {570, 600, false}, {600, 570, false}, {516, 600, false},
                                    {600, 624, false}};
   for (const Case& c : cases) {
-    TrackerFixture f;
+    FakeTracker f;
     f.Update();
     f.WriteRow(1, 7, "e9A3");
     f.engine->editor.cursorColumn = 1;
@@ -84,25 +83,25 @@ TEST_F(EditorCommands, InsertAndDeleteAtPosition3) {
   for (int k = 0; k < 256; ++k) e.song.orderList[k] = (k * 7) % 256;
   const std::array<int, 256> original = e.song.orderList;
   for (int k = 0; k < 3; ++k) t.TapKey(KEY_PAGEDOWN);
-  ASSERT_EQ(e.player.songPosition, 3);
+  ASSERT_EQ(e.player.SongPosition(), 3);
 
   t.TapKey(KEY_INSERT);
   EXPECT_EQ(e.song.orderList[2], original[2]);
   EXPECT_EQ(e.song.orderList[3], 0);
   EXPECT_EQ(e.song.orderList[4], original[3]);
   EXPECT_EQ(e.song.orderList[255], original[254]) << "the old last entry is lost";
-  EXPECT_EQ(e.player.patternBase, original[3] * 32)
+  EXPECT_EQ(e.player.PatternBase(), original[3] * 32)
       << "the shown pattern follows at the next update";
   t.Update();
-  EXPECT_EQ(e.player.patternBase, 0);
+  EXPECT_EQ(e.player.PatternBase(), 0);
 
   t.TapKey(KEY_BACKSPACE);
   for (int k = 0; k < 255; ++k) EXPECT_EQ(e.song.orderList[k], original[k]) << k;
   EXPECT_EQ(e.song.orderList[255], 0) << "the freed last entry";
-  EXPECT_EQ(e.player.songPosition, 3);
+  EXPECT_EQ(e.player.SongPosition(), 3);
 
   // At the last position.
-  e.player.songPosition = 255;
+  e.player.MoveTo(255, 0);
   e.song.orderList[255] = 9;
   t.TapKey(KEY_INSERT);
   EXPECT_EQ(e.song.orderList[255], 0);
@@ -223,12 +222,12 @@ TEST_F(EditorCommands, SongNameEntry) {
   e.song.orderList[1] = 6;
   e.song.name = u"old";
   EnterEditing();
-  t.audio.Clear();
+  t.voices.Clear();
   t.ClickAndUpdate(100, 450);
   EXPECT_TRUE(e.editor.nameEntry);
   EXPECT_EQ(e.status.mode, MODE_STANDBY);
   EXPECT_EQ(e.status.text, u"Editing...") << "the status line is not changed";
-  EXPECT_EQ(t.audio.Only(AudioOp::Stop), StopAll());
+  EXPECT_EQ(t.voices.Only(VoiceOp::Stop), StopAll());
 
   // Typing continues the name; capitals become small letters; what a name cannot hold is
   // refused and said.
@@ -341,11 +340,11 @@ TEST_F(EditorCommands, TextEntriesKeepStandbyAndSilenceAndTakeEveryCharacter) {
   t.TypeChar('a');
   t.TypeChar('b');
   t.TypeChar('c');
-  t.audio.Clear();
+  t.voices.Clear();
   t.Update();
   EXPECT_EQ(e.song.descriptions[1], u"abc");
-  EXPECT_EQ(t.audio.Only(AudioOp::Stop), StopAll());
-  EXPECT_TRUE(t.audio.Only(AudioOp::Play).empty());
+  EXPECT_EQ(t.voices.Only(VoiceOp::Stop), StopAll());
+  EXPECT_TRUE(t.voices.Only(VoiceOp::Play).empty());
 
   // Space is a letter here, not the edit toggle.
   t.PressKey(KEY_SPACE);
@@ -368,17 +367,17 @@ TEST_F(EditorCommands, TextEntriesKeepStandbyAndSilenceAndTakeEveryCharacter) {
 TEST_F(EditorCommands, HomeReturnsToTheStartExceptWhilePlaying) {
   t.TapKey(KEY_PAGEDOWN);
   t.TapKey(KEY_PAGEDOWN);
-  ASSERT_EQ(e.player.songPosition, 2);
-  e.player.rowOffset = 0;
+  ASSERT_EQ(e.player.SongPosition(), 2);
+  e.player.MoveTo(e.player.SongPosition(), 0);
   t.ClickAndUpdate(600, 328);  // "home": 570 < x < 624, 320 < y < 336
-  EXPECT_EQ(e.player.songPosition, 0);
+  EXPECT_EQ(e.player.SongPosition(), 0);
 
   e.song.speed = 16;
-  e.player.songPosition = 2;
+  e.player.MoveTo(2, 0);
   t.TapKey(KEY_F2);
   ASSERT_EQ(e.status.mode, MODE_PLAYING);
   t.ClickAndUpdate(600, 328);
-  EXPECT_EQ(e.player.songPosition, 2);
+  EXPECT_EQ(e.player.SongPosition(), 2);
 }
 
 std::string ReadFile(const std::string& path) {
@@ -386,26 +385,24 @@ std::string ReadFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The program folder of a tracker that saves into it: the font is the one file it cannot start
-// without.
-String WithFont(const TempFolder& folder) {
-  folder.LinkDataFiles({"tracker_font.png"});
-  return folder.PathText();
+// The data folder of a tracker that saves into its songs folder.
+std::string DataFolder(const TempFolder& folder) {
+  return folder.Path() + "/data";
 }
 
 class EditorFiles : public ::testing::Test {
  protected:
   EditorFiles() { folder.MakeFolder("data/songs"); }
   TempFolder folder;
-  TrackerFixture t{WithFont(folder)};
+  FakeTracker t{DataFolder(folder)};
   Tracker& e = *t.engine;
-  ScriptedRequester requester{t.app->dialogs};
+  FakeSongDialogs& requester = t.dialogs;
 
   std::string SongPath(const std::string& name) { return folder.Path() + "/data/songs/" + name; }
   size_t ConfirmCalls() const {
     size_t n = 0;
     for (const auto& call : requester.calls)
-      n += call.kind == ScriptedRequester::Call::kConfirmDialog;
+      n += call.kind == FakeSongDialogs::Call::kConfirmDialog;
     return n;
   }
 };
@@ -451,8 +448,8 @@ TEST_F(EditorFiles, LoadWithF12OrTheLoadCaptionReturnsToTheStartWithANewHistory)
   t.TapKey(KEY_F12);
   EXPECT_EQ(e.status.text, u"File Loaded...");
   EXPECT_EQ(e.song.name, u"tune.dat");
-  EXPECT_EQ(e.player.songPosition, 0);
-  EXPECT_EQ(e.player.rowOffset, 0);
+  EXPECT_EQ(e.player.SongPosition(), 0);
+  EXPECT_EQ(e.player.RowOffset(), 0);
   EXPECT_EQ(CellAt(e.song.notes[1], 0), u"q");
 
   // Undo right after the load: nothing from before it comes back.
@@ -465,13 +462,13 @@ TEST_F(EditorFiles, LoadWithF12OrTheLoadCaptionReturnsToTheStartWithANewHistory)
   t.ClickAndUpdate(400, 450);  // "load", cancelled: no answer left
   EXPECT_EQ(e.status.text, u"File Loaded...");
   EXPECT_EQ(e.song.name, u"tune.dat");
-  EXPECT_EQ(e.player.songPosition, 1);
+  EXPECT_EQ(e.player.SongPosition(), 1);
   ASSERT_FALSE(requester.calls.empty());
   EXPECT_EQ(requester.calls.back().title, u"Select a File from DATA/SONGS/ to Load!");
 }
 
 TEST_F(EditorFiles, LoadingOverUnsavedWorkAsksFirst) {
-  using Answer = Requester::SaveAnswer;
+  using Answer = SongDialogs::SaveChoice;
   struct Case {
     Answer answer;
     bool loads;
@@ -501,7 +498,7 @@ TEST_F(EditorFiles, LoadingOverUnsavedWorkAsksFirst) {
     if (c.loads) requester.AnswerFile(FromLatin1(SongPath("empty.dat")));
     t.TapKey(KEY_F12);
     ASSERT_GT(requester.calls.size(), before);
-    EXPECT_EQ(requester.calls[before].kind, ScriptedRequester::Call::kAskToSave);
+    EXPECT_EQ(requester.calls[before].kind, FakeSongDialogs::Call::kAskToSave);
     EXPECT_EQ(e.song.name, c.loads ? u"empty.dat" : u"tune.dat");
     EXPECT_EQ(CellAt(e.song.notes[1], 0), c.loads ? u"." : u"q");
     EXPECT_EQ(e.changes.Unsaved(), !c.loads);

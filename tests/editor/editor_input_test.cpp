@@ -1,5 +1,5 @@
-// The editor's navigation, note and volume entry and its note preview, driven through the real
-// input device as the window delivers keys and characters.
+// The editor's navigation, note and volume entry and its note preview, driven through a scripted
+// input that delivers keys and characters as the window does.
 #include <gtest/gtest.h>
 
 #include "tests/editor/editor_test_util.h"
@@ -28,16 +28,16 @@ TEST_F(EditorInput, ColumnsWrapAroundAndEveryColumnMoveSilencesAllVoices) {
   };
   for (const Case& c : cases) {
     e.editor.cursorColumn = c.from;
-    t.audio.Clear();
+    t.voices.Clear();
     for (int key : c.keys) t.PressKey(key);
     t.Update();
     for (int key : c.keys) t.ReleaseKey(key);
     EXPECT_EQ(e.editor.cursorColumn, c.to) << "from " << c.from;
-    std::vector<AudioCall> stops;
+    std::vector<VoiceCall> stops;
     for (size_t k = 0; k < c.keys.size(); ++k) {
       stops.insert(stops.end(), StopAll().begin(), StopAll().end());
     }
-    EXPECT_EQ(t.audio.Only(AudioOp::Stop), stops) << "from " << c.from;
+    EXPECT_EQ(t.voices.Only(VoiceOp::Stop), stops) << "from " << c.from;
   }
 }
 
@@ -69,11 +69,11 @@ TEST_F(EditorInput, RowsWrapWithinThePatternWithoutChangingThePosition) {
   t.Update();
   t.TapKey(KEY_UP);
   EXPECT_EQ(e.editor.cursorRow, 32);
-  EXPECT_EQ(e.player.songPosition, 0);
-  EXPECT_EQ(e.player.patternBase, 64);
+  EXPECT_EQ(e.player.SongPosition(), 0);
+  EXPECT_EQ(e.player.PatternBase(), 64);
   t.TapKey(KEY_DOWN);
   EXPECT_EQ(e.editor.cursorRow, 1);
-  EXPECT_EQ(e.player.songPosition, 0);
+  EXPECT_EQ(e.player.SongPosition(), 0);
 }
 
 TEST_F(EditorInput, PagesChangeThePositionAndTheShownPatternAtOnce) {
@@ -81,16 +81,16 @@ TEST_F(EditorInput, PagesChangeThePositionAndTheShownPatternAtOnce) {
   e.song.orderList[2] = 9;
   e.song.orderList[255] = 6;
   t.TapKey(KEY_PAGEUP);
-  EXPECT_EQ(e.player.songPosition, 0) << "no position before the first";
+  EXPECT_EQ(e.player.SongPosition(), 0) << "no position before the first";
 
   t.TapKey(KEY_PAGEDOWN);
-  EXPECT_EQ(e.player.songPosition, 1);
-  EXPECT_EQ(e.player.patternBase, 4 * 32) << "the frame after the key shows the new pattern";
+  EXPECT_EQ(e.player.SongPosition(), 1);
+  EXPECT_EQ(e.player.PatternBase(), 4 * 32) << "the frame after the key shows the new pattern";
   t.TapKey(KEY_PAGEDOWN);
-  EXPECT_EQ(e.player.patternBase, 9 * 32);
+  EXPECT_EQ(e.player.PatternBase(), 9 * 32);
   t.TapKey(KEY_PAGEUP);
-  EXPECT_EQ(e.player.songPosition, 1);
-  EXPECT_EQ(e.player.patternBase, 4 * 32);
+  EXPECT_EQ(e.player.SongPosition(), 1);
+  EXPECT_EQ(e.player.PatternBase(), 4 * 32);
 
   // Notes land in the shown pattern.
   EnterEditing();
@@ -99,12 +99,12 @@ TEST_F(EditorInput, PagesChangeThePositionAndTheShownPatternAtOnce) {
   EXPECT_EQ(Row(1, 0), ".000");
 
   // Page Down stops at the last position of the order list.
-  e.player.songPosition = 254;
+  e.player.MoveTo(254, 0);
   t.TapKey(KEY_PAGEDOWN);
-  EXPECT_EQ(e.player.songPosition, 255);
+  EXPECT_EQ(e.player.SongPosition(), 255);
   t.TapKey(KEY_PAGEDOWN);
-  EXPECT_EQ(e.player.songPosition, 255);
-  EXPECT_EQ(e.player.patternBase, 6 * 32);
+  EXPECT_EQ(e.player.SongPosition(), 255);
+  EXPECT_EQ(e.player.PatternBase(), 6 * 32);
 }
 
 TEST_F(EditorInput, NotesAreWrittenWithInstrumentOctaveAndVolume) {
@@ -168,11 +168,11 @@ TEST_F(EditorInput, DeleteClearsTheCellInEditingModeAndDoesNothingInStandby) {
   t.WriteRow(1, 0, "q512");
   t.WriteRow(1, 1, "w612");
   // Standby: nothing is written, nothing sounds, the cursor stays.
-  t.audio.Clear();
+  t.voices.Clear();
   t.TapKey(KEY_DELETE);
   EXPECT_EQ(Row(1, 0), "q512");
   EXPECT_EQ(e.editor.cursorRow, 1);
-  EXPECT_TRUE(t.audio.Only(AudioOp::Play).empty());
+  EXPECT_TRUE(t.voices.Only(VoiceOp::Play).empty());
   // Editing: the note column and the volume column clear the whole cell and move on.
   EnterEditing();
   t.TapKey(KEY_DELETE);
@@ -196,12 +196,12 @@ TEST_F(EditorInput, VolumeColumnsTakeHexDigitsInEditingModeOnly) {
   e.editor.cursorColumn = 4;  // channel 2's volumes
   for (const Case& c : cases) {
     e.editor.cursorRow = 9;
-    t.audio.Clear();
+    t.voices.Clear();
     Type(c.ch);
     EXPECT_EQ(Cell(e.song.volumes[2], 8), c.volume) << "character " << c.ch;
     const bool written = c.ch == '0' || c.volume != "0";
     EXPECT_EQ(e.editor.cursorRow, written ? 10 : 9) << "character " << c.ch;
-    EXPECT_TRUE(t.audio.Only(AudioOp::Play).empty()) << "nothing is previewed";
+    EXPECT_TRUE(t.voices.Only(VoiceOp::Play).empty()) << "nothing is previewed";
     WriteCell(e.song.volumes[2], 8, u'0');
   }
   EXPECT_TRUE(e.undo.CanUndo()) << "volume digits are undo steps";
@@ -247,7 +247,7 @@ TEST(EditorCharacters, EveryCharacterOfAnUpdateIsUsedInOrder) {
       {"q\x7fw", {"q812", ".000", "w812", ".000"}, 2},
   };
   for (const Case& c : cases) {
-    TrackerFixture f;
+    FakeTracker f;
     f.Update();
     f.TapKey(KEY_SPACE);
     Tracker& t2 = *f.engine;
@@ -273,40 +273,40 @@ TEST_F(EditorInput, APreviewStartsTheCurrentInstrumentOnTheCursorsChannel) {
   e.editor.cursorColumn = 3;                     // channel 2
   for (int mode : {MODE_STANDBY, MODE_EDITING}) {
     e.status.mode = static_cast<EngineMode>(mode);
-    t.audio.Clear();
+    t.voices.Clear();
     Type('q');
     const float rate = NoteRate(12);  // "q" at octave 2: C-3
     const float gain = 1.0f - 0.1f / 2.0f;
-    std::vector<AudioCall> expected = {PitchCall(2, rate), PitchCall(6, rate + 8.0f / 800.0f),
+    std::vector<VoiceCall> expected = {RateCall(2, rate), RateCall(6, rate + 8.0f / 800.0f),
                                        StopCall(6), PlayCall(2, "ramp_64.wav"),
                                        PlayCall(6, "saw_64.wav")};
     for (int c = 1; c <= 8; ++c) expected.push_back(GainCall(c, gain));
     for (int c = 1; c <= 4; ++c) {
-      expected.push_back(PitchCall(c, rate));
-      expected.push_back(PitchCall(c + 4, rate + 8.0f / 800.0f));
+      expected.push_back(RateCall(c, rate));
+      expected.push_back(RateCall(c + 4, rate + 8.0f / 800.0f));
     }
-    EXPECT_EQ(t.audio.calls, expected) << "mode " << mode;
+    EXPECT_EQ(t.voices.calls, expected) << "mode " << mode;
   }
   EXPECT_EQ(Row(2, 0), "q812") << "written only in editing mode";
 
   // A note off stops the channel's two voices and starts nothing.
-  t.audio.Clear();
+  t.voices.Clear();
   Type('<');
-  std::vector<AudioCall> stops = t.audio.Only(AudioOp::Stop);
-  EXPECT_EQ(stops, std::vector<AudioCall>({StopCall(2), StopCall(6)}));
-  EXPECT_TRUE(t.audio.Only(AudioOp::Play).empty());
+  std::vector<VoiceCall> stops = t.voices.Only(VoiceOp::Stop);
+  EXPECT_EQ(stops, std::vector<VoiceCall>({StopCall(2), StopCall(6)}));
+  EXPECT_TRUE(t.voices.Only(VoiceOp::Play).empty());
 
   // Commands and "." start nothing; WAV 4-7 leave voice B silent.
   for (int ch : {'.', '+', '#', '-'}) {
-    t.audio.Clear();
+    t.voices.Clear();
     Type(ch);
-    EXPECT_TRUE(t.audio.Only(AudioOp::Play).empty()) << char(ch);
-    EXPECT_TRUE(t.audio.Only(AudioOp::Stop).empty()) << char(ch);
+    EXPECT_TRUE(t.voices.Only(VoiceOp::Play).empty()) << char(ch);
+    EXPECT_TRUE(t.voices.Only(VoiceOp::Stop).empty()) << char(ch);
   }
   t.SetInstrument(1, {4, 8, 0, 0, 2, 0, 0, 0});
-  t.audio.Clear();
+  t.voices.Clear();
   Type('y');
-  EXPECT_EQ(t.audio.Only(AudioOp::Play), std::vector<AudioCall>{PlayCall(2, "tri_64.wav")});
+  EXPECT_EQ(t.voices.Only(VoiceOp::Play), std::vector<VoiceCall>{PlayCall(2, "tri_64.wav")});
 }
 
 TEST_F(EditorInput, WithoutAWaveformChoiceThePreviewKeepsTheLastOne) {
@@ -315,9 +315,9 @@ TEST_F(EditorInput, WithoutAWaveformChoiceThePreviewKeepsTheLastOne) {
   // Instrument 2 has WAV 0 for the one pass before the spinners clamp it; that pass keeps the
   // waveform of instrument 1.
   e.editor.currentInstrument = 2;
-  t.audio.Clear();
+  t.voices.Clear();
   Type('x');
-  EXPECT_EQ(t.audio.Only(AudioOp::Play), std::vector<AudioCall>{PlayCall(1, "fx2b.wav")});
+  EXPECT_EQ(t.voices.Only(VoiceOp::Play), std::vector<VoiceCall>{PlayCall(1, "fx2b.wav")});
 }
 
 TEST_F(EditorInput, ThePreviewTickShapesAllEightVoicesWithTheCurrentInstrument) {
@@ -333,22 +333,22 @@ TEST_F(EditorInput, ThePreviewTickShapesAllEightVoicesWithTheCurrentInstrument) 
       {0.925f, 1.498307f - 0.15f, 1.488307f - 0.15f}, {0.9f, 1.0f - 0.2f, 0.99f - 0.2f},
       {0.875f, 1.259921f - 0.25f, 1.269921f - 0.25f},
   };
-  t.audio.Clear();
+  t.voices.Clear();
   Type('y');  // C-2: rate 1.0
   for (size_t k = 0; k < ticks.size(); ++k) {
     if (k > 0) {
-      t.audio.Clear();
+      t.voices.Clear();
       t.Update();
     }
-    const std::vector<AudioCall> gains = t.audio.Only(AudioOp::Gain);
-    const std::vector<AudioCall> rates = t.audio.Only(AudioOp::Pitch);
+    const std::vector<VoiceCall> gains = t.voices.Only(VoiceOp::Gain);
+    const std::vector<VoiceCall> rates = t.voices.Only(VoiceOp::Rate);
     ASSERT_EQ(gains.size(), 8u);
     ASSERT_GE(rates.size(), 8u);
     const std::vector<int> order = {1, 5, 2, 6, 3, 7, 4, 8};
     for (int c = 1; c <= 8; ++c) {
       EXPECT_EQ(gains[c - 1].channel, c);
       EXPECT_NEAR(gains[c - 1].value, ticks[k].gain, 1e-5) << "tick " << k + 1;
-      const AudioCall& rate = rates[rates.size() - 8 + static_cast<size_t>(c - 1)];
+      const VoiceCall& rate = rates[rates.size() - 8 + static_cast<size_t>(c - 1)];
       EXPECT_EQ(rate.channel, order[c - 1]);
       EXPECT_NEAR(rate.value, rate.channel <= 4 ? ticks[k].rateA : ticks[k].rateB, 1e-5)
           << "tick " << k + 1 << " channel " << rate.channel;
@@ -356,9 +356,9 @@ TEST_F(EditorInput, ThePreviewTickShapesAllEightVoicesWithTheCurrentInstrument) 
   }
   // The envelope ends at silence and stays there.
   t.Update(40);
-  t.audio.Clear();
+  t.voices.Clear();
   t.Update();
-  for (const AudioCall& gain : t.audio.Only(AudioOp::Gain)) EXPECT_EQ(gain.value, 0.0f);
+  for (const VoiceCall& gain : t.voices.Only(VoiceOp::Gain)) EXPECT_EQ(gain.value, 0.0f);
 }
 
 TEST_F(EditorInput, ThePreviewTickHandsOnlyFiniteValuesToTheSoundDevice) {
@@ -368,11 +368,11 @@ TEST_F(EditorInput, ThePreviewTickHandsOnlyFiniteValuesToTheSoundDevice) {
   // Moved in whole: g++ 12 at -O3 takes assigning the one-character literal in place for
   // overlapping copies (restrict).
   e.editor.lastPreviewKey = String(u"p");
-  t.audio.Clear();
+  t.voices.Clear();
   for (int tick = 0; tick < 4; ++tick)
     e.player.PreviewTick(e.editor.currentInstrument, e.editor.editOctave, e.editor.lastPreviewKey);
-  ASSERT_FALSE(t.audio.Only(AudioOp::Pitch).empty());
-  for (const AudioCall& call : t.audio.calls) EXPECT_TRUE(std::isfinite(call.value)) << call;
+  ASSERT_FALSE(t.voices.Only(VoiceOp::Rate).empty());
+  for (const VoiceCall& call : t.voices.calls) EXPECT_TRUE(std::isfinite(call.value)) << call;
 }
 
 TEST_F(EditorInput, TextEntryKeepsTheTrackerSilentEvenForASecondCharacter) {
@@ -380,11 +380,11 @@ TEST_F(EditorInput, TextEntryKeepsTheTrackerSilentEvenForASecondCharacter) {
   t.ClickAt(100, 450);  // the name box
   t.TypeChar('a');
   t.TypeChar('q');  // a second character in the same update goes into the name too
-  t.audio.Clear();
+  t.voices.Clear();
   t.Update();
   EXPECT_EQ(e.song.name, u"aq");
   EXPECT_TRUE(e.editor.nameEntry);
-  EXPECT_TRUE(t.audio.Only(AudioOp::Play).empty());
+  EXPECT_TRUE(t.voices.Only(VoiceOp::Play).empty());
   EXPECT_TRUE(e.editor.lastPreviewKey.empty());
   EXPECT_EQ(Row(1, 0), ".000");
 }
@@ -402,9 +402,9 @@ TEST_F(EditorInput, StandbyCommandsStartNothing) {
   const float envelope = e.player.preview.envelope;
   ASSERT_GT(envelope, 0.0f);
   for (int ch : {int('.'), int('-'), int('+'), int('#'), 127}) {
-    t.audio.Clear();
+    t.voices.Clear();
     Type(ch);
-    EXPECT_TRUE(t.audio.Only(AudioOp::Play).empty()) << char(ch);
+    EXPECT_TRUE(t.voices.Only(VoiceOp::Play).empty()) << char(ch);
     EXPECT_GT(e.player.preview.envelope, envelope) << char(ch) << " restarted the envelope";
     EXPECT_EQ(Row(1, 0), ".000") << char(ch);
     EXPECT_EQ(e.editor.cursorRow, 1) << char(ch);

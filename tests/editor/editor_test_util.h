@@ -1,5 +1,5 @@
-// Shared helpers of the editor tests: a tracker after its first update, driven through the real
-// input device.
+// Shared helpers of the editor tests: a tracker on fakes after its first update, driven through
+// a scripted input.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "runtime/key_codes.h"
-#include "tests/support/tracker_fixture.h"
+#include "tests/support/fakes/fake_tracker.h"
 
 // Audio channels 1-8 stopped in the tracker's order.
-inline const std::vector<AudioCall>& StopAll() {
-  static const std::vector<AudioCall> calls = {StopCall(1), StopCall(2), StopCall(3), StopCall(4),
+inline const std::vector<VoiceCall>& StopAll() {
+  static const std::vector<VoiceCall> calls = {StopCall(1), StopCall(2), StopCall(3), StopCall(4),
                                                StopCall(6), StopCall(5), StopCall(8), StopCall(7)};
   return calls;
 }
@@ -33,7 +33,7 @@ inline float NoteRate(double semitone) {
 // running program, with the keys and cells the editor tests use. Tables of cases build one for
 // each case.
 struct EditorDriver {
-  TrackerFixture t;
+  FakeTracker t;
   Tracker& e = *t.engine;
 
   EditorDriver() { t.Update(); }

@@ -25,7 +25,7 @@ std::string SaveSong(const std::string& folder, const std::string& name,
                                   folder + "/data/tracker_font.png", exists);
   TrackerFixture tracker(FromLatin1(folder));
   fill(tracker);
-  ScriptedRequester requester(tracker.app->dialogs);
+  ScriptedRequester requester(tracker.app->Dialogs());
   requester.AnswerConfirm(true);
   const String result = tracker.engine->store.Save(FromLatin1(name));
   EXPECT_EQ(ToLatin1(result), "File Saved...");

@@ -84,10 +84,10 @@ class PartialRedraw : public ::testing::Test {
 
   // One update and the frame the running program paints after it.
   FrameDamage UpdateAndPaint() {
-    engine->OnUpdate();
+    app->UpdateTracker();
     input.EndUpdate();
     drawing.BeginDrawing(DrawMode::CHANGES_ONLY);
-    engine->OnRender(drawing);
+    app->OnRender(drawing);
     return drawing.EndDrawing();
   }
 
@@ -105,7 +105,7 @@ class PartialRedraw : public ::testing::Test {
 
     device->BeginFrame();
     drawing.BeginDrawing(DrawMode::IMMEDIATE);
-    engine->OnRender(drawing);
+    app->OnRender(drawing);
     drawing.EndDrawing();
     device->EndFrame();
     glFinish();

@@ -81,14 +81,13 @@ TEST(ScreenPixels, AFreshTrackersFrameOnTheRealRenderer) {
 
     {
       TrackerApplication app(host, devices);
-      Tracker& engine = app.tracker;
       app.OnCreate(drawing);
-      engine.OnUpdate();  // the first update, as the running program has it before a frame
+      app.UpdateTracker();  // the first update, as the running program has it before a frame
       input.EndUpdate();
 
       device.BeginFrame();
       drawing.BeginDrawing();
-      engine.OnRender(drawing);
+      app.OnRender(drawing);
       drawing.EndDrawing();
       device.EndFrame();
       glFinish();

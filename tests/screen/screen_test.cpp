@@ -17,16 +17,17 @@ class Screen : public ::testing::Test {
  protected:
   TrackerFixture t;
   Tracker& e = *t.engine;
+  ::Screen& screen = t.app->screen;
 
-  void SetUp() override { ASSERT_TRUE(e.screen.font && e.screen.buttonImage); }
+  void SetUp() override { ASSERT_TRUE(screen.font && screen.buttonImage); }
 
   // One frame of DrawScreen, decoded.
   std::vector<ScreenItem> Frame() {
     t.graphics.Clear();
     t.drawing.BeginDrawing();
-    e.screen.Draw(t.drawing, e.song, e.player, e.editor, e.status);
+    screen.Draw(t.drawing, e.View());
     t.drawing.EndDrawing();
-    return ScreenItems(t.graphics.calls, e.screen.font->pages[0]->surface.get());
+    return ScreenItems(t.graphics.calls, screen.font->pages[0]->surface.get());
   }
 
   std::vector<std::string> FrameLines() {
@@ -256,11 +257,9 @@ TEST(ScreenRows, UnusualCellsChangeTheRowText) {
     c.setUp(f);
     f.graphics.Clear();
     f.drawing.BeginDrawing();
-    f.engine->screen.Draw(f.drawing, f.engine->song, f.engine->player, f.engine->editor,
-                          f.engine->status);
+    f.app->screen.Draw(f.drawing, f.engine->View());
     f.drawing.EndDrawing();
-    const auto items =
-        ScreenItems(f.graphics.calls, f.engine->screen.font->pages[0]->surface.get());
+    const auto items = ScreenItems(f.graphics.calls, f.app->screen.font->pages[0]->surface.get());
     const ScreenItem* row = TextAt(items, 0, 12);
     ASSERT_NE(row, nullptr) << c.what;
     EXPECT_EQ(row->text, c.row0) << c.what;
@@ -327,8 +326,8 @@ TEST_F(Screen, AChannelIsOnOnlyWhenItsValueIsExactlyOne) {
 
 TEST_F(Screen, BeatRowsAndRowNumbersOfTheShownPattern) {
   e.song.orderList[2] = 3;
-  e.player.songPosition = 2;
-  e.player.patternBase = 3 * 32;
+  e.player.MoveTo(2, 0);
+  ASSERT_EQ(e.player.PatternBase(), 3 * 32);
   t.WriteRow(2, 3 * 32 + 31, "e112");
   const std::vector<ScreenItem> items = Frame();
   for (int i = 0; i < 32; ++i) {
@@ -346,7 +345,7 @@ TEST_F(Screen, BeatRowsAndRowNumbersOfTheShownPattern) {
 }
 
 TEST_F(Screen, PositionsPastTheEndOfTheOrderListAreBlank) {
-  e.player.songPosition = 250;
+  e.player.MoveTo(250, 0);
   e.song.orderList[251] = 300;  // a loaded value outside 0-255 shows its low eight bits
   e.song.orderList[255] = 7;
   const std::vector<ScreenItem> items = Frame();
@@ -371,7 +370,7 @@ TEST_F(Screen, LevelBarsRiseWithPlayedNotesAndFallTwoPixelsAnUpdate) {
   };
   // One update of the bars, then a frame.
   const auto updated = [this, &bars] {
-    e.screen.UpdateLevels(e.song, e.player, e.status);
+    screen.UpdateLevels(e.View());
     return bars();
   };
   t.WriteRow(1, 0, "q812");
@@ -394,19 +393,19 @@ TEST_F(Screen, LevelBarsRiseWithPlayedNotesAndFallTwoPixelsAnUpdate) {
       "rect 141,33,89 407,348,16,-62", "rect 149,25,81 429,348,16,-70",
       "rect 81,93,149 451,348,16,-2", "rect 81,93,149 473,348,16,-2"};
   EXPECT_EQ(updated(), raised);
-  EXPECT_EQ(e.screen.vuLevel[1], 62);
+  EXPECT_EQ(screen.vuLevel[1], 62);
   // Drawing changes nothing: more frames without an update show the same bars.
   EXPECT_EQ(bars(), raised);
-  EXPECT_EQ(e.screen.vuLevel[1], 62);
+  EXPECT_EQ(screen.vuLevel[1], 62);
 
   // Rows without a note: 2 pixels less every update, down to the resting height.
   t.WriteRow(1, 0, ".000");
   EXPECT_EQ(updated()[0], "rect 139,35,91 407,348,16,-60");
-  for (int update = 0; update < 28; ++update) e.screen.UpdateLevels(e.song, e.player, e.status);
-  EXPECT_EQ(e.screen.vuLevel[1], 4);
+  for (int update = 0; update < 28; ++update) screen.UpdateLevels(e.View());
+  EXPECT_EQ(screen.vuLevel[1], 4);
   EXPECT_EQ(updated()[0], "rect 81,93,149 407,348,16,-2");  // old 4: the formula meets the rest
   EXPECT_EQ(updated()[0], "rect 81,93,149 407,348,16,-2");
-  EXPECT_EQ(e.screen.vuLevel[1], 2);
+  EXPECT_EQ(screen.vuLevel[1], 2);
   // Channel 2 still plays its note: it stays up.
   EXPECT_EQ(bars()[1], "rect 149,25,81 429,348,16,-70");
 }

@@ -129,11 +129,11 @@ std::string Inconsistency(SoakTracker& t, size_t longestName) {
     return "cursor column " + std::to_string(e.editor.cursorColumn);
   if (e.editor.cursorRow < 1 || e.editor.cursorRow > 33)
     return "cursor row " + std::to_string(e.editor.cursorRow);
-  if (e.player.songPosition < 0 || e.player.songPosition > 255) {
-    return "song position " + std::to_string(e.player.songPosition);
+  if (e.player.SongPosition() < 0 || e.player.SongPosition() > 255) {
+    return "song position " + std::to_string(e.player.SongPosition());
   }
-  if (e.player.rowOffset < 0 || e.player.rowOffset > 31)
-    return "row offset " + std::to_string(e.player.rowOffset);
+  if (e.player.RowOffset() < 0 || e.player.RowOffset() > 31)
+    return "row offset " + std::to_string(e.player.RowOffset());
   if (e.status.mode != MODE_EDITING && e.status.mode != MODE_PLAYING &&
       e.status.mode != MODE_STANDBY) {
     return "mode " + std::to_string(e.status.mode);

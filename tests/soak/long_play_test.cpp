@@ -126,15 +126,15 @@ std::string PlayingInconsistency(SoakTracker& t) {
   const Tracker& e = t.Engine();
   if (t.Audio().badCalls != 0) return "the sound device was given " + t.Audio().firstBadCall;
   if (e.status.mode != MODE_PLAYING) return "playback stopped";
-  if (e.player.songPosition < 0 || e.player.songPosition >= POSITIONS) {
-    return "position " + std::to_string(e.player.songPosition);
+  if (e.player.SongPosition() < 0 || e.player.SongPosition() >= POSITIONS) {
+    return "position " + std::to_string(e.player.SongPosition());
   }
-  if (e.player.rowOffset < 0 || e.player.rowOffset > 31)
-    return "row " + std::to_string(e.player.rowOffset);
+  if (e.player.RowOffset() < 0 || e.player.RowOffset() > 31)
+    return "row " + std::to_string(e.player.RowOffset());
   for (int c = 1; c <= 4; ++c) {
     if (e.song.notes[c].size() != static_cast<size_t>(COLUMN_CELLS)) return "a shorter column";
-    if (e.screen.vuLevel[c] < 0 || e.screen.vuLevel[c] > 15 * 8)
-      return "level bar " + std::to_string(e.screen.vuLevel[c]);
+    if (t.TrackerScreen().vuLevel[c] < 0 || t.TrackerScreen().vuLevel[c] > 15 * 8)
+      return "level bar " + std::to_string(t.TrackerScreen().vuLevel[c]);
   }
   return std::string();
 }

@@ -61,7 +61,7 @@ SoakTracker::~SoakTracker() {
 
 void SoakTracker::Update(int count) {
   for (int i = 0; i < count; ++i) {
-    engine->OnUpdate();
+    app->UpdateTracker();
     input.EndUpdate();
   }
 }
@@ -69,7 +69,7 @@ void SoakTracker::Update(int count) {
 void SoakTracker::Render() {
   if (renderer) renderer->BeginFrame();
   drawing.BeginDrawing();
-  engine->OnRender(drawing);
+  app->OnRender(drawing);
   drawing.EndDrawing();
   if (renderer) {
     renderer->EndFrame();

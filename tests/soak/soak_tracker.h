@@ -41,7 +41,8 @@ class SoakTracker {
 
   Tracker& Engine() { return *engine; }
   // The application's dialogs, for a requester of the test's own.
-  PlatformSongDialogs& Dialogs() { return app->dialogs; }
+  PlatformSongDialogs& Dialogs() { return app->Dialogs(); }
+  const ::Screen& TrackerScreen() const { return app->screen; }
   CheckingAudio& Audio() { return *audio; }
   InputState& Input() { return input; }
 

@@ -22,7 +22,7 @@ class SongFolder {
 
   TempFolder folder;
   TrackerFixture t;
-  ScriptedRequester requester{t.app->dialogs};
+  ScriptedRequester requester{t.app->Dialogs()};
 
   Tracker& Engine() { return *t.engine; }
   // The file system path of a file in the songs folder.

@@ -178,15 +178,14 @@ TEST(SongLoading, TheEditorsKeysSaveAndLoad) {
   // Another song in the editor, looked at further on; its changes are let go.
   FillWithOldValues(e);
   e.song.lengthRows = 4 * 32;
-  e.player.songPosition = 2;
-  e.player.rowOffset = 5;
+  e.player.MoveTo(2, 5);
   s.requester.AnswerSaveQuestion(Requester::SaveAnswer::DISCARD);
   s.requester.calls.clear();
   s.requester.AnswerFile(FromLatin1(s.SongPath("song.dat")));
   s.t.TapKey(KEY_F12);
   EXPECT_EQ(e.status.text, u"File Loaded...");
-  EXPECT_EQ(e.player.songPosition, 0);
-  EXPECT_EQ(e.player.rowOffset, 0);
+  EXPECT_EQ(e.player.SongPosition(), 0);
+  EXPECT_EQ(e.player.RowOffset(), 0);
   EXPECT_EQ(e.song.lengthRows, 3 * 32);
   EXPECT_EQ(DecodeNoteCell(e.song.notes[1], 2 * 32), 12);
 
@@ -201,12 +200,12 @@ TEST(SongLoading, TheEditorsKeysSaveAndLoad) {
   EXPECT_EQ(call.initialPath, u"data/songs/");
 
   // A cancelled chooser changes nothing: the song, its name, the position and the status stay.
-  e.player.songPosition = 1;
+  e.player.MoveTo(1, 0);
   const SongData before = SongData::Of(e);
   s.t.TapKey(KEY_F12);
   EXPECT_EQ(e.status.text, u"File Loaded...");
   EXPECT_EQ(e.song.name, u"song.dat");
-  EXPECT_EQ(e.player.songPosition, 1);
+  EXPECT_EQ(e.player.SongPosition(), 1);
   EXPECT_TRUE(SongData::Of(e) == before);
 }
 

@@ -1,9 +1,12 @@
 #include "tests/support/tracker_fixture.h"
 
+#include <utility>
+
 #include "platform/input/key_translation.h"
 
 TrackerFixture::TrackerFixture(const String& folder, const std::set<std::string>& failingSamples,
-                               const std::string& recoveryPath, Requester* requester)
+                               const std::string& recoveryPath, Requester* requester,
+                               TrackerStart start)
     : host(folder) {
   host.manualClock = true;
   host.standInSamples = true;
@@ -12,9 +15,9 @@ TrackerFixture::TrackerFixture(const String& folder, const std::set<std::string>
   devices.audio = &audio;
   devices.input = &input;
   devices.requester = requester;
-  app = std::make_unique<TrackerApplication>(host, devices);
+  if (!recoveryPath.empty()) start.recovery = std::make_unique<RecoveryCopy>(recoveryPath);
+  app = std::make_unique<TrackerApplication>(host, devices, std::move(start));
   engine = &app->tracker;
-  if (!recoveryPath.empty()) app->recovery = std::make_unique<RecoveryCopy>(recoveryPath);
   app->OnCreate(drawing);
   createCalls = audio.calls;
   audio.Clear();
@@ -28,14 +31,14 @@ TrackerFixture::~TrackerFixture() {
 
 void TrackerFixture::Update(int count) {
   for (int i = 0; i < count; ++i) {
-    engine->OnUpdate();
+    app->UpdateTracker();
     input.EndUpdate();
   }
 }
 
 void TrackerFixture::Render() {
   drawing.BeginDrawing();
-  engine->OnRender(drawing);
+  app->OnRender(drawing);
   drawing.EndDrawing();
 }
 

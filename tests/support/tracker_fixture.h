@@ -24,11 +24,11 @@ class TrackerFixture {
   // createCalls. Waveforms named in failingSamples fail to load.
   // With a recovery path the application keeps unsaved work there (and offers a copy found
   // there in its create hook). The application's dialogs go to the requester (none: every
-  // dialog is cancelled).
+  // dialog is cancelled); the rest of what the program would give is in start.
   explicit TrackerFixture(const String& folder = RepoFolder(),
                           const std::set<std::string>& failingSamples = {},
                           const std::string& recoveryPath = std::string(),
-                          Requester* requester = nullptr);
+                          Requester* requester = nullptr, TrackerStart start = TrackerStart());
   ~TrackerFixture();
 
   TestHost host;

@@ -11,7 +11,7 @@ class Effects : public PlayerTest {
  protected:
   // Plays a note written as cell (note, volume, instrument 2, octave) on channel 1 at row 0 and
   // returns the calls of each update from the row's update on. Later rows come from extra.
-  std::vector<std::vector<AudioCall>> PlayNote(const std::array<int, 8>& instrument,
+  std::vector<std::vector<VoiceCall>> PlayNote(const std::array<int, 8>& instrument,
                                                const std::string& cell, int ticks,
                                                const std::vector<std::string>& extra = {}) {
     t.SetInstrument(2, instrument);
@@ -19,7 +19,7 @@ class Effects : public PlayerTest {
     for (size_t row = 0; row < extra.size(); ++row) {
       t.WriteRow(1, static_cast<int>(row) + 1, extra[row]);
     }
-    std::vector<std::vector<AudioCall>> result;
+    std::vector<std::vector<VoiceCall>> result;
     result.push_back(StartAndPlayFirstRow());
     for (int i = 1; i < ticks; ++i) result.push_back(Tick());
     return result;
@@ -28,9 +28,9 @@ class Effects : public PlayerTest {
 
 const std::vector<int> CHANNEL_ORDER = {1, 5, 2, 6, 3, 7, 4, 8};
 
-std::vector<int> Channels(const std::vector<AudioCall>& calls, AudioOp op) {
+std::vector<int> Channels(const std::vector<VoiceCall>& calls, VoiceOp op) {
   std::vector<int> channels;
-  for (const AudioCall& call : calls) {
+  for (const VoiceCall& call : calls) {
     if (call.op == op) channels.push_back(call.channel);
   }
   return channels;
@@ -39,11 +39,11 @@ std::vector<int> Channels(const std::vector<AudioCall>& calls, AudioOp op) {
 TEST_F(Effects, FreshSongSetsEveryGainToZeroOnEveryTick) {
   Start();
   for (int tick = 1; tick <= 10; ++tick) {
-    const std::vector<AudioCall> calls = Tick();
-    EXPECT_EQ(Channels(calls, AudioOp::Gain), CHANNEL_ORDER);
-    EXPECT_EQ(Channels(calls, AudioOp::Pitch), CHANNEL_ORDER);
-    for (const AudioCall& call : calls) {
-      if (call.op == AudioOp::Gain) {
+    const std::vector<VoiceCall> calls = Tick();
+    EXPECT_EQ(Channels(calls, VoiceOp::Gain), CHANNEL_ORDER);
+    EXPECT_EQ(Channels(calls, VoiceOp::Rate), CHANNEL_ORDER);
+    for (const VoiceCall& call : calls) {
+      if (call.op == VoiceOp::Gain) {
         EXPECT_EQ(call.value, 0.0f) << call;
       }
     }
@@ -53,13 +53,13 @@ TEST_F(Effects, FreshSongSetsEveryGainToZeroOnEveryTick) {
 TEST_F(Effects, RowTickSetsGainsBeforeRatesInChannelOrder) {
   const auto ticks = PlayNote({4, 0, 0, 0, 255, 0, 0, 0}, "q822", 2);
   for (const auto& calls : ticks) {
-    const std::vector<AudioCall> row = RowCalls(calls);
-    const std::vector<AudioCall> rest(calls.begin() + static_cast<long>(row.size()), calls.end());
+    const std::vector<VoiceCall> row = RowCalls(calls);
+    const std::vector<VoiceCall> rest(calls.begin() + static_cast<long>(row.size()), calls.end());
     ASSERT_EQ(rest.size(), 16u);
     for (size_t k = 0; k < 8; ++k) {
-      EXPECT_EQ(rest[k].op, AudioOp::Gain);
+      EXPECT_EQ(rest[k].op, VoiceOp::Gain);
       EXPECT_EQ(rest[k].channel, CHANNEL_ORDER[k]);
-      EXPECT_EQ(rest[k + 8].op, AudioOp::Pitch);
+      EXPECT_EQ(rest[k + 8].op, VoiceOp::Rate);
       EXPECT_EQ(rest[k + 8].channel, CHANNEL_ORDER[k]);
     }
   }
@@ -85,17 +85,17 @@ TEST(EffectsEnvelope, Decay) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TrackerFixture t;
+    FakeTracker t;
     t.SetInstrument(2, {4, 0, 0, 0, c.env, 0, 0, 0});
     t.WriteRow(1, 0, std::string("q") + c.volume + "22");
     t.engine->song.speed = 1;
     t.TapKey(KEY_F2);
     t.Update();
     for (int k = 1; k <= c.ticks; ++k) {
-      t.audio.Clear();
+      t.voices.Clear();
       t.Update();  // the following rows are empty and change nothing
-      const float a = t.audio.LastValue(AudioOp::Gain, 1);
-      const float b = t.audio.LastValue(AudioOp::Gain, 5);
+      const float a = t.voices.LastValue(VoiceOp::Gain, 1);
+      const float b = t.voices.LastValue(VoiceOp::Gain, 5);
       EXPECT_EQ(a, b) << "tick " << k;
       if (c.gain(k) == 0.0f) {
         EXPECT_EQ(a, 0.0f) << "tick " << k;
@@ -112,10 +112,10 @@ TEST_F(Effects, SilentAfterDecayUntilARowWithAVolumeDigit) {
       PlayNote({4, 0, 0, 0, 1, 0, 0, 0}, "q822", 18, {".000", ".000", "w022", "e422"});
   EXPECT_EQ(e.player.voices[1].note, 16.0f);
   for (int k : {10, 11, 12, 13, 14, 15, 16}) {
-    EXPECT_EQ(Value(ticks[k - 1], AudioOp::Gain, 1), 0.0f) << "tick " << k;
+    EXPECT_EQ(Value(ticks[k - 1], VoiceOp::Gain, 1), 0.0f) << "tick " << k;
   }
-  EXPECT_NEAR(Value(ticks[16], AudioOp::Gain, 1), 0.4f, 1e-6);  // tick 17: volume 4
-  EXPECT_NEAR(Value(ticks[17], AudioOp::Gain, 1), 0.3f, 1e-6);
+  EXPECT_NEAR(Value(ticks[16], VoiceOp::Gain, 1), 0.4f, 1e-6);  // tick 17: volume 4
+  EXPECT_NEAR(Value(ticks[17], VoiceOp::Gain, 1), 0.3f, 1e-6);
 }
 
 TEST(EffectsArpeggio, Cycles) {
@@ -133,16 +133,16 @@ TEST(EffectsArpeggio, Cycles) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TrackerFixture t;
+    FakeTracker t;
     t.SetInstrument(2, {4, 0, 0, static_cast<int>(c.amt), 255, c.spd, c.arp1, c.arp2});
     t.WriteRow(1, 0, "q822");
     t.TapKey(KEY_F2);
     t.engine->song.speed = 40;  // the note's row on the next update, then no row for a while
-    t.engine->player.tickCounter = 40;
+    t.engine->player.PlayRowOnNextTick();
     for (size_t k = 0; k < c.offsets.size(); ++k) {
-      t.audio.Clear();
+      t.voices.Clear();
       t.Update();
-      const float rate = t.audio.LastValue(AudioOp::Pitch, 1);
+      const float rate = t.voices.LastValue(VoiceOp::Rate, 1);
       EXPECT_NEAR(rate, Rate(12 + c.offsets[k]), 1e-5) << "tick " << k + 1;
     }
   }
@@ -163,17 +163,17 @@ TEST(EffectsSweep, DirectionOfVoiceBsDetune) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TrackerFixture t;
+    FakeTracker t;
     t.SetInstrument(2, {1, 8, 0, c.swp * 16, 255, 0, 0, 0});
     t.WriteRow(1, 0, "q822");
     t.TapKey(KEY_F2);
     t.engine->song.speed = 40;
-    t.engine->player.tickCounter = 40;
+    t.engine->player.PlayRowOnNextTick();
     for (size_t k = 0; k < c.directions.size(); ++k) {
-      t.audio.Clear();
+      t.voices.Clear();
       t.Update();
-      const float a = t.audio.LastValue(AudioOp::Pitch, 1);
-      const float b = t.audio.LastValue(AudioOp::Pitch, 5);
+      const float a = t.voices.LastValue(VoiceOp::Rate, 1);
+      const float b = t.voices.LastValue(VoiceOp::Rate, 5);
       EXPECT_NEAR(b - a, 0.01f * c.directions[k], 2e-6) << "tick " << k + 1;
     }
   }
@@ -192,7 +192,7 @@ TEST_F(Effects, SlidesFollowTheVolumeAndLastUntilTheNextNote) {
   for (int k = 1; k <= 4; ++k) expected.push_back(p - 0.16f + 0.02f * k);  // row 3
   for (int k = 0; k < 4; ++k) expected.push_back(p);                       // row 4
   for (size_t k = 0; k < expected.size(); ++k) {
-    EXPECT_NEAR(Value(ticks[k], AudioOp::Pitch, 1), expected[k], 1e-5) << "tick " << k + 1;
+    EXPECT_NEAR(Value(ticks[k], VoiceOp::Rate, 1), expected[k], 1e-5) << "tick " << k + 1;
   }
 }
 
@@ -212,17 +212,17 @@ TEST(EffectsPitchEnvelope, LowersTheRateWithTheEnvelope) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TrackerFixture t;
+    FakeTracker t;
     t.SetInstrument(2, {1, 8, c.e2p, 0, c.env, 0, 0, 0});
     t.WriteRow(1, 0, std::string("q") + c.volume + "22");
     t.TapKey(KEY_F2);
     t.engine->song.speed = 100;
-    t.engine->player.tickCounter = 100;
+    t.engine->player.PlayRowOnNextTick();
     t.Update(c.tick - 1);
-    t.audio.Clear();
+    t.voices.Clear();
     t.Update();
-    const float a = t.audio.LastValue(AudioOp::Pitch, 1);
-    const float b = t.audio.LastValue(AudioOp::Pitch, 5);
+    const float a = t.voices.LastValue(VoiceOp::Rate, 1);
+    const float b = t.voices.LastValue(VoiceOp::Rate, 5);
     EXPECT_NEAR(Rate(12) - a, c.drop, 1e-5);
     EXPECT_NEAR(b - a, 0.01f, 1e-5);
   }
@@ -242,15 +242,15 @@ TEST(EffectsBadInput, OnlyFiniteRatesAndGainsReachTheDevice) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TrackerFixture t;
+    FakeTracker t;
     t.SetInstrument(2, c.instrument);
     for (int row = 0; row < 32; row += 3) t.WriteRow(1, row, row % 2 ? "+F22" : "p829");
     t.WriteRow(1, 1, "q822");
     t.engine->song.speed = 2;
     t.TapKey(KEY_F2);
     t.Update(100);
-    ASSERT_FALSE(t.audio.calls.empty());
-    for (const AudioCall& call : t.audio.calls) ASSERT_TRUE(std::isfinite(call.value)) << call;
+    ASSERT_FALSE(t.voices.calls.empty());
+    for (const VoiceCall& call : t.voices.calls) ASSERT_TRUE(std::isfinite(call.value)) << call;
   }
 }
 

@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "runtime/key_codes.h"
-#include "tests/support/scripted_requester.h"
-#include "tests/support/tracker_fixture.h"
+#include "tests/support/fakes/fake_tracker.h"
 #include "tracker/song/song_text.h"
 
 namespace {
@@ -44,7 +43,7 @@ struct ExportFixture {
   // One update first, as a running program has had: the spinners bring the current
   // instrument into range.
   ExportFixture() {
-    t.engine->exporter = &exporter;
+    t.engine->UseExporter(exporter);
     t.Update();
   }
   // Ctrl+E as the window delivers it: Ctrl down, E pressed, one update.
@@ -57,8 +56,8 @@ struct ExportFixture {
   }
   String Status() const { return t.engine->status.text; }
 
-  TrackerFixture t;
-  ScriptedRequester requester{t.app->dialogs};
+  FakeTracker t;
+  FakeSongDialogs& requester = t.dialogs;
   RecordingExport exporter;
 };
 

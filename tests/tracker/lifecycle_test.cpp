@@ -1,179 +1,38 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <functional>
 
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
-
-#include "graphics/font.h"
 #include "runtime/key_codes.h"
-#include "tests/support/temp_folder.h"
-#include "tests/support/tracker_fixture.h"
+#include "tests/support/fakes/fake_tracker.h"
 
 namespace {
 
-const std::vector<AudioCall> STOP_ALL = {StopCall(1), StopCall(2), StopCall(3), StopCall(4),
+const std::vector<VoiceCall> STOP_ALL = {StopCall(1), StopCall(2), StopCall(3), StopCall(4),
                                          StopCall(6), StopCall(5), StopCall(8), StopCall(7)};
 
-std::vector<unsigned char> Png(int width, int height) {
-  std::vector<unsigned char> pixels(static_cast<size_t>(width * height * 4), 255);
-  std::vector<unsigned char> file;
-  stbi_write_png_to_func(
-      [](void* context, void* data, int size) {
-        auto* out = static_cast<std::vector<unsigned char>*>(context);
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        out->insert(out->end(), bytes, bytes + size);
-      },
-      &file, width, height, 4, pixels.data(), width * 4);
-  return file;
-}
-
-TEST(Lifecycle, CreateLoadsTheResourcesInOrderAndBuildsTheEmptySong) {
-  TempFolder folder;
-  folder.Write("data/tracker_font.png", Png(96 * 11, 12));
-  folder.Write("data/button1.png", Png(32, 16));
-  TrackerFixture t(folder.PathText());
+// A fresh start: the empty song, nothing to undo or redo and nothing unsaved, the cursor on the
+// first cell, in standby.
+TEST(Lifecycle, StartBuildsTheEmptySong) {
+  FakeTracker t;
   const Tracker& e = *t.engine;
-
-  ASSERT_NE(e.screen.font, nullptr);
-  EXPECT_EQ(t.drawing.GetDrawFont(), e.screen.font);
-  ASSERT_NE(e.screen.buttonImage, nullptr);
-  EXPECT_EQ(e.screen.buttonImage->width, 32);
-
-  std::vector<std::string> loaded;
-  for (const AudioCall& call : t.createCalls) {
-    if (call.op == AudioOp::Load) loaded.push_back(call.name);
-  }
-  const std::vector<std::string> order = {"ramp_64.wav", "ramp_b_64.wav", "ramp_c_64.wav",
-                                          "saw_64.wav",  "fx2b.wav",      "tri_64.wav",
-                                          "hnoise.wav"};
-  EXPECT_EQ(loaded, order);
-  EXPECT_EQ(t.audio.NameOf(e.sound.samples[size_t(Waveform::RAMP)]->sample.get()), "ramp_64.wav");
-  EXPECT_EQ(t.audio.NameOf(e.sound.samples[size_t(Waveform::NOISE)]->sample.get()), "hnoise.wav");
-
   for (int c = 1; c <= 4; ++c) {
     EXPECT_EQ(e.song.notes[c], String(COLUMN_CELLS, u'.'));
     EXPECT_EQ(e.song.volumes[c], String(COLUMN_CELLS, u'0'));
     EXPECT_EQ(e.song.instruments[c], String(COLUMN_CELLS, u'0'));
     EXPECT_EQ(e.song.octaves[c], String(COLUMN_CELLS, u'0'));
   }
-  // A fresh start has nothing to undo or redo, and nothing unsaved.
   EXPECT_FALSE(e.undo.CanUndo());
   EXPECT_FALSE(e.undo.CanRedo());
   EXPECT_FALSE(e.changes.Unsaved());
-  EXPECT_EQ(t.host.UpdateRate(), 51);
   EXPECT_EQ(e.editor.cursorRow, 1);
   EXPECT_EQ(e.editor.cursorColumn, 1);
   EXPECT_EQ(e.status.text, u"Standby...");
-}
-
-// The button picture and the waveforms can be done without: each missing one is named on
-// standard error and the tracker runs with an empty reference or a silent voice.
-TEST(Lifecycle, MissingResourcesLeaveEmptyReferencesAndSilentVoices) {
-  TempFolder folder;  // the font, no button picture
-  folder.Write("data/tracker_font.png", Png(96 * 11, 12));
-  testing::internal::CaptureStderr();
-  TrackerFixture t(folder.PathText(), {"ramp_b_64.wav", "saw_64.wav"});
-  const std::string told = testing::internal::GetCapturedStderr();
-  EXPECT_NE(told.find("cannot load " + folder.Path() + "/data/button1.png"), std::string::npos)
-      << told;
-  EXPECT_NE(told.find("cannot load " + folder.Path() + "/data/ramp_b_64.wav"), std::string::npos)
-      << told;
-  EXPECT_NE(told.find("cannot load " + folder.Path() + "/data/saw_64.wav"), std::string::npos)
-      << told;
-  EXPECT_EQ(told.find("tri_64.wav"), std::string::npos) << told;
-  Tracker& e = *t.engine;
-  ASSERT_NE(e.screen.font, nullptr);
-  EXPECT_EQ(e.screen.buttonImage, nullptr);
-  EXPECT_EQ(e.sound.samples[size_t(Waveform::RAMP_B)], nullptr);
-  EXPECT_EQ(e.sound.samples[size_t(Waveform::SAW)], nullptr);
-  ASSERT_NE(e.sound.samples[size_t(Waveform::TRIANGLE)], nullptr);
-
-  t.SetInstrument(1, {1, 8, 0, 0, 255, 0, 0, 0});  // ramp B and saw: both missing
-  t.SetInstrument(2, {4, 0, 0, 0, 255, 0, 0, 0});  // triangle
-  t.WriteRow(1, 0, "q812");
-  t.WriteRow(2, 0, "q822");
-  e.song.speed = 1;
-  t.TapKey(KEY_F2);
-  t.audio.Clear();
-  t.Update(2);  // the first row comes with the second update at speed 1
-  EXPECT_EQ(t.audio.Only(AudioOp::Play), std::vector<AudioCall>{PlayCall(2, "tri_64.wav")});
-  EXPECT_EQ(t.audio.Only(AudioOp::Stop), std::vector<AudioCall>({StopCall(5), StopCall(6)}));
-  t.Render();  // the screen is drawn without its font and picture
-}
-
-// Without its font the tracker would show no text at all: a missing or damaged font ends the
-// start with the runtime error report naming the file.
-TEST(Lifecycle, AFontThatCannotBeLoadedIsARuntimeErrorNamingTheFile) {
-  struct Case {
-    const char* what;
-    std::vector<unsigned char> file;  // empty: no file
-  };
-  const Case cases[] = {{"missing", {}},
-                        {"damaged", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'}},
-                        {"a picture without the font's cells", Png(20, 5)}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    TempFolder folder;
-    if (!c.file.empty()) folder.Write("data/tracker_font.png", c.file);
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
-    std::fflush(stdout);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      // No debugger answers: the report ends the process.
-      freopen("/dev/null", "r", stdin);
-      dup2(out[1], STDOUT_FILENO);
-      TrackerFixture t(folder.PathText());
-      _exit(0);  // not reached when the font is refused
-    }
-    close(out[1]);
-    std::string printed;
-    char block[512];
-    ssize_t n;
-    while ((n = read(out[0], block, sizeof block)) > 0) printed.append(block, size_t(n));
-    close(out[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 255);
-    EXPECT_NE(printed.find("Taliscor Runtime Error : Cannot load the font " + folder.Path() +
-                           "/data/tracker_font.png"),
-              std::string::npos)
-        << printed;
-  }
-}
-
-TEST(Lifecycle, RenderClearsToBlackFirst) {
-  TrackerFixture t;
-  t.Render();
-  bool cleared = false;
-  for (const GraphicsCall& call : t.graphics.calls) {
-    if (call.op != GraphicsOp::Clear) continue;
-    EXPECT_EQ(call.x, 0);
-    EXPECT_EQ(call.y, 0);
-    EXPECT_EQ(call.w, 0);
-    cleared = true;
-    break;
-  }
-  EXPECT_TRUE(cleared);
-  // Nothing is drawn before the clear.
-  for (const GraphicsCall& call : t.graphics.calls) {
-    if (call.op == GraphicsOp::Clear) break;
-    EXPECT_NE(call.op, GraphicsOp::Rect);
-    EXPECT_NE(call.op, GraphicsOp::SurfaceRect);
-    EXPECT_NE(call.op, GraphicsOp::Surface);
-  }
+  EXPECT_TRUE(t.voices.calls.empty());
 }
 
 enum class Toggle { Space, EditButton, F1, F2, PlayButton };
 
-void Perform(TrackerFixture& t, Toggle toggle) {
+void Perform(FakeTracker& t, Toggle toggle) {
   switch (toggle) {
     case Toggle::Space:
       t.TapKey(KEY_SPACE);
@@ -193,7 +52,7 @@ void Perform(TrackerFixture& t, Toggle toggle) {
   }
 }
 
-void Reach(TrackerFixture& t, int mode) {
+void Reach(FakeTracker& t, int mode) {
   if (mode == MODE_EDITING) t.TapKey(KEY_SPACE);
   if (mode == MODE_PLAYING) {
     t.TapKey(KEY_F2);
@@ -228,21 +87,21 @@ TEST(Lifecycle, ModeTransitionsStopAllEightChannels) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "from " << c.from << " toggle " << int(c.toggle));
-    TrackerFixture t;
+    FakeTracker t;
     Reach(t, c.from);
-    t.engine->player.rowOffset = 7;
+    t.engine->player.MoveTo(t.engine->player.SongPosition(), 7);
     t.engine->editor.cursorRow = 9;
-    t.audio.Clear();
+    t.voices.Clear();
     Perform(t, c.toggle);
     EXPECT_EQ(t.engine->status.mode, c.to);
-    EXPECT_EQ(t.audio.Only(AudioOp::Stop), STOP_ALL);
+    EXPECT_EQ(t.voices.Only(VoiceOp::Stop), STOP_ALL);
     if (c.to == MODE_EDITING) {
       EXPECT_EQ(t.engine->status.text, u"Editing...");
     }
     if (c.to == MODE_STANDBY) {
       EXPECT_EQ(t.engine->status.text, u"Standby...");
     }
-    EXPECT_EQ(t.engine->player.rowOffset, 0);
+    EXPECT_EQ(t.engine->player.RowOffset(), 0);
     const bool playToggle =
         c.toggle == Toggle::F1 || c.toggle == Toggle::F2 || c.toggle == Toggle::PlayButton;
     if (playToggle) {
@@ -255,33 +114,31 @@ TEST(Lifecycle, ModeTransitionsStopAllEightChannels) {
 
 TEST(Lifecycle, F1PlaysFromTheStartF2FromTheCurrentPosition) {
   for (int key : {KEY_F1, KEY_F2}) {
-    TrackerFixture t;
+    FakeTracker t;
     t.engine->song.lengthRows = 10 * 32;
-    t.engine->player.songPosition = 5;
+    t.engine->player.MoveTo(5, 0);
     t.TapKey(key);
-    EXPECT_EQ(t.engine->player.songPosition, key == KEY_F1 ? 0 : 5);
-    t.engine->player.songPosition = 3;
+    EXPECT_EQ(t.engine->player.SongPosition(), key == KEY_F1 ? 0 : 5);
+    t.engine->player.MoveTo(3, 0);
     t.TapKey(key);  // stops playback; F1 also goes back to the start
     EXPECT_EQ(t.engine->status.mode, MODE_STANDBY);
-    EXPECT_EQ(t.engine->player.songPosition, key == KEY_F1 ? 0 : 3);
+    EXPECT_EQ(t.engine->player.SongPosition(), key == KEY_F1 ? 0 : 3);
   }
 }
 
 TEST(Lifecycle, ChannelMutesByKeyAndLabel) {
   struct Case {
     const char* name;
-    std::function<void(TrackerFixture&)> input;
+    std::function<void(FakeTracker&)> input;
     int channel;  // 0: no channel changes
   };
   const auto key = [](int code) {
-    return [code](TrackerFixture& t) {
+    return [code](FakeTracker& t) {
       t.PressKey(code);
       t.ReleaseKey(code);
     };
   };
-  const auto click = [](float x, float y) {
-    return [x, y](TrackerFixture& t) { t.ClickAt(x, y); };
-  };
+  const auto click = [](float x, float y) { return [x, y](FakeTracker& t) { t.ClickAt(x, y); }; };
   const Case cases[] = {
       {"F5", key(KEY_F5), 1},
       {"F6", key(KEY_F6), 2},
@@ -296,11 +153,11 @@ TEST(Lifecycle, ChannelMutesByKeyAndLabel) {
       {"gap between labels 1 and 2", click(104, 418), 0},
       {"top edge", click(71, 410), 0},
       {"bottom edge", click(71, 426), 0},
-      {"pointer over a label without a click", [](TrackerFixture& t) { t.MoveMouse(71, 418); }, 0},
+      {"pointer over a label without a click", [](FakeTracker& t) { t.MoveMouse(71, 418); }, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TrackerFixture t;
+    FakeTracker t;
     c.input(t);
     t.Update();
     for (int ch = 1; ch <= 4; ++ch) {
@@ -314,7 +171,7 @@ TEST(Lifecycle, ChannelMutesByKeyAndLabel) {
 }
 
 TEST(Lifecycle, MuteToggleOfAnOddValueSubtractsOne) {
-  TrackerFixture t;
+  FakeTracker t;
   t.engine->player.channelEnabled[2] = 0.5f;
   t.TapKey(KEY_F6);
   EXPECT_EQ(t.engine->player.channelEnabled[2], -0.5f);
@@ -330,7 +187,7 @@ TEST(Lifecycle, LayoutToggle) {
                         {540, 458, false}, {569.5f, 450, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
-    TrackerFixture t;
+    FakeTracker t;
     t.ClickAndUpdate(c.x, c.y);
     EXPECT_EQ(t.engine->editor.keyboardLayout, c.toggles ? u"US" : u"DE");
     t.ClickAndUpdate(c.x, c.y);
@@ -341,7 +198,7 @@ TEST(Lifecycle, LayoutToggle) {
 TEST(Lifecycle, UndoButtonStepsBackOneEditInEveryMode) {
   for (int mode : {MODE_STANDBY, MODE_EDITING, MODE_PLAYING}) {
     SCOPED_TRACE(mode);
-    TrackerFixture t;
+    FakeTracker t;
     Reach(t, mode);
     Tracker& e = *t.engine;
     t.WriteRow(2, 40, "q812");
@@ -372,7 +229,7 @@ TEST(Lifecycle, SpinnerClicks) {
   const Field speed = [](Tracker& e) -> int& { return e.song.speed; };
   const Field length = [](Tracker& e) -> int& { return e.song.lengthRows; };
   const Field instrument = [](Tracker& e) -> int& { return e.editor.currentInstrument; };
-  const Field order = [](Tracker& e) -> int& { return e.song.orderList[e.player.songPosition]; };
+  const Field order = [](Tracker& e) -> int& { return e.song.orderList[e.player.SongPosition()]; };
   struct Case {
     const char* name;
     int x, y;  // spinner position
@@ -416,18 +273,18 @@ TEST(Lifecycle, SpinnerClicks) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TrackerFixture t;
+    FakeTracker t;
     Tracker& e = *t.engine;
     e.song.instrumentTable[8] = 1;  // a valid WAV and ENV for the current instrument
     e.song.instrumentTable[12] = 1;
-    e.player.songPosition = 4;
+    e.player.MoveTo(4, 0);
     c.field(e) = c.before;
     t.ClickAndUpdate(static_cast<float>(c.x) + c.dx, static_cast<float>(c.y) + 8);
     EXPECT_EQ(c.field(e), c.after);
   }
   // The band is 2 to 14 pixels below the spinner's top, exclusive.
   for (float dy : {2.0f, 14.0f, 3.0f, 13.0f}) {
-    TrackerFixture t;
+    FakeTracker t;
     t.ClickAndUpdate(473 + 8, 372 + dy);
     EXPECT_EQ(t.engine->song.speed, (dy == 2 || dy == 14) ? 4 : 3) << dy;
   }
@@ -438,12 +295,12 @@ TEST(Lifecycle, SpinnerClicks) {
 TEST(Lifecycle, HeldSpinnerRepeatsAfterADelayWhileOnItsBox) {
   const float x = 561 + 24;  // ENV "+"
   const float y = 204 + 8;
-  const auto press = [&](TrackerFixture& t) {
+  const auto press = [&](FakeTracker& t) {
     t.MoveMouse(x, y);
-    t.input.PutKeyHit(KEY_LMB);
+    t.input.PressKey(KEY_LMB);
   };
   {
-    TrackerFixture t;
+    FakeTracker t;
     int& env = t.engine->song.instrumentTable[8 + 4];
     env = 10;
     press(t);
@@ -453,12 +310,12 @@ TEST(Lifecycle, HeldSpinnerRepeatsAfterADelayWhileOnItsBox) {
     EXPECT_EQ(env, 12);
     t.Update(10 * SpinnerHold::PERIOD);
     EXPECT_EQ(env, 22);
-    t.input.PutKeyRelease(KEY_LMB);
+    t.input.ReleaseKey(KEY_LMB);
     t.Update(3 * SpinnerHold::PERIOD);
     EXPECT_EQ(env, 22) << "let go";
   }
   {
-    TrackerFixture t;
+    FakeTracker t;
     int& env = t.engine->song.instrumentTable[8 + 4];
     env = 10;
     press(t);
@@ -473,7 +330,7 @@ TEST(Lifecycle, HeldSpinnerRepeatsAfterADelayWhileOnItsBox) {
   }
   {
     // Held at the top of the range, the value stays there.
-    TrackerFixture t;
+    FakeTracker t;
     int& env = t.engine->song.instrumentTable[8 + 4];
     env = 250;
     press(t);
@@ -485,7 +342,7 @@ TEST(Lifecycle, HeldSpinnerRepeatsAfterADelayWhileOnItsBox) {
 // The wheel steps the value whose spinner or digits are under the pointer, within its range.
 TEST(Lifecycle, WheelStepsTheValueUnderThePointer) {
   const Field speed = [](Tracker& e) -> int& { return e.song.speed; };
-  const Field order = [](Tracker& e) -> int& { return e.song.orderList[e.player.songPosition]; };
+  const Field order = [](Tracker& e) -> int& { return e.song.orderList[e.player.SongPosition()]; };
   struct Case {
     const char* name;
     float x, y;  // the pointer
@@ -508,11 +365,11 @@ TEST(Lifecycle, WheelStepsTheValueUnderThePointer) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TrackerFixture t;
+    FakeTracker t;
     Tracker& e = *t.engine;
     e.song.instrumentTable[8] = 1;
     e.song.instrumentTable[12] = 1;
-    e.player.songPosition = 4;
+    e.player.MoveTo(4, 0);
     c.field(e) = c.before;
     t.MoveMouse(c.x, c.y);
     t.TurnWheel(c.steps);
@@ -530,7 +387,7 @@ TEST(Lifecycle, SpinnersForceValuesIntoRangeWithoutAClick) {
   const Field octave = [](Tracker& e) -> int& { return e.editor.editOctave; };
   const Field speed = [](Tracker& e) -> int& { return e.song.speed; };
   const Field length = [](Tracker& e) -> int& { return e.song.lengthRows; };
-  const Field order = [](Tracker& e) -> int& { return e.song.orderList[e.player.songPosition]; };
+  const Field order = [](Tracker& e) -> int& { return e.song.orderList[e.player.SongPosition()]; };
   const Case cases[] = {
       {"speed 0", speed, 0, 1},
       {"speed 40", speed, 40, 16},
@@ -550,13 +407,13 @@ TEST(Lifecycle, SpinnersForceValuesIntoRangeWithoutAClick) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TrackerFixture t;
-    t.engine->player.songPosition = 2;
+    FakeTracker t;
+    t.engine->player.MoveTo(2, 0);
     c.field(*t.engine) = c.before;
     t.Update();
     EXPECT_EQ(c.field(*t.engine), c.after);
   }
-  TrackerFixture t;
+  FakeTracker t;
   t.engine->editor.currentInstrument = 0;
   t.Update();
   EXPECT_EQ(t.engine->editor.currentInstrument, 1);
@@ -564,18 +421,18 @@ TEST(Lifecycle, SpinnersForceValuesIntoRangeWithoutAClick) {
   t.Update();
   EXPECT_EQ(t.engine->editor.currentInstrument, 15);
   // Nothing to store for a position outside the order list, and nothing read from there.
-  t.engine->player.songPosition = 300;
+  t.engine->player.MoveTo(300, 0);
   t.Update();
   for (int entry : t.engine->song.orderList) EXPECT_EQ(entry, 0);
 }
 
 TEST(Lifecycle, SpinnersWorkAndTheEditorRestsWhilePlaying) {
-  TrackerFixture t;
+  FakeTracker t;
   t.TapKey(KEY_F2);
-  t.engine->player.tickCounter = 0;
+  ASSERT_EQ(t.engine->player.TickCounter(), 0);
   t.ClickAndUpdate(473 + 8, 372 + 8);  // SPD "-"
   EXPECT_EQ(t.engine->song.speed, 3);
-  EXPECT_EQ(t.engine->player.tickCounter, 1);  // the player counts; the editor would hold it at 0
+  EXPECT_EQ(t.engine->player.TickCounter(), 1);  // the player counts; the editor would hold it at 0
 }
 
 TEST(Lifecycle, RowOffsetIsKeptInRangeWhileNotPlaying) {
@@ -585,11 +442,11 @@ TEST(Lifecycle, RowOffsetIsKeptInRangeWhileNotPlaying) {
   const Case cases[] = {{32, 31, 31}, {32, 32, 0},  {32, 10000, 0}, {32, -1, 0},
                         {96, -1, 64}, {96, 95, 95}, {96, -5, 64}};
   for (const Case& c : cases) {
-    TrackerFixture t;
+    FakeTracker t;
     t.engine->song.lengthRows = c.length;
-    t.engine->player.rowOffset = c.before;
+    t.engine->player.MoveTo(0, c.before);
     t.Update();
-    EXPECT_EQ(t.engine->player.rowOffset, c.after) << c.length << " " << c.before;
+    EXPECT_EQ(t.engine->player.RowOffset(), c.after) << c.length << " " << c.before;
   }
 }
 

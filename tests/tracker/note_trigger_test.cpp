@@ -22,8 +22,6 @@ TEST(NoteTrigger, SemitoneRate) {
 }
 
 TEST(NoteTrigger, WaveformTable) {
-  TrackerFixture t;
-  const Tracker& e = *t.engine;
   struct Case {
     int wav;
     const char* primary;
@@ -40,10 +38,8 @@ TEST(NoteTrigger, WaveformTable) {
     Waveform primary = Waveform::NONE;
     Waveform secondary = Waveform::NOISE;
     ASSERT_TRUE(WaveformsFor(c.wav, &primary, &secondary));
-    ASSERT_NE(e.sound.Sample(primary), nullptr);
-    EXPECT_EQ(t.audio.NameOf(e.sound.Sample(primary)->sample.get()), c.primary);
-    const Sound* second = e.sound.Sample(secondary);
-    EXPECT_EQ(second ? t.audio.NameOf(second->sample.get()) : "", c.secondary);
+    EXPECT_EQ(WaveformFileName(primary), c.primary);
+    EXPECT_EQ(WaveformFileName(secondary), c.secondary);
   }
   for (int wav : {0, 8, -1, 255, 65535}) {
     Waveform primary = Waveform::FX2B;
@@ -55,7 +51,7 @@ TEST(NoteTrigger, WaveformTable) {
 }
 
 TEST(NoteTrigger, CallSequences) {
-  TrackerFixture t;
+  FakeTracker t;
   Tracker& e = *t.engine;
   const Waveform rampB = Waveform::RAMP_B;
   const Waveform saw = Waveform::SAW;
@@ -69,7 +65,7 @@ TEST(NoteTrigger, CallSequences) {
     int volume;
     float arp;
     int octave;
-    std::vector<AudioCall> expected;
+    std::vector<VoiceCall> expected;
   };
   const Case cases[] = {
       {"C-2 restarts both voices",
@@ -82,7 +78,7 @@ TEST(NoteTrigger, CallSequences) {
        8,
        0,
        2,
-       {PitchCall(1, 1.0f), PitchCall(5, 1.0f + 8 / 800.0f), StopCall(5),
+       {RateCall(1, 1.0f), RateCall(5, 1.0f + 8 / 800.0f), StopCall(5),
         PlayCall(1, "ramp_b_64.wav"), PlayCall(5, "saw_64.wav")}},
       {"channel 3 uses audio channels 3 and 7",
        rampB,
@@ -94,7 +90,7 @@ TEST(NoteTrigger, CallSequences) {
        1,
        0,
        2,
-       {PitchCall(3, Rate(12)), PitchCall(7, Rate(12)), StopCall(7), PlayCall(3, "ramp_b_64.wav"),
+       {RateCall(3, Rate(12)), RateCall(7, Rate(12)), StopCall(7), PlayCall(3, "ramp_b_64.wav"),
         PlayCall(7, "saw_64.wav")}},
       {"volume digit 0 only re-pitches",
        rampB,
@@ -106,7 +102,7 @@ TEST(NoteTrigger, CallSequences) {
        0,
        0.5f,
        2,
-       {PitchCall(2, Rate(5) + 0.5f), PitchCall(6, Rate(5) + 0.5f + 4 / 800.0f)}},
+       {RateCall(2, Rate(5) + 0.5f), RateCall(6, Rate(5) + 0.5f + 4 / 800.0f)}},
       {"note off at octave 0", rampB, 104, 1, 1, saw, 8, 8, 0, 0, {StopCall(1), StopCall(5)}},
       {"note off at octave 3", rampB, 140, 4, 1, saw, 8, 8, 0, 3, {StopCall(4), StopCall(8)}},
       {"note off at octave 9", rampB, 212, 1, 1, saw, 8, 0, 0, 9, {StopCall(1), StopCall(5)}},
@@ -120,7 +116,7 @@ TEST(NoteTrigger, CallSequences) {
        0,
        0,
        3,
-       {PitchCall(1, Rate(43)), PitchCall(5, Rate(43))}},
+       {RateCall(1, Rate(43)), RateCall(5, Rate(43))}},
       {"semitone 44 is not started", rampB, 44, 1, 1, saw, 8, 8, 0, 5, {}},
       {"the empty cell starts nothing", rampB, 255 - 24, 1, 1, saw, 8, 8, 0, 0, {}},
       {"E-5 is played",
@@ -133,7 +129,7 @@ TEST(NoteTrigger, CallSequences) {
        15,
        0,
        3,
-       {PitchCall(1, Rate(40)), PitchCall(5, Rate(40)), StopCall(5), PlayCall(1, "ramp_b_64.wav")}},
+       {RateCall(1, Rate(40)), RateCall(5, Rate(40)), StopCall(5), PlayCall(1, "ramp_b_64.wav")}},
       {"no waveforms: only B is stopped",
        none,
        0,
@@ -144,7 +140,7 @@ TEST(NoteTrigger, CallSequences) {
        8,
        0,
        2,
-       {PitchCall(1, 1.0f), PitchCall(5, 1.0f), StopCall(5)}},
+       {RateCall(1, 1.0f), RateCall(5, 1.0f), StopCall(5)}},
       {"without loop",
        rampB,
        -24,
@@ -155,15 +151,15 @@ TEST(NoteTrigger, CallSequences) {
        8,
        0,
        0,
-       {PitchCall(1, Rate(-24)), PitchCall(5, Rate(-24)), StopCall(5),
+       {RateCall(1, Rate(-24)), RateCall(5, Rate(-24)), StopCall(5),
         PlayCall(1, "ramp_b_64.wav", 0), PlayCall(5, "saw_64.wav", 0)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    t.audio.Clear();
+    t.voices.Clear();
     e.player.TriggerNote(c.primary, c.semitone, c.channel, c.loop, c.secondary, c.detune, c.volume,
                          c.arp, c.octave);
-    EXPECT_EQ(t.audio.calls, c.expected);
+    EXPECT_EQ(t.voices.calls, c.expected);
   }
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "runtime/key_codes.h"
-#include "tests/support/tracker_fixture.h"
+#include "tests/support/fakes/fake_tracker.h"
 #include "tracker/input/layout.h"
 
 namespace {
@@ -26,7 +26,7 @@ Point Plus(const Spinner& s) {
 
 // A tracker playing a song of two positions from F2, some updates in.
 struct Playing {
-  TrackerFixture t;
+  FakeTracker t;
   Tracker& e = *t.engine;
 
   Playing() {
@@ -58,7 +58,7 @@ TEST(PlayChanges, EverySpinnerButTheLengthWorksAndThePositionStays) {
       {"arpeggio amount", Plus(layout::AMOUNT),
        [](const Tracker& e) { return e.song.Param(1, InstrumentParam::SWEEP) % 16; }, 0, 1},
       {"the playing position's pattern", Plus(layout::PATTERN),
-       [](const Tracker& e) { return e.song.OrderAt(e.player.songPosition); }, 0, 1},
+       [](const Tracker& e) { return e.song.OrderAt(e.player.SongPosition()); }, 0, 1},
       {"the length stays", Plus(layout::LENGTH), [](const Tracker& e) { return e.song.lengthRows; },
        64, 64},
   };
@@ -67,15 +67,15 @@ TEST(PlayChanges, EverySpinnerButTheLengthWorksAndThePositionStays) {
     Playing p;
     EXPECT_EQ(c.value(p.e), c.before);
     // No row is due in the update of the click: the player only counts a tick on.
-    const int position = p.e.player.songPosition;
-    const int row = p.e.player.rowOffset;
-    const int ticks = p.e.player.tickCounter;
+    const int position = p.e.player.SongPosition();
+    const int row = p.e.player.RowOffset();
+    const int ticks = p.e.player.TickCounter();
     p.t.ClickAndUpdate(c.click.x, c.click.y);
     EXPECT_EQ(c.value(p.e), c.after);
     EXPECT_EQ(p.e.status.mode, MODE_PLAYING);
-    EXPECT_EQ(p.e.player.songPosition, position);
-    EXPECT_EQ(p.e.player.rowOffset, row);
-    EXPECT_EQ(p.e.player.tickCounter, ticks + 1);
+    EXPECT_EQ(p.e.player.SongPosition(), position);
+    EXPECT_EQ(p.e.player.RowOffset(), row);
+    EXPECT_EQ(p.e.player.TickCounter(), ticks + 1);
   }
 }
 
@@ -83,9 +83,9 @@ TEST(PlayChanges, EverySpinnerButTheLengthWorksAndThePositionStays) {
 std::vector<int> RowUpdates(Playing& p, int updates, const std::function<void(int)>& at) {
   std::vector<int> rows;
   for (int u = 0; u < updates; ++u) {
-    const int before = p.e.player.rowOffset;
+    const int before = p.e.player.RowOffset();
     at(u);
-    if (p.e.player.rowOffset != before) rows.push_back(u);
+    if (p.e.player.RowOffset() != before) rows.push_back(u);
   }
   return rows;
 }
@@ -116,7 +116,7 @@ TEST(PlayChanges, ANewSpeedCountsFromTheNextRow) {
 }
 
 TEST(PlayChanges, AChangedInstrumentIsHeardFromItsNextNote) {
-  TrackerFixture t;
+  FakeTracker t;
   Tracker& e = *t.engine;
   t.SetInstrument(1, {4, 0, 0, 0, 1, 0, 0, 0});  // triangle, ENV 1: 0.1 less gain a tick
   t.WriteRow(1, 0, "q812");
@@ -125,11 +125,11 @@ TEST(PlayChanges, AChangedInstrumentIsHeardFromItsNextNote) {
   t.TapKey(KEY_F2);
   // The gain of channel 1 after each update.
   auto gain = [&t]() {
-    t.audio.Clear();
+    t.voices.Clear();
     t.Update();
     float g = -1;
-    for (const AudioCall& call : t.audio.calls) {
-      if (call.op == AudioOp::Gain && call.channel == 1) g = call.value;
+    for (const VoiceCall& call : t.voices.calls) {
+      if (call.op == VoiceOp::Gain && call.channel == 1) g = call.value;
     }
     return g;
   };

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "runtime/key_codes.h"
-#include "tests/support/tracker_fixture.h"
+#include "tests/support/fakes/fake_tracker.h"
 
 inline float FloatFromBits(uint32_t bits) {
   float value;
@@ -32,38 +32,38 @@ inline float Rate(double semitone) {
 class PlayerTest : public ::testing::Test {
  public:
   // The calls made before the first gain of an update: those of the row processing.
-  static std::vector<AudioCall> RowCalls(const std::vector<AudioCall>& calls) {
-    std::vector<AudioCall> result;
-    for (const AudioCall& call : calls) {
-      if (call.op == AudioOp::Gain) break;
+  static std::vector<VoiceCall> RowCalls(const std::vector<VoiceCall>& calls) {
+    std::vector<VoiceCall> result;
+    for (const VoiceCall& call : calls) {
+      if (call.op == VoiceOp::Gain) break;
       result.push_back(call);
     }
     return result;
   }
 
  protected:
-  TrackerFixture t;
+  FakeTracker t;
   Tracker& e = *t.engine;
 
   // Starts playback with F2 (the update of the key sets no rate or gain) and clears the log.
   void Start() {
     t.TapKey(KEY_F2);
     ASSERT_EQ(e.status.mode, MODE_PLAYING);
-    t.audio.Clear();
+    t.voices.Clear();
   }
   // One update while playing; returns the calls it made.
-  std::vector<AudioCall> Tick() {
-    t.audio.Clear();
+  std::vector<VoiceCall> Tick() {
+    t.voices.Clear();
     t.Update();
-    return t.audio.calls;
+    return t.voices.calls;
   }
   // Starts playback and runs the updates up to and including the first row.
-  std::vector<AudioCall> StartAndPlayFirstRow() {
+  std::vector<VoiceCall> StartAndPlayFirstRow() {
     Start();
     for (int i = 0; i < e.song.speed; ++i) Tick();
     return Tick();
   }
-  static float Value(const std::vector<AudioCall>& calls, AudioOp op, int channel) {
+  static float Value(const std::vector<VoiceCall>& calls, VoiceOp op, int channel) {
     for (auto it = calls.rbegin(); it != calls.rend(); ++it) {
       if (it->op == op && it->channel == channel) return it->value;
     }

@@ -11,47 +11,44 @@ using Sequencer = PlayerTest;
 TEST_F(Sequencer, RowWithQAtOctave2AndInstrument1) {
   t.SetInstrument(1, {1, 8, 0, 0, 255, 0, 0, 0});  // ramp B and saw, PWM 8
   t.WriteRow(1, 0, "q812");
-  const std::vector<AudioCall> calls = StartAndPlayFirstRow();
+  const std::vector<VoiceCall> calls = StartAndPlayFirstRow();
 
   const float p = Rate(12);
   ASSERT_NEAR(p, 2.0f, 2e-6);
-  const std::vector<AudioCall> row = {PitchCall(1, p), PitchCall(5, p + 8 / 800.0f), StopCall(5),
+  const std::vector<VoiceCall> row = {RateCall(1, p), RateCall(5, p + 8 / 800.0f), StopCall(5),
                                       PlayCall(1, "ramp_b_64.wav"), PlayCall(5, "saw_64.wav")};
   EXPECT_EQ(RowCalls(calls), row);
 
   // Then the tick effects: gains, then rates, each in the order 1, 5, 2, 6, 3, 7, 4, 8.
   const float g = 1.0f - 0.1f / 255;
   const float q = Rate(-24);  // silent channels: note 0 at octave 0
-  std::vector<AudioCall> effects = {GainCall(1, g),  GainCall(5, g),
-                                    GainCall(2, 0),  GainCall(6, 0),
-                                    GainCall(3, 0),  GainCall(7, 0),
-                                    GainCall(4, 0),  GainCall(8, 0),
-                                    PitchCall(1, p), PitchCall(5, p + 8 / 800.0f),
-                                    PitchCall(2, q), PitchCall(6, q),
-                                    PitchCall(3, q), PitchCall(7, q),
-                                    PitchCall(4, q), PitchCall(8, q)};
-  EXPECT_EQ(std::vector<AudioCall>(calls.begin() + static_cast<long>(row.size()), calls.end()),
+  std::vector<VoiceCall> effects = {
+      GainCall(1, g), GainCall(5, g), GainCall(2, 0), GainCall(6, 0), GainCall(3, 0),
+      GainCall(7, 0), GainCall(4, 0), GainCall(8, 0), RateCall(1, p), RateCall(5, p + 8 / 800.0f),
+      RateCall(2, q), RateCall(6, q), RateCall(3, q), RateCall(7, q), RateCall(4, q),
+      RateCall(8, q)};
+  EXPECT_EQ(std::vector<VoiceCall>(calls.begin() + static_cast<long>(row.size()), calls.end()),
             effects);
   EXPECT_EQ(e.player.voices[1].instrument, 1);
   EXPECT_EQ(e.player.voices[1].octave, 2);
   EXPECT_EQ(e.player.voices[1].volume, 1.0f);
-  EXPECT_EQ(e.player.rowOffset, 1);
+  EXPECT_EQ(e.player.RowOffset(), 1);
 }
 
 TEST(SequencerTiming, FirstRowOnUpdateSongSpeedPlusOne) {
   for (int speed : {1, 2, 4, 7, 16}) {
     SCOPED_TRACE(speed);
-    TrackerFixture t;
+    FakeTracker t;
     t.SetInstrument(1, {4, 0, 0, 0, 255, 0, 0, 0});
     for (int row = 0; row < 3; ++row) t.WriteRow(1, row, "q812");
     t.engine->song.speed = speed;
     t.TapKey(KEY_F2);
     std::vector<int> rowUpdates;
     for (int update = 1; update <= 3 * speed + 1; ++update) {
-      t.audio.Clear();
+      t.voices.Clear();
       t.Update();
-      if (!t.audio.Only(AudioOp::Play).empty()) rowUpdates.push_back(update);
-      EXPECT_EQ(t.audio.Only(AudioOp::Gain).size(), 8u);  // the effects run on every update
+      if (!t.voices.Only(VoiceOp::Play).empty()) rowUpdates.push_back(update);
+      EXPECT_EQ(t.voices.Only(VoiceOp::Gain).size(), 8u);  // the effects run on every update
     }
     EXPECT_EQ(rowUpdates, std::vector<int>({speed + 1, 2 * speed + 1, 3 * speed + 1}));
   }
@@ -63,8 +60,8 @@ TEST_F(Sequencer, NoteWithoutVolumeDigitOnlyRepitches) {
   t.WriteRow(1, 1, "w012");
   StartAndPlayFirstRow();
   for (int i = 1; i < e.song.speed; ++i) Tick();
-  const std::vector<AudioCall> row = RowCalls(Tick());
-  EXPECT_EQ(row, std::vector<AudioCall>({PitchCall(1, Rate(14)), PitchCall(5, Rate(14) + 0.01f)}));
+  const std::vector<VoiceCall> row = RowCalls(Tick());
+  EXPECT_EQ(row, std::vector<VoiceCall>({RateCall(1, Rate(14)), RateCall(5, Rate(14) + 0.01f)}));
 }
 
 TEST_F(Sequencer, NoteWithoutVolumeDigitStartsNothingOnASilentChannel) {
@@ -76,33 +73,33 @@ TEST_F(Sequencer, NoteWithoutVolumeDigitStartsNothingOnASilentChannel) {
   Start();
   Tick();
   Tick();                                                                           // row 0
-  EXPECT_EQ(RowCalls(Tick()), std::vector<AudioCall>({StopCall(1), StopCall(5)}));  // row 1
-  const std::vector<AudioCall> row2 = Tick();
-  EXPECT_TRUE(t.audio.Only(AudioOp::Play).empty());
+  EXPECT_EQ(RowCalls(Tick()), std::vector<VoiceCall>({StopCall(1), StopCall(5)}));  // row 1
+  const std::vector<VoiceCall> row2 = Tick();
+  EXPECT_TRUE(t.voices.Only(VoiceOp::Play).empty());
   EXPECT_EQ(RowCalls(row2).size(), 2u);  // the two rates only
 }
 
 TEST(SequencerNoteOff, StopsBothVoicesAtAnyOctave) {
   for (char octave : {'0', '2', '3', '9'}) {
     SCOPED_TRACE(octave);
-    TrackerFixture t;
+    FakeTracker t;
     t.SetInstrument(1, {1, 8, 0, 0, 255, 0, 0, 0});
     t.WriteRow(2, 0, "q812");
     t.WriteRow(2, 1, std::string("<00") + octave);
     t.engine->song.speed = 1;
     t.TapKey(KEY_F2);
     t.Update(2);
-    t.audio.Clear();
+    t.voices.Clear();
     t.Update();
-    EXPECT_EQ(PlayerTest::RowCalls(t.audio.calls),
-              std::vector<AudioCall>({StopCall(2), StopCall(6)}));
+    EXPECT_EQ(PlayerTest::RowCalls(t.voices.calls),
+              std::vector<VoiceCall>({StopCall(2), StopCall(6)}));
   }
 }
 
 TEST(SequencerWaveforms, FollowTheRowsInstrument) {
   struct Case {
     int wav;
-    std::vector<AudioCall> plays;
+    std::vector<VoiceCall> plays;
   };
   const Case cases[] = {
       {1, {PlayCall(1, "ramp_b_64.wav"), PlayCall(5, "saw_64.wav")}},
@@ -115,17 +112,17 @@ TEST(SequencerWaveforms, FollowTheRowsInstrument) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.wav);
-    TrackerFixture t;
+    FakeTracker t;
     t.SetInstrument(3, {c.wav, 8, 0, 0, 255, 0, 0, 0});
     t.WriteRow(1, 0, "q832");
     t.engine->song.speed = 1;
     t.TapKey(KEY_F2);
     t.Update();
-    t.audio.Clear();
+    t.voices.Clear();
     t.Update();
-    EXPECT_EQ(t.audio.Only(AudioOp::Play), c.plays);
+    EXPECT_EQ(t.voices.Only(VoiceOp::Play), c.plays);
     // Voice B is always stopped before the start, so it stays silent for WAV 4 to 7.
-    EXPECT_EQ(t.audio.Only(AudioOp::Stop), std::vector<AudioCall>{StopCall(5)});
+    EXPECT_EQ(t.voices.Only(VoiceOp::Stop), std::vector<VoiceCall>{StopCall(5)});
   }
 }
 
@@ -142,7 +139,7 @@ TEST_F(Sequencer, InstrumentWithoutAWaveformChoiceKeepsTheWaveforms) {
   Tick();
   for (int row = 0; row < 4; ++row) {
     Tick();
-    EXPECT_EQ(t.audio.Only(AudioOp::Play), std::vector<AudioCall>{PlayCall(1, "fx2b.wav")}) << row;
+    EXPECT_EQ(t.voices.Only(VoiceOp::Play), std::vector<VoiceCall>{PlayCall(1, "fx2b.wav")}) << row;
   }
   EXPECT_EQ(e.player.voices[1].pwmDetune,
             0.0f);  // instrument 3's PWM; the row of instrument 0 kept it
@@ -157,9 +154,9 @@ TEST_F(Sequencer, TriggerUsesTheRowsOctaveEffectsTheOctaveInEffect) {
   Start();
   Tick();
   Tick();
-  const std::vector<AudioCall> calls = Tick();
-  EXPECT_EQ(RowCalls(calls)[0], PitchCall(1, Rate(24)));  // the trigger: octave 3
-  EXPECT_EQ(Value(calls, AudioOp::Pitch, 1), Rate(12));   // the effects: octave 2 in effect
+  const std::vector<VoiceCall> calls = Tick();
+  EXPECT_EQ(RowCalls(calls)[0], RateCall(1, Rate(24)));  // the trigger: octave 3
+  EXPECT_EQ(Value(calls, VoiceOp::Rate, 1), Rate(12));   // the effects: octave 2 in effect
   EXPECT_EQ(e.player.voices[1].octave, 2);
   EXPECT_EQ(e.player.voices[1].rowOctave, 3);
 }
@@ -176,7 +173,7 @@ TEST(SequencerPatternEnd, NextPositionFollows) {
                         {"in channel 4, row 5", 4, 5, 6}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TrackerFixture t;
+    FakeTracker t;
     Tracker& e = *t.engine;
     e.song.lengthRows = 3 * 32;
     e.song.orderList[1] = 7;
@@ -187,24 +184,24 @@ TEST(SequencerPatternEnd, NextPositionFollows) {
     t.TapKey(KEY_F2);
     t.Update();
     for (int row = 0; row < c.rowsToNextPosition; ++row) {
-      EXPECT_EQ(e.player.songPosition, 0);
+      EXPECT_EQ(e.player.SongPosition(), 0);
       t.Update();
     }
-    EXPECT_EQ(e.player.songPosition, 1);
-    EXPECT_EQ(e.player.rowOffset, 0);
-    t.audio.Clear();
+    EXPECT_EQ(e.player.SongPosition(), 1);
+    EXPECT_EQ(e.player.RowOffset(), 0);
+    t.voices.Clear();
     t.Update();
-    EXPECT_EQ(t.audio.Only(AudioOp::Play), std::vector<AudioCall>{PlayCall(2, "tri_64.wav")});
-    EXPECT_EQ(e.player.rowOffset, 1);
+    EXPECT_EQ(t.voices.Only(VoiceOp::Play), std::vector<VoiceCall>{PlayCall(2, "tri_64.wav")});
+    EXPECT_EQ(e.player.RowOffset(), 1);
   }
 }
 
 // Plays rows at speed 1 and returns the position reached after each pattern.
-std::vector<int> PositionsAfterPatterns(TrackerFixture& t, int patterns) {
+std::vector<int> PositionsAfterPatterns(FakeTracker& t, int patterns) {
   std::vector<int> positions;
   for (int p = 0; p < patterns; ++p) {
     t.Update(32);
-    positions.push_back(t.engine->player.songPosition);
+    positions.push_back(t.engine->player.SongPosition());
   }
   return positions;
 }
@@ -229,9 +226,9 @@ TEST(SequencerPositions, WrapAtTheSongLengthAndAt256) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TrackerFixture t;
+    FakeTracker t;
     t.engine->song.speed = 1;
-    t.engine->player.songPosition = c.start;
+    t.engine->player.MoveTo(c.start, 0);
     t.TapKey(KEY_F2);
     t.engine->song.lengthRows = c.length;
     t.Update();  // tick 1: no row yet
@@ -249,12 +246,12 @@ TEST_F(Sequencer, PositionChangeReachesThePatternAtTheNextRow) {
   e.song.speed = 1;
   Start();
   t.Update(32);  // rows 0 to 30 of pattern 3
-  EXPECT_EQ(e.player.patternBase, 3 * 32);
+  EXPECT_EQ(e.player.PatternBase(), 3 * 32);
   Tick();  // row 31
-  EXPECT_EQ(t.audio.Only(AudioOp::Play), std::vector<AudioCall>{PlayCall(4, "ramp_b_64.wav")});
-  EXPECT_EQ(e.player.patternBase, 250 * 32);
-  const std::vector<AudioCall> calls = Tick();
-  EXPECT_EQ(RowCalls(calls)[0], PitchCall(4, Rate(14)));
+  EXPECT_EQ(t.voices.Only(VoiceOp::Play), std::vector<VoiceCall>{PlayCall(4, "ramp_b_64.wav")});
+  EXPECT_EQ(e.player.PatternBase(), 250 * 32);
+  const std::vector<VoiceCall> calls = Tick();
+  EXPECT_EQ(RowCalls(calls)[0], RateCall(4, Rate(14)));
 }
 
 TEST_F(Sequencer, MuteTakesEffectAtTheNextRowWithAVolumeDigit) {
@@ -265,21 +262,21 @@ TEST_F(Sequencer, MuteTakesEffectAtTheNextRowWithAVolumeDigit) {
   e.song.speed = 1;
   Start();
   Tick();
-  const float first = Value(Tick(), AudioOp::Gain, 1);  // row 0
+  const float first = Value(Tick(), VoiceOp::Gain, 1);  // row 0
   EXPECT_GT(first, 0.99f);
   t.PressKey(KEY_F5);
   t.ReleaseKey(KEY_F5);
   // Row 1 has no volume digit, and the mute is read after the player ran: still audible.
-  const std::vector<AudioCall> row1 = Tick();
+  const std::vector<VoiceCall> row1 = Tick();
   EXPECT_EQ(e.player.channelEnabled[1], 0.0f);
-  EXPECT_GT(Value(row1, AudioOp::Gain, 1), 0.99f);
-  const std::vector<AudioCall> row2 = Tick();
-  EXPECT_EQ(Value(row2, AudioOp::Gain, 1), 0.0f);
-  EXPECT_EQ(Value(row2, AudioOp::Gain, 5), 0.0f);
+  EXPECT_GT(Value(row1, VoiceOp::Gain, 1), 0.99f);
+  const std::vector<VoiceCall> row2 = Tick();
+  EXPECT_EQ(Value(row2, VoiceOp::Gain, 1), 0.0f);
+  EXPECT_EQ(Value(row2, VoiceOp::Gain, 5), 0.0f);
   Tick();
-  const std::vector<AudioCall> row4 = Tick();
-  EXPECT_EQ(t.audio.Only(AudioOp::Play), std::vector<AudioCall>{PlayCall(1, "tri_64.wav")});
-  EXPECT_EQ(Value(row4, AudioOp::Gain, 1), 0.0f);  // started, but at volume 0
+  const std::vector<VoiceCall> row4 = Tick();
+  EXPECT_EQ(t.voices.Only(VoiceOp::Play), std::vector<VoiceCall>{PlayCall(1, "tri_64.wav")});
+  EXPECT_EQ(Value(row4, VoiceOp::Gain, 1), 0.0f);  // started, but at volume 0
 }
 
 TEST_F(Sequencer, StoppingKeepsTheVoiceStatesForTheNextStart) {
@@ -328,13 +325,16 @@ TEST(SequencerBadInput, PlaysOnSafely) {
        [](Tracker& e) {
          for (int k = 0; k < 8; ++k) e.song.instrumentTable[k] = 65535;
        }},
-      {"row offset far past the pattern", [](Tracker& e) { e.player.rowOffset = 2147483647; }},
-      {"negative row offset", [](Tracker& e) { e.player.rowOffset = -2147483600; }},
-      {"position outside the order list", [](Tracker& e) { e.player.songPosition = 2147483647; }},
+      {"row offset far past the pattern",
+       [](Tracker& e) { e.player.MoveTo(e.player.SongPosition(), 2147483647); }},
+      {"negative row offset",
+       [](Tracker& e) { e.player.MoveTo(e.player.SongPosition(), -2147483600); }},
+      {"position outside the order list",
+       [](Tracker& e) { e.player.MoveTo(2147483647, e.player.RowOffset()); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TrackerFixture t;
+    FakeTracker t;
     Tracker& e = *t.engine;
     // Every digit and command in every channel and row of pattern 0 and 1.
     const std::string notes = "yq<+#-.p9a";
@@ -351,29 +351,29 @@ TEST(SequencerBadInput, PlaysOnSafely) {
     t.TapKey(KEY_F2);
     c.setUp(e);
     t.Update(400);
-    for (const AudioCall& call : t.audio.calls) {
+    for (const VoiceCall& call : t.voices.calls) {
       ASSERT_TRUE(std::isfinite(call.value)) << call;
       ASSERT_GE(call.channel, 1) << call;
       ASSERT_LE(call.channel, 8) << call;
     }
-    EXPECT_GE(e.player.songPosition, 0);
-    EXPECT_LT(e.player.songPosition, ORDER_LIST_SIZE);
-    EXPECT_FALSE(t.audio.Only(AudioOp::Gain).empty());
+    EXPECT_GE(e.player.SongPosition(), 0);
+    EXPECT_LT(e.player.SongPosition(), ORDER_LIST_SIZE);
+    EXPECT_FALSE(t.voices.Only(VoiceOp::Gain).empty());
   }
 }
 
 TEST(SequencerBadInput, SpeedZeroProcessesOneRowThenHolds) {
-  TrackerFixture t;
+  FakeTracker t;
   t.engine->song.speed = 1;
   t.TapKey(KEY_F2);
   t.engine->song.speed = 0;
   t.Update(100);
-  EXPECT_EQ(t.engine->player.rowOffset, 1);
-  EXPECT_EQ(t.engine->player.tickCounter, 100);
+  EXPECT_EQ(t.engine->player.RowOffset(), 1);
+  EXPECT_EQ(t.engine->player.TickCounter(), 100);
 }
 
 TEST(SequencerBadInput, RowsPastTheEndOfAColumnReadAsKeyZeroWithoutVolume) {
-  TrackerFixture t;
+  FakeTracker t;
   Tracker& e = *t.engine;
   t.SetInstrument(1, {4, 0, 0, 0, 255, 0, 0, 0});
   t.WriteRow(1, 0, "q812");
@@ -381,15 +381,15 @@ TEST(SequencerBadInput, RowsPastTheEndOfAColumnReadAsKeyZeroWithoutVolume) {
   e.song.speed = 1;
   t.TapKey(KEY_F2);
   t.Update();
-  t.audio.Clear();
+  t.voices.Clear();
   t.Update();
   // The empty text decodes as the key "y" at octave 0: a re-pitch to semitone -24, no start.
-  EXPECT_EQ(PlayerTest::RowCalls(t.audio.calls),
-            std::vector<AudioCall>({PitchCall(1, Rate(-24)), PitchCall(5, Rate(-24)),
-                                    PitchCall(2, Rate(-24)), PitchCall(6, Rate(-24)),
-                                    PitchCall(3, Rate(-24)), PitchCall(7, Rate(-24)),
-                                    PitchCall(4, Rate(-24)), PitchCall(8, Rate(-24))}));
-  EXPECT_EQ(e.player.patternBase, 400 * 32);
+  EXPECT_EQ(PlayerTest::RowCalls(t.voices.calls),
+            std::vector<VoiceCall>({RateCall(1, Rate(-24)), RateCall(5, Rate(-24)),
+                                    RateCall(2, Rate(-24)), RateCall(6, Rate(-24)),
+                                    RateCall(3, Rate(-24)), RateCall(7, Rate(-24)),
+                                    RateCall(4, Rate(-24)), RateCall(8, Rate(-24))}));
+  EXPECT_EQ(e.player.PatternBase(), 400 * 32);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/tracker_fixture.h"
+#include "tests/support/fakes/fake_tracker.h"
 #include "tracker/song/song_cells.h"
 
 namespace {
@@ -60,7 +60,7 @@ TEST(SongModel, WriteCellReplacesOneCharacterAndKeepsTheLength) {
 }
 
 TEST(SongModel, BoundsSafeReaders) {
-  TrackerFixture t;
+  FakeTracker t;
   Tracker& e = *t.engine;
   e.song.instrumentTable[254] = 7;
   e.song.instrumentTable[8] = 3;
@@ -80,10 +80,11 @@ TEST(SongModel, BoundsSafeReaders) {
   EXPECT_GE(e.song.PatternBaseAt(3), COLUMN_CELLS);
 }
 
-TEST(SongModel, StateBeforeTheCreateHook) {
-  TestHost host;
-  const TrackerApplication app(host, AppDevices());
-  const Tracker& e = app.tracker;
+TEST(SongModel, StateBeforeTheStart) {
+  ScriptedInput input;
+  FakeSongDialogs dialogs;
+  RecordingVoices voices;
+  const Tracker e(input, dialogs, voices);
   EXPECT_EQ(e.status.mode, MODE_STANDBY);
   EXPECT_EQ(e.song.speed, 4);
   EXPECT_EQ(e.song.lengthRows, 32);
@@ -93,7 +94,7 @@ TEST(SongModel, StateBeforeTheCreateHook) {
   EXPECT_EQ(e.editor.cursorRow, 0);
   EXPECT_EQ(e.editor.cursorColumn, 0);
   EXPECT_FALSE(e.undo.CanUndo());
-  EXPECT_EQ(e.player.tickCounter, 0);
+  EXPECT_EQ(e.player.TickCounter(), 0);
   EXPECT_TRUE(e.status.text.empty());
   EXPECT_TRUE(e.song.name.empty());
   for (int c = 1; c <= 4; ++c) {
@@ -106,6 +107,7 @@ TEST(SongModel, StateBeforeTheCreateHook) {
   for (int v : e.song.instrumentTable) EXPECT_EQ(v, 0);
   for (int v : e.song.orderList) EXPECT_EQ(v, 0);
   for (const String& d : e.song.descriptions) EXPECT_TRUE(d.empty());
+  EXPECT_TRUE(voices.calls.empty());
 }
 
 }  // namespace

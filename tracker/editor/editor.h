@@ -27,14 +27,8 @@ class Editor {
   String keyboardLayout = u"DE";
   bool nameEntry = false;
   bool descriptionEntry = false;
-  // While a text box is typed in: the mode to return to, the text to restore on Escape and the
-  // instrument whose description is typed.
-  EngineMode modeBeforeEntry = MODE_STANDBY;
-  String textBeforeEntry;
-  int entryInstrument = 0;
   int upHoldFrames = 0;
   int downHoldFrames = 0;
-  String clipNotes, clipVolumes, clipInstruments, clipOctaves;
   String lastPreviewKey;
   // Rows the cursor moves on after a note is written (0: it stays), set with Alt+0 to Alt+9.
   int editStep = 1;
@@ -43,19 +37,20 @@ class Editor {
   bool blockShown = false;
   int anchorRow = 1;
   int anchorColumn = 1;
-  // The left button went down on the pattern and is still held: the pointer drags the block.
-  bool dragging = false;
-  // The cells Ctrl+C or Ctrl+X copied last.
-  BlockClip blockClip;
 
   // One pass of the editor. Escape drops the block only when escapeFree (no export or question
   // on the status line takes it).
   void Update(bool escapeFree = true);
   // The index of the cell under the cursor.
-  int CursorCell() const { return player.patternBase + player.rowOffset + cursorRow - 1; }
+  int CursorCell() const { return player.PatternBase() + player.RowOffset() + cursorRow - 1; }
 
   bool InTextEntry() const { return nameEntry || descriptionEntry; }
 
+  // The block shown, or the cursor's cell when none is.
+  CellBlock SelectedBlock() const;
+
+ private:
+  // The parts of one pass.
   void MoveCursor();
   void VolumeEntry(int character);
   // Empties the cell of channel c at the cursor and moves one row on.
@@ -70,8 +65,6 @@ class Editor {
   void PositionCommands();
   void TrackCommands();
 
-  // The block shown, or the cursor's cell when none is.
-  CellBlock SelectedBlock() const;
   // A click on a pattern cell puts the cursor there; dragging with the button held selects.
   void PointerCommands();
   // Ctrl+C, Ctrl+X, Ctrl+V, Escape, and transposing with Ctrl+(Shift+)Up and Down.
@@ -81,7 +74,17 @@ class Editor {
   // Moves the cursor the edit step on after a note.
   void StepAfterNote();
 
- private:
+  // While a text box is typed in: the mode to return to, the text to restore on Escape and the
+  // instrument whose description is typed.
+  EngineMode modeBeforeEntry = MODE_STANDBY;
+  String textBeforeEntry;
+  int entryInstrument = 0;
+  String clipNotes, clipVolumes, clipInstruments, clipOctaves;
+  // The left button went down on the pattern and is still held: the pointer drags the block.
+  bool dragging = false;
+  // The cells Ctrl+C or Ctrl+X copied last.
+  BlockClip blockClip;
+
   Song& song;
   UndoHistory& undo;
   Player& player;

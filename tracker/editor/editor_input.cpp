@@ -69,7 +69,7 @@ void Editor::Update(bool escapeFree) {
     // Delete empties a block shown (in editing mode) and leaves the cursor where it is.
     if (ClearsCell(ch) && blockShown) {
       if (status.mode == MODE_EDITING) {
-        ClearBlock(song, player.patternBase + player.rowOffset, SelectedBlock());
+        ClearBlock(song, player.PatternBase() + player.RowOffset(), SelectedBlock());
       }
       undo.Record(song);
       continue;
@@ -130,14 +130,10 @@ void Editor::MoveCursor() {
   // Shift, Page Up and Down stretch the block to the first and the last row instead.
   presses(KeyCommand::PREVIOUS_POSITION, KeyCommand::STRETCH_TO_FIRST_ROW);
   presses(KeyCommand::NEXT_POSITION, KeyCommand::STRETCH_TO_LAST_ROW);
-  if (CommandHits(input, KeyCommand::PREVIOUS_POSITION) > 0 && player.songPosition > 0) {
-    player.songPosition -= 1;
-    player.FollowPosition();
+  if (CommandHits(input, KeyCommand::PREVIOUS_POSITION) > 0 && player.SongPosition() > 0) {
+    player.StepPositionBack();
   }
-  if (CommandHits(input, KeyCommand::NEXT_POSITION) > 0) {
-    if (player.songPosition < ORDER_LIST_SIZE - 1) player.songPosition += 1;
-    player.FollowPosition();
-  }
+  if (CommandHits(input, KeyCommand::NEXT_POSITION) > 0) player.StepPositionOn();
   if (CommandHits(input, KeyCommand::STRETCH_TO_FIRST_ROW) > 0) cursorRow = 1;
   if (CommandHits(input, KeyCommand::STRETCH_TO_LAST_ROW) > 0) cursorRow = ROWS_PER_PATTERN;
 

@@ -91,14 +91,14 @@ class Player {
  public:
   Player(const Song& song, Voices& voices) : song(song), sound(voices) {}
 
-  // The playing position: the song position, the first cell of its pattern and the row in it.
-  int songPosition = 0;
-  int patternBase = 0;
-  int rowOffset = 0;
-  int tickCounter = 0;
-  // The ticks the current row lasts: the speed as the row started, so that a change of the
-  // speed while playing applies from the next row; 0 until a row has started.
-  int rowTicks = 0;
+  // The playing position: the song position, the first cell of its pattern and the row in it;
+  // the ticks counted in the row and the ticks it lasts. Only the player's own operations
+  // change them.
+  int SongPosition() const { return songPosition; }
+  int PatternBase() const { return patternBase; }
+  int RowOffset() const { return rowOffset; }
+  int TickCounter() const { return tickCounter; }
+  int RowTicks() const { return rowTicks; }
   // Per channel: 1 audible, 0 muted (its next row with a volume digit sounds at 0).
   std::array<float, 5> channelEnabled{{1.0f, 1.0f, 1.0f, 1.0f, 1.0f}};
   std::array<VoiceState, 5> voices;
@@ -113,6 +113,45 @@ class Player {
   // The pattern base of the current position.
   void FollowPosition() { patternBase = song.PatternBaseAt(songPosition); }
 
+  // The moves of the position the user makes; the player's position changes nowhere else.
+  // Back to the first row of the first position (home, a load).
+  void ToStart() {
+    songPosition = 0;
+    rowOffset = 0;
+  }
+  // Back to the top row of the position (the edit toggle).
+  void ToTopRow() { rowOffset = 0; }
+  // Playing starts afresh from the top row of the position, or of the first one.
+  void StartPlaying(bool fromStart) {
+    tickCounter = 0;
+    if (fromStart) songPosition = 0;
+    rowOffset = 0;
+  }
+  // While not playing the ticks wait at 0, and the row is kept within the song's length.
+  void HoldTicks() { tickCounter = 0; }
+  void KeepRowInRange() {
+    if (rowOffset >= song.lengthRows) rowOffset = 0;
+    if (rowOffset < 0) rowOffset = song.lengthRows - ROWS_PER_PATTERN;
+  }
+  // One position back or on (Page Up and Page Down), within the order list.
+  void StepPositionBack() {
+    if (songPosition > 0) songPosition -= 1;
+    FollowPosition();
+  }
+  void StepPositionOn() {
+    if (songPosition < ORDER_LIST_SIZE - 1) songPosition += 1;
+    FollowPosition();
+  }
+  // The row due after the row's ticks comes with the next tick instead.
+  void PlayRowOnNextTick() { tickCounter = rowTicks > 0 ? rowTicks : song.speed; }
+  // Puts the position at a song position and row, whatever they are (a tool's or a test's
+  // starting point; a loaded song may hold any position).
+  void MoveTo(int position, int row) {
+    songPosition = position;
+    rowOffset = row;
+    FollowPosition();
+  }
+
   // The one operation that starts, re-pitches or silences a tracker channel's two voices.
   void TriggerNote(Waveform primary, int semitone, int channel, int loop, Waveform secondary,
                    float detune, int volumeDigit, float arpOffset, int octave);
@@ -126,4 +165,11 @@ class Player {
  private:
   const Song& song;
   Voices& sound;
+  int songPosition = 0;
+  int patternBase = 0;
+  int rowOffset = 0;
+  int tickCounter = 0;
+  // The ticks the current row lasts: the speed as the row started, so that a change of the
+  // speed while playing applies from the next row; 0 until a row has started.
+  int rowTicks = 0;
 };

@@ -88,8 +88,11 @@ Screen::Screen() {
   line.reserve(256);
 }
 
-void Screen::UpdateLevels(const Song& song, const Player& player, const TrackerStatus& status) {
-  const int top = player.patternBase + player.rowOffset;
+void Screen::UpdateLevels(const TrackerView& tracker) {
+  const Song& song = tracker.song;
+  const Player& player = tracker.player;
+  const TrackerStatus& status = tracker.status;
+  const int top = player.PatternBase() + player.RowOffset();
   for (int c = 1; c <= 4; ++c) {
     if (status.mode == MODE_PLAYING && player.channelEnabled[c] != 0.0f &&
         CellAt(song.notes[c], top) != u".") {
@@ -100,8 +103,11 @@ void Screen::UpdateLevels(const Song& song, const Player& player, const TrackerS
   }
 }
 
-void Screen::Draw(DrawingContext& draw, const Song& song, const Player& player,
-                  const Editor& editor, const TrackerStatus& status) {
+void Screen::Draw(DrawingContext& draw, const TrackerView& tracker) {
+  const Song& song = tracker.song;
+  const Player& player = tracker.player;
+  const Editor& editor = tracker.editor;
+  const TrackerStatus& status = tracker.status;
   // Background, top bar, pattern area, separator and the current position's highlight.
   Color(draw, kBackground);
   draw.FillRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
@@ -214,7 +220,7 @@ void Screen::Draw(DrawingContext& draw, const Song& song, const Player& player,
   // The 32 pattern rows and, beside them, the position list with the current position on top.
   for (int row = 0; row < ROWS_PER_PATTERN; ++row) {
     const float y = layout::PATTERN_TOP + layout::ROW_HEIGHT * row;
-    const int r = player.patternBase + player.rowOffset + row;
+    const int r = player.PatternBase() + player.RowOffset() + row;
     Color(draw, (r % 32) % 4 == 0 ? kBeatText : kText);
     line.clear();
     AppendHex(line, r % 32);
@@ -229,7 +235,7 @@ void Screen::Draw(DrawingContext& draw, const Song& song, const Player& player,
 
     // Positions past the end of the order list are left blank.
     Color(draw, kText);
-    const int position = player.songPosition + row;
+    const int position = player.SongPosition() + row;
     if (position >= 0 && position < ORDER_LIST_SIZE) {
       line.clear();
       line += u' ';

@@ -5,14 +5,22 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 
 #include "graphics/drawing.h"
 #include "graphics/font.h"
 #include "graphics/image.h"
 #include "tracker/editor/editor.h"
+#include "tracker/editor/tracker_view.h"
 #include "tracker/input/modes.h"
 #include "tracker/player/player.h"
 #include "tracker/song/song.h"
+
+// What the screen draws with, loaded by the program before the first frame.
+struct ScreenResources {
+  std::shared_ptr<Font> font;
+  std::shared_ptr<Picture> buttonImage;
+};
 
 class Screen {
  public:
@@ -24,11 +32,15 @@ class Screen {
   Screen();
   // Raises the bars of the channels whose note plays on the top row shown, then lowers every
   // bar by 2 pixels down to its resting height of 2; once per update.
-  void UpdateLevels(const Song& song, const Player& player, const TrackerStatus& status);
+  void UpdateLevels(const TrackerView& tracker);
   // Draws the whole screen with the drawing context. The texts are built in one buffer kept
   // between frames, so steady drawing asks for no memory.
-  void Draw(DrawingContext& draw, const Song& song, const Player& player, const Editor& editor,
-            const TrackerStatus& status);
+  void Draw(DrawingContext& draw, const TrackerView& tracker);
+  // Takes the font and the button picture.
+  void Take(ScreenResources resources) {
+    font = std::move(resources.font);
+    buttonImage = std::move(resources.buttonImage);
+  }
 
  private:
   String line;

@@ -7,12 +7,14 @@
 #include "audio/sound.h"
 #include "tracker/player/voices.h"
 
+// The samples of the seven waveforms, by Waveform; a missing one plays nothing.
+using WaveformSamples = std::array<std::shared_ptr<Sound>, WAVEFORM_COUNT>;
+
 class DeviceVoices : public Voices {
  public:
   // The device the samples were made on and play on; none plays nothing.
   SoundDevice* device = nullptr;
-  // The samples of the seven waveforms, by Waveform; a missing one plays nothing.
-  std::array<std::shared_ptr<Sound>, WAVEFORM_COUNT> samples;
+  WaveformSamples samples;
 
   const Sound* Sample(Waveform waveform) const {
     return samples[static_cast<size_t>(waveform)].get();

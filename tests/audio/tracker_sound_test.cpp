@@ -1,9 +1,11 @@
-// Plays a short pattern through the real sound device on an OpenAL Soft loopback device,
-// rendering exactly one update's worth of frames (44100 / 51, the fraction carried) after each
-// update, and listens to the result.
+// Plays a short pattern of the whole tracker through the real sound device on an OpenAL Soft
+// loopback device, rendering exactly one update's worth of frames (44100 / 51, the fraction
+// carried) after each update, and listens to the result.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -14,13 +16,21 @@
 #include "tests/support/loopback_audio.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_host.h"
-#include "tests/tracker/player_test_util.h"
 
 namespace {
 
 constexpr int SAMPLE_RATE = 44100;
 constexpr int UPDATE_RATE = 51;
 constexpr int CYCLE = 64;  // frames of the looped waveform: 689.0625 Hz at rate 1.0
+
+// The rate of a semitone relative to "C-2", worked out apart from the program: the float with
+// bit pattern 0x3F879C7D widened to double, raised to the power, rounded to float.
+float Rate(double semitone) {
+  const uint32_t bits = 0x3F879C7Du;
+  float base;
+  std::memcpy(&base, &bits, sizeof base);
+  return static_cast<float>(std::pow(static_cast<double>(base), semitone));
+}
 
 // A 16-bit mono WAV file holding one cycle of a sine.
 std::vector<unsigned char> SineCycleWav() {
@@ -69,7 +79,7 @@ TEST(RealSound, PatternPitchAndRowSpacingOnALoopbackDevice) {
     Tracker& engine = app.tracker;
     DrawingContext noGraphics;  // no device: no pictures, no drawing
     app.OnCreate(noGraphics);
-    ASSERT_NE(engine.sound.samples[size_t(Waveform::TRIANGLE)], nullptr);
+    ASSERT_NE(app.voices.samples[size_t(Waveform::TRIANGLE)], nullptr);
     // Instrument 1: the triangle slot, one voice; ENV 1 with volume digit 3 decays to silence
     // on the fourth tick, so every row starts well above the end of the previous note.
     const int params[8] = {4, 0, 0, 0, 1, 0, 0, 0};
@@ -84,7 +94,7 @@ TEST(RealSound, PatternPitchAndRowSpacingOnALoopbackDevice) {
 
     int carry = 0;
     const auto update = [&] {
-      engine.OnUpdate();
+      app.OnUpdate();
       input.EndUpdate();
       carry += SAMPLE_RATE;
       const int frames = carry / UPDATE_RATE;

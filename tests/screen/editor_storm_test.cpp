@@ -4,14 +4,17 @@
 // consistent; the sanitizer builds also catch any read outside the tracker's arrays.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <set>
 
 #include "graphics/drawing.h"
-#include "tests/editor/editor_test_util.h"
+#include "runtime/key_codes.h"
 #include "tests/support/scripted_requester.h"
+#include "tests/support/tracker_fixture.h"
 
 namespace {
 
@@ -135,10 +138,10 @@ void CheckConsistent(TrackerFixture& t, const std::array<std::array<size_t, 4>, 
   // A note or volume written on row 32 leaves the cursor on 33 until the next pass wraps it.
   ASSERT_GE(e.editor.cursorRow, 1) << event;
   ASSERT_LE(e.editor.cursorRow, 33) << event;
-  ASSERT_GE(e.player.songPosition, 0) << event;
-  ASSERT_LE(e.player.songPosition, 255) << event;
-  ASSERT_GE(e.player.rowOffset, 0) << event;
-  ASSERT_LT(e.player.rowOffset, 32) << event;
+  ASSERT_GE(e.player.SongPosition(), 0) << event;
+  ASSERT_LE(e.player.SongPosition(), 255) << event;
+  ASSERT_GE(e.player.RowOffset(), 0) << event;
+  ASSERT_LT(e.player.RowOffset(), 32) << event;
   ASSERT_TRUE(e.status.mode == MODE_EDITING || e.status.mode == MODE_PLAYING ||
               e.status.mode == MODE_STANDBY)
       << event;
@@ -161,7 +164,7 @@ std::array<std::array<size_t, 4>, 5> Lengths(const Tracker& e) {
 TEST(EditorStorm, RandomInputKeepsAFreshSongConsistent) {
   for (unsigned seed : {1u, 2u, 3u}) {
     TrackerFixture t;
-    ScriptedRequester requester(t.app->dialogs);  // every dialog is cancelled: nothing is written
+    ScriptedRequester requester(t.app->Dialogs());  // every dialog is cancelled: nothing is written
     const auto lengths = Lengths(*t.engine);
     Storm storm(t, seed);
     storm.Run(4000, [&](int event) { CheckConsistent(t, lengths, event); });
@@ -172,7 +175,7 @@ TEST(EditorStorm, RandomInputKeepsAFreshSongConsistent) {
 TEST(EditorStorm, RandomInputKeepsASongWithOutOfRangeValuesConsistent) {
   for (unsigned seed : {11u, 12u, 13u}) {
     TrackerFixture t;
-    ScriptedRequester requester(t.app->dialogs);
+    ScriptedRequester requester(t.app->Dialogs());
     Tracker& e = *t.engine;
     std::mt19937 rng(seed);
     // What a damaged or foreign file can leave: order entries past the last pattern, no

@@ -76,6 +76,8 @@ class AppDelegate : public HostDelegate {
   DrawingContext drawing;
 
  private:
+  // The default font could not be loaded and standard error was told so.
+  bool toldMissingDefaultFont = false;
   // The display modes of the primary monitor in first-seen order, and the desktop mode.
   struct KnownDisplayMode {
     int width = 0;

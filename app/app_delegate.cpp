@@ -54,7 +54,8 @@ void AppDelegate::StartProgram() {
   drawing.SetCanvasSize(SCREEN_WIDTH, SCREEN_HEIGHT);
   // Selecting no font selects the default font, which comes from the data folder.
   GlRenderer* device = graphics.get();
-  drawing.SetDefaultFontLoader([this, device] { return LoadDefaultFont(host, device); });
+  drawing.SetDefaultFontLoader(
+      [this, device] { return LoadDefaultFont(host, device, toldMissingDefaultFont); });
   drawing.SetDrawFont(nullptr);
   BuildDisplayModes();
   app.OnCreate(drawing);

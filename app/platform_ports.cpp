@@ -3,6 +3,8 @@
 #include <GLFW/glfw3.h>
 #include <sys/stat.h>
 
+#include <cstdio>
+
 #include "platform/dialogs/requester.h"
 #include "platform/host.h"
 #include "platform/input/input_device.h"
@@ -167,4 +169,8 @@ bool PlatformSongDialogs::HasDialogs() {
 
 std::string PlatformSongDialogs::FileSystemPath(const String& path) {
   return host.FileSystemPath(path);
+}
+
+void PlatformSongDialogs::Explain(const std::string& text) {
+  std::fprintf(stderr, "vexa-tracker: %s\n", text.c_str());
 }

@@ -64,6 +64,8 @@ class PlatformSongDialogs : public SongDialogs {
   Requester::Answer Ask(const String& title, const String& message);
   bool HasDialogs() override;
   std::string FileSystemPath(const String& path) override;
+  // A line on standard error, "vexa-tracker: " and the text.
+  void Explain(const std::string& text) override;
 
  private:
   // A dialog covered the window: show it whole again.

@@ -20,10 +20,9 @@ std::shared_ptr<Font> LoadCellFont(Host& host, GlRenderer* device, const String&
   return MakeCellFont(LoadImageResource(host, device, path, DEFAULT_IMAGE_FLAGS), crop);
 }
 
-std::shared_ptr<Font> LoadDefaultFont(Host& host, GlRenderer* device) {
+std::shared_ptr<Font> LoadDefaultFont(Host& host, GlRenderer* device, bool& told) {
   std::shared_ptr<Font> font = LoadCellFont(host, device, u"default_font.png", true);
   // Text drawn without a font of its own is left out; say why once.
-  static bool told = false;
   if (!font && device && !told) {
     told = true;
     const std::string path = host.FileSystemPath(ResolveDataPath(u"default_font.png"));

@@ -23,7 +23,8 @@ std::shared_ptr<Picture> LoadImageResource(Host& host, GlRenderer* device, const
 // flags; none when the picture cannot be loaded or holds no such font.
 std::shared_ptr<Font> LoadCellFont(Host& host, GlRenderer* device, const String& path, bool crop);
 // The default font: "default_font.png", its cells cropped. The program gives this to its
-// drawing context as the loader of the default font (DrawingContext::SetDefaultFontLoader).
-std::shared_ptr<Font> LoadDefaultFont(Host& host, GlRenderer* device);
+// drawing context as the loader of the default font (DrawingContext::SetDefaultFontLoader). A
+// font that cannot be loaded is said on standard error once: told is set then.
+std::shared_ptr<Font> LoadDefaultFont(Host& host, GlRenderer* device, bool& told);
 // None when there is no sound device or the file cannot be opened or decoded.
 std::shared_ptr<Sound> LoadSoundResource(Host& host, SoundDevice* audio, const String& path);

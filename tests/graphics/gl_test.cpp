@@ -56,7 +56,8 @@ void GlTest::SetUp() {
   drawing.SetDevice(device.get());
   drawing.SetCanvasSize(host.WindowWidth(), host.WindowHeight());
   GlRenderer* window = device.get();
-  drawing.SetDefaultFontLoader([&host, window] { return LoadDefaultFont(host, window); });
+  drawing.SetDefaultFontLoader(
+      [&host, this, window] { return LoadDefaultFont(host, window, toldMissingFont); });
 }
 
 void GlTest::TearDown() {

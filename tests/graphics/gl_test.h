@@ -52,6 +52,7 @@ class GlTest : public ::testing::Test {
   DrawingContext drawing;
   // The test program's host, which loads the pictures.
   TestHost& host = GraphicsTestHost();
+  bool toldMissingFont = false;
 };
 
 // A folder of its own under the system's temporary folder, removed with the object.

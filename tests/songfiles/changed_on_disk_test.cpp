@@ -67,12 +67,14 @@ class FakeDialogs : public SongDialogs {
     if (path.compare(0, kSongsFolder.size(), kSongsFolder) != 0) return std::string();
     return songs + "/" + EncodeUtf8CodePoints(path.substr(kSongsFolder.size()));
   }
+  void Explain(const std::string& text) override { explained.push_back(text); }
 
   std::string songs;
   bool hasDialogs = true;
-  String chosen;              // the chooser's next answer
-  std::deque<bool> answers;   // the confirmation boxes' next answers
-  std::vector<String> asked;  // the titles of the boxes shown
+  String chosen;                       // the chooser's next answer
+  std::deque<bool> answers;            // the confirmation boxes' next answers
+  std::vector<String> asked;           // the titles of the boxes shown
+  std::vector<std::string> explained;  // the explanations for the terminal
 };
 
 // One running tracker: its song (told apart by its speed) and its store.
@@ -209,6 +211,10 @@ TEST_F(ChangedOnDisk, WithoutDialogsTheStatusLineAsks) {
 
   EXPECT_EQ(a.store.Save(u"tune"), u"Changed! Save?");
   EXPECT_TRUE(a.store.AwaitingConfirmation());
+  // The terminal is told once that dialogs are missing, and why the status line asks again.
+  ASSERT_EQ(a.dialogs.explained.size(), 2u);
+  EXPECT_NE(a.dialogs.explained[0].find("no dialog program found"), std::string::npos);
+  EXPECT_NE(a.dialogs.explained[1].find(File() + " was changed on disk"), std::string::npos);
   EXPECT_EQ(a.store.CancelSave(), u"Not Replaced...");
   EXPECT_EQ(ReadFile(File()), TextOf(b.song));
   EXPECT_EQ(a.store.Save(u"tune"), u"Changed! Save?");

@@ -24,4 +24,8 @@ class SongDialogs {
   // The file system path of a runtime path, as the bytes to hand to the system; empty when it
   // has none.
   virtual std::string FileSystemPath(const String& path) = 0;
+  // What the status line says in a few words, explained in full for the user's terminal (the
+  // program writes it on standard error). The tracker reports only through the status line and
+  // this; it never prints.
+  virtual void Explain(const std::string& /*text*/) {}
 };

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <string>
 
 #include "runtime/file_replacement.h"
@@ -33,18 +32,15 @@ String FileNameOf(const String& path) {
   return slash == String::npos ? path : path.substr(slash + 1);
 }
 
-// Told once per run: without zenity or kdialog the desktop's dialogs are missing.
-void ReportMissingDialogs() {
-  static bool told = false;
-  if (told) return;
-  told = true;
-  std::fprintf(stderr,
-               "vexa-tracker: no dialog program found (install the package zenity, or kdialog, "
-               "for the file chooser); F11 asks on the status line and F12 loads the song named "
-               "in the name box\n");
-}
-
 }  // namespace
+
+void SongStore::ExplainMissingDialogs() {
+  if (toldMissingDialogs) return;
+  toldMissingDialogs = true;
+  dialogs.Explain(
+      "no dialog program found (install the package zenity, or kdialog, for the file chooser); "
+      "F11 asks on the status line and F12 loads the song named in the name box");
+}
 
 bool SongStore::FileIdentity::operator==(const FileIdentity& other) const {
   return device == other.device && inode == other.inode && size == other.size &&
@@ -93,16 +89,15 @@ String SongStore::Save(const String& name, bool confirm) {
     // The status line asks; F11 again answers yes. A file that changed on disk while the
     // ordinary question waited is asked about once more.
     if (!confirmed || (changed && !changeConfirmed)) {
-      ReportMissingDialogs();
+      ExplainMissingDialogs();
       awaiting = true;
       awaitingName = name;
       awaitingOverChange = changed;
       if (!changed) return u"F11=Save Esc=No";
-      std::fprintf(stderr,
-                   "vexa-tracker: %s was changed on disk since this tracker loaded or saved it "
-                   "(by another program or another running tracker); F11 again replaces it, "
-                   "Escape keeps it\n",
-                   path.c_str());
+      dialogs.Explain(path +
+                      " was changed on disk since this tracker loaded or saved it (by another "
+                      "program or another running tracker); F11 again replaces it, Escape keeps "
+                      "it");
       return u"Changed! Save?";
     }
   } else if (changed) {
@@ -162,7 +157,7 @@ String SongStore::Load() {
   awaiting = false;
   if (!dialogs.HasDialogs()) {
     // Without a chooser the name box names the song to load from the songs folder.
-    ReportMissingDialogs();
+    ExplainMissingDialogs();
     if (song.name.empty()) return u"Install zenity";
     if (!IsSongFileName(song.name)) return u"Invalid Name!";
     sourcePath.clear();

@@ -49,6 +49,9 @@ class SongStore {
   String CancelSave();
 
  private:
+  // Without zenity or kdialog the desktop's dialogs are missing: explained once per run.
+  void ExplainMissingDialogs();
+  bool toldMissingDialogs = false;
   // Where a save of the name goes: the file the song came from when the name is still that
   // file's name, else the name in the songs folder; empty when the name is not a file name.
   std::string SavePath(const String& name);

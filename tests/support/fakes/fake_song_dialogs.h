@@ -34,8 +34,11 @@ class FakeSongDialogs : public SongDialogs {
   bool HasDialogs() override { return canShow; }
   // "taliscor://data/x" is dataFolder + "/x"; empty for other paths or without a data folder.
   std::string FileSystemPath(const String& path) override;
+  void Explain(const std::string& text) override { explained.push_back(text); }
 
   std::vector<Call> calls;
+  // What the tracker explained for the terminal, in order.
+  std::vector<std::string> explained;
   // False: a desktop without any dialog program (the questions go to the status line).
   bool canShow = true;
   // The folder runtime data paths are in; empty: none.

@@ -60,8 +60,11 @@ TEST(ExportAtExit, TheRendererStopsAndTheTemporarySongGoes) {
       std::string error;
       if (!exporter->Start(u"QNT1", folder.Path() + "/song.wav", &error)) _exit(90);
       const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-      while (!fs::exists(folder.Path() + "/rendering") && std::chrono::steady_clock::now() < until)
+      // The shell makes the file before it writes its number: wait for the whole line.
+      while (ReadText(folder.Path() + "/rendering").find('\n') == std::string::npos &&
+             std::chrono::steady_clock::now() < until) {
         poll(nullptr, 0, 5);
+      }
       if (fs::is_empty(temporary)) _exit(91);  // no temporary song to remove
       // The program's ways out end with exit: QuitProgram, and the host on a termination signal.
       std::exit(c.status);

@@ -36,6 +36,14 @@ constexpr int SPEED = 6;  // ticks per row
 constexpr double ROW_SECONDS = SPEED * TICK_SECONDS;
 // Onsets and level changes land on the update loop's ticks and on the mixer's periods.
 constexpr double TIMING_TOLERANCE = 2 * TICK_SECONDS;
+// The arpeggio's steps are four ticks apart. Under the sanitizers the program runs several times
+// slower and one update can come late and the next one early, so a step may land further off;
+// the normal build holds the steps to the same tolerance as the onsets.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double STEP_TOLERANCE = 4 * TICK_SECONDS;
+#else
+constexpr double STEP_TOLERANCE = TIMING_TOLERANCE;
+#endif
 
 // One cell as the user types it: the note key (German layout) into the channel's note column on
 // the row, and a volume digit afterwards when it is not the "8" the editor writes with a note.
@@ -530,10 +538,10 @@ TEST_F(ComposeJourney, ComposePlayMuteSaveQuitRestartLoadAndPlayTheSameSong) {
   }
   const double arpeggioStart = played.onsets[5];
   ASSERT_FALSE(played.arpeggioChanges.empty());
-  EXPECT_NEAR(played.arpeggioChanges[0] - arpeggioStart, 4 * TICK_SECONDS, TIMING_TOLERANCE);
+  EXPECT_NEAR(played.arpeggioChanges[0] - arpeggioStart, 4 * TICK_SECONDS, STEP_TOLERANCE);
   for (size_t k = 1; k < played.arpeggioChanges.size(); ++k) {
     EXPECT_NEAR(played.arpeggioChanges[k] - played.arpeggioChanges[k - 1], 4 * TICK_SECONDS,
-                TIMING_TOLERANCE)
+                STEP_TOLERANCE)
         << "step change " << k;
   }
 

@@ -81,6 +81,13 @@ void Tracker::Update() {
     if (changes.Notice(song)) armed = Pending::NONE;
   }
   CloseCommand();
+  // A note started ahead belongs to this update only.
+  player.ForgetAheadStarts();
+}
+
+bool Tracker::NoteKeyNow(int character) {
+  if (status.mode == MODE_PLAYING) return false;
+  return editor.SoundNoteAhead(character);
 }
 
 void Tracker::TakeSettings(const String& keyboardLayout, int editOctave, int editStep) {

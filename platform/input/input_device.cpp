@@ -164,6 +164,16 @@ int InputState::GetChar() {
   return charQueue[charGet++];
 }
 
+bool InputState::LoneCharacter() const {
+  if (charPut != 1 || WheelSteps() != 0) return false;
+  if (keyHitQueueCount == 0) return true;  // letters come without a key code
+  // A digit comes with the press of its key, on the main block or the keypad.
+  const int ch = charQueue[0];
+  const int key = keyHitQueue[0];
+  return keyHitQueueCount == 1 && ch >= '0' && ch <= '9' &&
+         (key == KEY_DIGIT_0 + (ch - '0') || key == KEY_PAD_0 + (ch - '0'));
+}
+
 bool InputState::Active() const {
   if (keyHitQueueCount > 0 || charPut > 0 || WheelSteps() != 0) return true;
   for (bool held : keyDown) {

@@ -34,8 +34,9 @@
 //   latency_probe --out DIR [--notes N] [--seed S] [--period-size FRAMES] [--binary PATH]
 //
 // --period-size sets the mixer's update size for this run, as a user does: "audio-period" in
-// the program's settings file; without it the settings' default (256 frames) is used. DIR receives capture.wav and notes.tsv (one line a note). Exit status 0 when every
-// note was found, 1 when one was not, 2 when the run could not be made.
+// the program's settings file; without it the settings' default (256 frames) is used. DIR receives
+// capture.wav and notes.tsv (one line a note). Exit status 0 when every note was found, 1 when one
+// was not, 2 when the run could not be made.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>

@@ -86,6 +86,9 @@ void Tracker::Update() {
 }
 
 bool Tracker::NoteKeyNow(int character) {
+  // While the song plays the update alone reads the keys. A key sounded over the playing song
+  // starts here too once playback takes keys: its start is counted per channel and key the same
+  // way (Player::TakeAheadStart), so that the update does not start it again.
   if (status.mode == MODE_PLAYING) return false;
   return editor.SoundNoteAhead(character);
 }

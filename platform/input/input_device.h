@@ -52,7 +52,8 @@ class InputState {
   int ControlShiftKeyHit(int key) const;
   int GetChar();
   // Whether the character typed last is all the input since the last update: no other character,
-  // no key press but that of the digit key that typed it, no click and no wheel turn.
+  // no key press but that of the key that typed it (a letter, digit or punctuation key), no click
+  // and no wheel turn.
   bool LoneCharacter() const;
   // Whether anything was pressed or typed since the last update, or a key or button is held.
   bool Active() const;

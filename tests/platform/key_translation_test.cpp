@@ -62,7 +62,7 @@ TEST(KeyTranslation, GlfwKeysToKeyCodes) {
       {GLFW_KEY_WORLD_1, 0},
       {GLFW_KEY_WORLD_2, 0},
       {GLFW_KEY_CAPS_LOCK, 0},
-      {GLFW_KEY_SCROLL_LOCK, 0},
+      {GLFW_KEY_SCROLL_LOCK, KEY_SCROLL_LOCK},
       {GLFW_KEY_NUM_LOCK, 0},
       {GLFW_KEY_PRINT_SCREEN, 0},
       {GLFW_KEY_PAUSE, 0},

@@ -78,7 +78,7 @@ void Editor::PointerCommands() {
 void Editor::BlockCommands(bool escapeFree) {
   if (escapeFree && CommandHits(input, KeyCommand::DROP_BLOCK) > 0) blockShown = false;
 
-  const int base = player.PatternBase() + player.RowOffset();
+  const int base = ShownBase() + ShownTopRow();
   const bool copy = CommandHits(input, KeyCommand::COPY_BLOCK) > 0;
   const bool cut = CommandHits(input, KeyCommand::CUT_BLOCK) > 0;
   if (copy || cut) {

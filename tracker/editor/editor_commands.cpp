@@ -5,8 +5,8 @@
 #include "tracker/input/key_table.h"
 
 void Editor::PositionCommands() {
-  if (player.SongPosition() < 0 || player.SongPosition() >= ORDER_LIST_SIZE) return;
-  const size_t at = static_cast<size_t>(player.SongPosition());
+  if (ShownPosition() < 0 || ShownPosition() >= ORDER_LIST_SIZE) return;
+  const size_t at = static_cast<size_t>(ShownPosition());
   if (CommandHits(input, KeyCommand::INSERT_POSITION)) {
     // The entries from the current position move one place on; the last one is lost.
     for (size_t k = ORDER_LIST_SIZE - 1; k > at; --k) song.orderList[k] = song.orderList[k - 1];
@@ -23,7 +23,7 @@ void Editor::PositionCommands() {
 void Editor::TrackCommands() {
   const int c = (cursorColumn + 1) / 2;
   if (c < 1 || c > 4) return;
-  const int base = player.PatternBase() + player.RowOffset();
+  const int base = ShownBase() + ShownTopRow();
   if (CommandHits(input, KeyCommand::COPY_TRACK) || Clicked(input, layout::COPY_TRACK[0]) ||
       Clicked(input, layout::COPY_TRACK[1])) {
     clipNotes.clear();

@@ -54,7 +54,8 @@ void Editor::PointerCommands() {
     if (!dragging) return;
     const int column = cursorColumn;
     CellAtPoint(x, y, &cursorRow, &cursorColumn);
-    if (cursorColumn != column) player.StopAllChannels();
+    // A move to another column silences the voices, not the song being recorded.
+    if (cursorColumn != column && !Plays(status.mode)) player.StopAllChannels();
     anchorRow = cursorRow;
     anchorColumn = cursorColumn;
     blockShown = false;

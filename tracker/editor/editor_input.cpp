@@ -102,6 +102,8 @@ void Editor::Update(bool escapeFree) {
 }
 
 void Editor::Jam() {
+  // A song played while a name or description is typed leaves the box as it is.
+  if (InTextEntry()) return;
   const int c = (cursorColumn + 1) / 2;
   for (int ch = input.NextChar(); ch != 0; ch = input.NextChar()) {
     if (cursorColumn % 2 != 1 || c < 1 || c > 4) continue;

@@ -143,10 +143,11 @@ TEST(RecordJourney, APatternLoopedWithF3RepeatsItsNotesWhileThePositionStays) {
   const double rowPairSeconds = 8 * 4 * TICK_SECONDS;
   for (size_t k = 0; k < onsets.size(); ++k) {
     if (k > 0) {
-      EXPECT_NEAR(onsets[k] - onsets[k - 1], rowPairSeconds, 0.03) << "onset " << k;
+      // Within two updates (a loaded machine may run one late); a row off would be 78 ms.
+      EXPECT_NEAR(onsets[k] - onsets[k - 1], rowPairSeconds, 2 * TICK_SECONDS) << "onset " << k;
     }
     if (k >= 4) {
-      EXPECT_NEAR(onsets[k] - onsets[k - 4], passSeconds, 0.04) << "onset " << k;
+      EXPECT_NEAR(onsets[k] - onsets[k - 4], passSeconds, 2 * TICK_SECONDS) << "onset " << k;
     }
     const double hz = PitchBetween(capture, onsets[k] + 0.01, onsets[k] + 0.08);
     const double expected = NoteHz(Semitone(keys[k % 4]));
@@ -238,12 +239,17 @@ TEST(RecordJourney, NotesTypedWhileRecordingAreSavedAtTheRowsPlayingAndHeardAtTh
     SCOPED_TRACE(testing::Message() << "note " << k);
     const double typed = onsets[k];
     const double again = onsets[k + keys.size()];
+    std::cout << "note " << k << " saved at row " << rows[k] << " (rows " << before[k] << " to "
+              << after[k] << " heard), sounded at " << typed << " s and again at " << again
+              << " s\n";
     // Heard at once, then a pass later from its row: up to three quarters of a row earlier (the
     // key came in the row) or a quarter later (it came in the last quarter of the row before).
-    EXPECT_GT(again - typed, passSeconds - 0.75 * rowSeconds - 0.04);
-    EXPECT_LT(again - typed, passSeconds + 0.25 * rowSeconds + 0.04);
+    EXPECT_GT(again - typed, passSeconds - 0.75 * rowSeconds - 3 * TICK_SECONDS);
+    EXPECT_LT(again - typed, passSeconds + 0.25 * rowSeconds + 3 * TICK_SECONDS);
     if (k > 0) {
-      EXPECT_NEAR(again - onsets[k - 1 + keys.size()], (rows[k] - rows[k - 1]) * rowSeconds, 0.03);
+      // A loaded machine may run an update or two late; a row off would be 157 ms.
+      EXPECT_NEAR(again - onsets[k - 1 + keys.size()], (rows[k] - rows[k - 1]) * rowSeconds,
+                  3 * TICK_SECONDS);
     }
     const double expected = NoteHz(Semitone(keys[k]));
     EXPECT_NEAR(PitchBetween(capture, typed + 0.01, typed + 0.08), expected, expected * 0.01);

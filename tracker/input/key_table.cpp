@@ -253,7 +253,7 @@ const char* KeyPlaceName(KeyPlace place) {
     case KeyPlace::ANY_MODE:
       return "any mode";
     case KeyPlace::NOT_PLAYING:
-      return "editing or standby";
+      return "editing, recording or standby";
     case KeyPlace::PATTERN:
       return "pattern";
     case KeyPlace::NOTE_COLUMN:

@@ -356,6 +356,29 @@ TEST(Follow, CtrlFTogglesAndTurningItBackOnTakesTheCursorToThePlayingRow) {
   EXPECT_EQ(s.e.editor.ShownTopRow(), s.e.player.RowOffset());
 }
 
+TEST(Record, TypingANameStopsTheRecordingWhereTheUserWorksAndEditingComesBack) {
+  TwoPositions s;
+  s.t.TapKey(KEY_SPACE);
+  s.t.TapKey(KEY_F3);  // loop position 0, recording
+  s.t.TapKey(KEY_SCROLL_LOCK);
+  s.t.TapKey(KEY_PAGEDOWN);  // the view shows position 1; the loop plays on at 0
+  s.PlayRows(3);
+  ASSERT_EQ(s.e.status.mode, MODE_RECORDING);
+  ASSERT_EQ(s.e.player.SongPosition(), 0);
+  ASSERT_EQ(s.e.editor.ShownPosition(), 1);
+  s.t.ClickAndUpdate(100, 450);  // the name box
+  EXPECT_EQ(s.e.status.mode, MODE_STANDBY);
+  EXPECT_EQ(s.e.player.SongPosition(), 1);
+  EXPECT_EQ(s.e.editor.ShownPosition(), 1);
+  EXPECT_FALSE(s.e.player.Looping());
+  s.t.TypeChar('a');
+  s.t.Update();
+  s.t.TapKey(KEY_ENTER);
+  EXPECT_EQ(s.e.song.name, u"a");
+  EXPECT_EQ(s.e.status.mode, MODE_EDITING);
+  EXPECT_EQ(s.e.status.text, u"Editing...");
+}
+
 TEST(Record, RecordingAllocatesNothingTickByTick) {
   Recording r;
   r.t.TypeChar('q');

@@ -92,8 +92,13 @@ void Editor::Update(bool escapeFree) {
     NoteEntry(ch);
     undo.Record(song);
   }
-  // Typing a name or a description never writes notes and never sounds.
+  // Typing a name or a description never writes notes and never sounds. A recording it stops
+  // ends as Space would end it: no loop, and with follow off the user's place kept.
   if (InTextEntry()) {
+    if (Plays(status.mode)) {
+      if (ViewHeld()) player.MoveTo(viewPosition, 0);
+      player.EndLoop();
+    }
     status.mode = MODE_STANDBY;
     player.StopAllChannels();
   }

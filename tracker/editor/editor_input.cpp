@@ -112,10 +112,12 @@ void Editor::Jam() {
   const int c = (cursorColumn + 1) / 2;
   for (int ch = input.NextChar(); ch != 0; ch = input.NextChar()) {
     if (cursorColumn % 2 != 1 || c < 1 || c > 4) continue;
-    if (keyboardLayout == u"US" && (ch & ~32) == 'Y')
+    // The same physical keys give the same notes in both layouts.
+    if (keyboardLayout == u"US" && (ch & ~32) == 'Y') {
       ch = 'z';
-    else if (keyboardLayout == u"US" && (ch & ~32) == 'Z')
+    } else if (keyboardLayout == u"US" && (ch & ~32) == 'Z') {
       ch = 'y';
+    }
     if (ch >= 127 || !IsNoteKey(static_cast<char16_t>(ch))) continue;
     player.PlayNoteNow(c, NoteKeyCode(static_cast<char16_t>(ch)), 8, currentInstrument, editOctave);
   }

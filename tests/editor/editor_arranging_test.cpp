@@ -125,7 +125,7 @@ TEST_F(EditorArranging, CtrlDClonesThePatternShownAfterItAndSaysWhere) {
   e.song.orderList[1] = 1;
   e.song.lengthRows = 2 * 32;
   Chord(t, {KEY_CONTROL}, 'D');
-  EXPECT_EQ(e.status.text, u"Cloned To Pattern 2");
+  EXPECT_EQ(e.status.text, u"Cloned: Pat 02");
   EXPECT_EQ(e.song.orderList[0], 0);
   EXPECT_EQ(e.song.orderList[1], 2);
   EXPECT_EQ(e.song.orderList[2], 1);
@@ -135,13 +135,21 @@ TEST_F(EditorArranging, CtrlDClonesThePatternShownAfterItAndSaysWhere) {
   EXPECT_EQ(e.player.SongPosition(), 1);
   EXPECT_EQ(e.player.PatternBase(), 2 * 32);
 
+  // Patterns 3 to 10 named past the song's end: the next clone is pattern 11, said in the
+  // position list's hexadecimal.
+  for (int k = 0; k < 8; ++k) e.song.orderList[static_cast<size_t>(20 + k)] = 3 + k;
+  Chord(t, {KEY_CONTROL}, 'D');
+  EXPECT_EQ(e.status.text, u"Cloned: Pat 0B");
+  EXPECT_EQ(e.song.orderList[2], 11);
+  EXPECT_EQ(e.player.SongPosition(), 2);
+
   // With every pattern named or written, nothing is cloned.
   for (int p = 0; p < PATTERN_COUNT; ++p) t.WriteRow(4, p * 32 + 31, "y812");
   const auto order = e.song.orderList;
   Chord(t, {KEY_CONTROL}, 'D');
-  EXPECT_EQ(e.status.text, u"No Free Pattern!");
+  EXPECT_EQ(e.status.text, u"No Free Pattern");
   EXPECT_EQ(e.song.orderList, order);
-  EXPECT_EQ(e.player.SongPosition(), 1);
+  EXPECT_EQ(e.player.SongPosition(), 2);
 }
 
 TEST_F(EditorArranging, EachArrangingKeyIsOneUndoStep) {

@@ -17,9 +17,13 @@ void Editor::PositionCommands() {
   if (CommandHits(input, KeyCommand::CLONE_POSITION)) {
     const int pattern = ClonePosition(song, at);
     if (pattern < 0) {
-      status.Say(u"No Free Pattern!");
+      status.Say(u"No Free Pattern");
     } else {
-      status.Say(u"Cloned To Pattern " + IntToText(pattern));
+      // The number as the position list shows it; the status line has room for 15 characters.
+      String text = u"Cloned: Pat ";
+      text += u"0123456789ABCDEF"[(pattern >> 4) & 15];
+      text += u"0123456789ABCDEF"[pattern & 15];
+      status.Say(text);
       // The clone is shown, ready to be changed; a playing song keeps its place.
       if (status.mode != MODE_PLAYING) player.StepPositionOn();
     }

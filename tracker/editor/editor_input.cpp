@@ -54,6 +54,7 @@ void Editor::Update(bool escapeFree) {
   MoveCursor();
   if (!InTextEntry()) {
     PointerCommands();
+    RowCommands();
     BlockCommands(escapeFree);
     EditStepKeys();
   }

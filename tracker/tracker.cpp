@@ -30,10 +30,10 @@ void Tracker::Update() {
   // Escape stops an export or answers the status line's question before it drops a block.
   const bool escapeFree = !exporting && !store.AwaitingConfirmation();
   if (status.mode == MODE_PLAYING) {
-    status.text = u"Playing...";
+    status.ShowPlayState(u"Playing...");
     player.Tick();
   } else if (status.mode == MODE_RECORDING) {
-    // The status keeps what the editor's commands say ("File Saved..." …) while recording.
+    status.ShowPlayState(u"Recording...");
     player.Tick();
   }
   player.FollowPosition();
@@ -57,7 +57,7 @@ void Tracker::Update() {
     status.mode = change.to;
     player.ToTopRow();
     player.StopAllChannels();
-    if (change.status) status.text = change.status;
+    if (change.status) status.ShowModeText(change.status);
   }
 
   HistoryCommands();
@@ -88,7 +88,9 @@ void Tracker::Update() {
     // With follow off the cursor stays where the user works.
     if (editor.Follows()) editor.cursorRow = 1;
     status.mode = change.to;
-    if (change.status) status.text = change.status;
+    // Playing shows its state from the next update on, whatever message was shown.
+    status.messageUpdates = 0;
+    if (change.status) status.ShowModeText(change.status);
   }
 
   ApplyExport();

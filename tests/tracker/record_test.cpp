@@ -259,6 +259,8 @@ TEST(Record, SavingWorksWhileRecordingAndAfterSpace) {
   t.Update();
   // The message stays while the song records on.
   EXPECT_EQ(e.status.text, u"File Saved...");
+  t.Update(TrackerStatus::MESSAGE_UPDATES);
+  EXPECT_EQ(e.status.text, u"Recording...");
 
   t.TypeChar('w');
   t.Update(5);

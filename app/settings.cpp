@@ -12,8 +12,8 @@
 bool Settings::operator==(const Settings& other) const {
   return zoom == other.zoom && fullScreen == other.fullScreen &&
          keyboardLayout == other.keyboardLayout && editOctave == other.editOctave &&
-         editStep == other.editStep && chooserFolder == other.chooserFolder &&
-         audioPeriod == other.audioPeriod;
+         editStep == other.editStep && follow == other.follow &&
+         chooserFolder == other.chooserFolder && audioPeriod == other.audioPeriod;
 }
 
 namespace {
@@ -99,6 +99,12 @@ Settings ParseSettings(const std::string& text, std::string* problem, bool* olde
       if (!ParseWhole(value, 0, 9, &settings.editStep)) {
         complain(number, "edit-step takes 0 to 9");
       }
+    } else if (name == "follow") {
+      if (value == "on" || value == "off") {
+        settings.follow = value == "on";
+      } else {
+        complain(number, "follow takes on or off");
+      }
     } else if (name == "audio-period") {
       if (!ParseWhole(value, Settings::MIN_AUDIO_PERIOD, Settings::MAX_AUDIO_PERIOD,
                       &settings.audioPeriod)) {
@@ -143,6 +149,9 @@ std::string FormatSettings(const Settings& settings) {
          "\n"
          "edit-step = " +
          std::to_string(settings.editStep) +
+         "\n"
+         "follow = " +
+         (settings.follow ? "on" : "off") +
          "\n"
          "chooser-folder = " +
          settings.chooserFolder +

@@ -11,6 +11,11 @@ void Tracker::ApplyChannelMutes() {
       float& enabled = player.channelEnabled[c];
       enabled = enabled == 0.0f ? 1.0f : enabled - 1.0f;
     }
+    // Shift+F5 to Shift+F8 and a right click on the label solo the channel.
+    if (CommandHits(input, KeyCommand::SOLO_CHANNEL, c - 1) > 0 ||
+        RightClicked(input, layout::CHANNEL_SWITCH[c])) {
+      player.SoloChannel(c);
+    }
   }
 }
 
@@ -20,7 +25,7 @@ void Tracker::ApplySpinners() {
   // it goes: the speed as a row starts, an instrument as a note of it starts, the pattern of the
   // playing position from its next row), and the song's length stays, as it decides where the
   // song goes next.
-  const bool playing = status.mode == MODE_PLAYING;
+  const bool playing = Plays(status.mode);
   if (playing && input.Clicks() == 0 && input.WheelSteps() == 0 && !spinnerHold.Held()) return;
 
   // Without a click every value is only kept to its range. A song whose values lay outside

@@ -57,10 +57,11 @@ class Tracker {
   // tracker.
   void UseExporter(SongExport& exporter) { this->exporter = &exporter; }
   // The remembered settings the editor keeps: taken at the start, read to write them back.
-  void TakeSettings(const String& keyboardLayout, int editOctave, int editStep);
+  void TakeSettings(const String& keyboardLayout, int editOctave, int editStep, bool follow = true);
   const String& KeyboardLayout() const { return editor.keyboardLayout; }
   int EditOctave() const { return editor.editOctave; }
   int EditStep() const { return editor.editStep; }
+  bool Follows() const { return editor.Follows(); }
   // Shows a text on the status line (the wiring's questions and answers).
   void ShowStatus(const String& text);
   // Loads the song file at a file system path as if chosen in the load chooser; the status says
@@ -82,7 +83,7 @@ class Tracker {
  private:
   bool quitRequested = false;
 
-  void ApplyChannelMutes();  // F5-F8 and clicks on the channel labels
+  void ApplyChannelMutes();  // F5-F8, Shift+F5-F8 and clicks on the channel labels
   void ApplySpinners();      // the value spinners of the instrument panel and the song values
   SpinnerHold spinnerHold;   // a spinner box held down repeats
 
@@ -90,6 +91,10 @@ class Tracker {
   void ApplyExport();  // Ctrl+E asks for a file and starts; Escape stops; progress in the status
   bool exporting = false;
   String exportName;  // the file name of the running export
+
+  // A toggle that ends playback: the loop ends, and with follow off the position becomes the one
+  // shown.
+  void StopPlayingAt(EngineMode to);
 
   // Undo and redo: the button, Ctrl+Z; Ctrl+Y and Ctrl+Shift+Z.
   void HistoryCommands();

@@ -452,15 +452,16 @@ TEST_F(EditorFiles, LoadWithF12OrTheLoadCaptionReturnsToTheStartWithANewHistory)
   EXPECT_EQ(e.player.RowOffset(), 0);
   EXPECT_EQ(CellAt(e.song.notes[1], 0), u"q");
 
-  // Undo right after the load: nothing from before it comes back.
+  // Undo right after the load: nothing from before it comes back, and the status says so.
   t.ClickAndUpdate(590, 346);
   EXPECT_EQ(CellAt(e.song.notes[1], 0), u"q");
   EXPECT_FALSE(e.changes.Unsaved());
+  EXPECT_EQ(e.status.text, u"Nothing to Undo");
 
   // A cancelled chooser changes nothing: name, position and status stay.
   t.TapKey(KEY_PAGEDOWN);
   t.ClickAndUpdate(400, 450);  // "load", cancelled: no answer left
-  EXPECT_EQ(e.status.text, u"File Loaded...");
+  EXPECT_EQ(e.status.text, u"Nothing to Undo");
   EXPECT_EQ(e.song.name, u"tune.dat");
   EXPECT_EQ(e.player.SongPosition(), 1);
   ASSERT_FALSE(requester.calls.empty());

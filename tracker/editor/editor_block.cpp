@@ -54,7 +54,8 @@ void Editor::PointerCommands() {
     if (!dragging) return;
     const int column = cursorColumn;
     CellAtPoint(x, y, &cursorRow, &cursorColumn);
-    if (cursorColumn != column) player.StopAllChannels();
+    // A move to another column silences the voices, not the song being recorded.
+    if (cursorColumn != column && !Plays(status.mode)) player.StopAllChannels();
     anchorRow = cursorRow;
     anchorColumn = cursorColumn;
     blockShown = false;
@@ -78,17 +79,17 @@ void Editor::PointerCommands() {
 void Editor::BlockCommands(bool escapeFree) {
   if (escapeFree && CommandHits(input, KeyCommand::DROP_BLOCK) > 0) blockShown = false;
 
-  const int base = player.PatternBase() + player.RowOffset();
+  const int base = ShownBase() + ShownTopRow();
   const bool copy = CommandHits(input, KeyCommand::COPY_BLOCK) > 0;
   const bool cut = CommandHits(input, KeyCommand::CUT_BLOCK) > 0;
   if (copy || cut) {
     blockClip = CopyBlock(song, base, SelectedBlock());
     if (cut) ClearBlock(song, base, SelectedBlock());
-    status.text = cut ? u"Block Cut..." : u"Block Copied...";
+    status.Say(cut ? u"Block Cut..." : u"Block Copied...");
   }
   if (CommandHits(input, KeyCommand::PASTE_BLOCK) > 0) {
     if (blockClip.Empty()) {
-      status.text = u"Nothing Copied!";
+      status.Say(u"Nothing Copied!");
     } else {
       // The pasted cells become the block, ready to be transposed or copied on.
       const CellBlock pasted =
@@ -96,7 +97,7 @@ void Editor::BlockCommands(bool escapeFree) {
       anchorRow = pasted.lastRow + 1;
       anchorColumn = 2 * pasted.lastChannel - 1;
       blockShown = true;
-      status.text = u"Block Pasted...";
+      status.Say(u"Block Pasted...");
     }
   }
 
@@ -107,7 +108,7 @@ void Editor::BlockCommands(bool escapeFree) {
                         CommandHits(input, KeyCommand::SEMITONE_DOWN);
   if (semitones != 0) {
     const int kept = TransposeBlock(song, base, SelectedBlock(), semitones);
-    status.text = kept == 0 ? String(u"Transposed...") : IntToText(kept) + u" Out Of Range";
+    status.Say(kept == 0 ? String(u"Transposed...") : IntToText(kept) + u" Out Of Range");
   }
 }
 

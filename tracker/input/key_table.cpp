@@ -15,8 +15,19 @@ constexpr KeyBinding KEY_TABLE[] = {
      KeyCommand::PLAY_FROM_START, KeyMods::NONE, KEY_F1},
     {"F2", KeyPlace::ANY_MODE, "play from the current position; again: stop",
      KeyCommand::PLAY_FROM_POSITION, KeyMods::NONE, KEY_F2},
+    {"F3", KeyPlace::ANY_MODE, "loop the current position's pattern; again: stop",
+     KeyCommand::LOOP_PATTERN, KeyMods::NONE, KEY_F3},
+    {"Shift+F3", KeyPlace::ANY_MODE, "loop the pattern from the cursor's row; again: stop",
+     KeyCommand::LOOP_FROM_CURSOR, KeyMods::SHIFT, KEY_F3},
+    {"Scroll Lock", KeyPlace::ANY_MODE, "follow the playing row on or off",
+     KeyCommand::FOLLOW_TOGGLE, KeyMods::NONE, KEY_SCROLL_LOCK},
+    {"Ctrl+F", KeyPlace::ANY_MODE, "follow the playing row on or off", KeyCommand::FOLLOW_TOGGLE,
+     KeyMods::CTRL, 'F'},
     {"F5 to F8", KeyPlace::ANY_MODE, "mute or unmute channel 1 to 4", KeyCommand::MUTE_CHANNEL,
      KeyMods::NONE, KEY_F5, KEY_F8},
+    {"Shift+F5 to Shift+F8", KeyPlace::ANY_MODE,
+     "solo channel 1 to 4 (the others fall silent at once); again: all four sound",
+     KeyCommand::SOLO_CHANNEL, KeyMods::SHIFT, KEY_F5, KEY_F8},
     {"Ctrl+Z", KeyPlace::ANY_MODE, "undo", KeyCommand::UNDO, KeyMods::CTRL, 'Z'},
     {"Ctrl+Y", KeyPlace::ANY_MODE, "redo", KeyCommand::REDO, KeyMods::CTRL, 'Y'},
     {"Ctrl+Shift+Z", KeyPlace::ANY_MODE, "redo", KeyCommand::REDO, KeyMods::CTRL_SHIFT, 'Z'},
@@ -33,10 +44,15 @@ constexpr KeyBinding KEY_TABLE[] = {
     {"F12", KeyPlace::QUESTION, "load, dropping the unsaved changes (\"Unsaved! Load?\")",
      KeyCommand::LOAD, KeyMods::NONE, KEY_F12},
     // The editor (tracker/editor/).
-    {"Insert", KeyPlace::NOT_PLAYING, "insert a song position (not in a text box)",
+    {"Insert", KeyPlace::NOT_PLAYING,
+     "insert a song position (inside the song it grows by one; not in a text box)",
      KeyCommand::INSERT_POSITION, KeyMods::NONE, KEY_INSERT},
-    {"Backspace", KeyPlace::NOT_PLAYING, "delete a song position (not in a text box)",
+    {"Backspace", KeyPlace::NOT_PLAYING,
+     "delete a song position (inside the song it shrinks by one; not in a text box)",
      KeyCommand::DELETE_POSITION, KeyMods::NONE, KEY_BACKSPACE},
+    {"Ctrl+D", KeyPlace::NOT_PLAYING,
+     "clone the position: its pattern copied into the lowest free one, inserted after it",
+     KeyCommand::CLONE_POSITION, KeyMods::CTRL, 'D'},
     {"F9", KeyPlace::NOT_PLAYING, "copy the current channel's track", KeyCommand::COPY_TRACK,
      KeyMods::NONE, KEY_F9},
     {"F10", KeyPlace::NOT_PLAYING, "paste the copied track into the current channel",
@@ -67,6 +83,16 @@ constexpr KeyBinding KEY_TABLE[] = {
      KeyCommand::STRETCH_TO_FIRST_ROW, KeyMods::SHIFT, KEY_PAGEUP},
     {"Shift+Page Down", KeyPlace::PATTERN, "stretch the block to the last row",
      KeyCommand::STRETCH_TO_LAST_ROW, KeyMods::SHIFT, KEY_PAGEDOWN},
+    {"Shift+Insert", KeyPlace::PATTERN, "insert an empty row in the cursor's channel",
+     KeyCommand::INSERT_ROW, KeyMods::SHIFT, KEY_INSERT},
+    {"Shift+Backspace", KeyPlace::PATTERN,
+     "delete the row above the cursor in the cursor's channel", KeyCommand::DELETE_ROW,
+     KeyMods::SHIFT, KEY_BACKSPACE},
+    {"Ctrl+Shift+Insert", KeyPlace::PATTERN, "insert an empty row in all four channels",
+     KeyCommand::INSERT_ROW_ALL_CHANNELS, KeyMods::CTRL_SHIFT, KEY_INSERT},
+    {"Ctrl+Shift+Backspace", KeyPlace::PATTERN,
+     "delete the row above the cursor in all four channels", KeyCommand::DELETE_ROW_ALL_CHANNELS,
+     KeyMods::CTRL_SHIFT, KEY_BACKSPACE},
     {"Escape", KeyPlace::PATTERN, "drop the block", KeyCommand::DROP_BLOCK, KeyMods::NONE,
      KEY_ESCAPE},
     {"Ctrl+C", KeyPlace::PATTERN, "copy the block (or the cursor's cell)", KeyCommand::COPY_BLOCK,
@@ -245,7 +271,7 @@ const char* KeyPlaceName(KeyPlace place) {
     case KeyPlace::ANY_MODE:
       return "any mode";
     case KeyPlace::NOT_PLAYING:
-      return "editing or standby";
+      return "editing, recording or standby";
     case KeyPlace::PATTERN:
       return "pattern";
     case KeyPlace::NOTE_COLUMN:

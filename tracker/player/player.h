@@ -84,6 +84,39 @@ struct PreviewState {
   }
 };
 
+// A place in the song the player plays: a song position and a row of its pattern.
+struct PlayPlace {
+  int position = 0;
+  int row = 0;
+  bool operator==(const PlayPlace& other) const {
+    return position == other.position && row == other.row;
+  }
+};
+
+// What the player was playing at a moment between two ticks: the row heard (the last row
+// processed) and the row due next, the ticks the row heard has run (1 to its length) and its
+// length. Before the first row of a playback no row is heard yet.
+struct PlayMoment {
+  PlayPlace heard;
+  PlayPlace next;
+  int tick = 0;
+  int rowTicks = 0;
+  bool rowHeard = false;
+};
+
+// Whether a key pressed after the tick-th tick of a row of rowTicks ticks came in the row's last
+// quarter. The key came somewhere between that tick and the next, taken as half a tick after it.
+constexpr bool InLastQuarterOfRow(int tick, int rowTicks) {
+  return rowTicks > 0 && 4LL * tick - 2 >= 3LL * rowTicks;
+}
+
+// The row a note played at a moment belongs to, as trackers quantise: the row heard, or the next
+// row when the key came in the last quarter of the row heard (or before any row sounded).
+constexpr PlayPlace QuantisedPlace(const PlayMoment& moment) {
+  if (!moment.rowHeard || InLastQuarterOfRow(moment.tick, moment.rowTicks)) return moment.next;
+  return moment.heard;
+}
+
 // One tick of an arpeggio: base note, first offset, second offset, SPD ticks each, the offsets
 // scaled by AMT / 15. Shared by the channels' effects and the preview.
 void StepArpeggio(int& step, float& offset, int spd, int arp1, int arp2, int amt);
@@ -104,6 +137,14 @@ class Player {
   int RowTicks() const { return rowTicks; }
   // Per channel: 1 audible, 0 muted (its next row with a volume digit sounds at 0).
   std::array<float, 5> channelEnabled{{1.0f, 1.0f, 1.0f, 1.0f, 1.0f}};
+  // Solos channel c (1 to 4): it is audible and the other three are muted at once, their
+  // volumes dropped to 0 as their next volume digit would, so their voices are silent from the
+  // next tick. When c already sounds alone, all four become audible again (each from its next
+  // row with a volume digit, as an unmuted channel).
+  void SoloChannel(int c);
+  // Whether channel c is the one audible channel (on, exactly 1) and the other three are off
+  // (exactly 0): a solo, or three channels muted by hand.
+  bool SoundsAlone(int c) const;
   std::array<VoiceState, 5> voices;
   PreviewState preview;
 
@@ -129,6 +170,26 @@ class Player {
     tickCounter = 0;
     if (fromStart) songPosition = 0;
     rowOffset = 0;
+    looping = false;
+  }
+  // Loops the current position's pattern from a row (0 to 31): after its last row, or a
+  // pattern end, it starts again at row 0 and the position never advances.
+  void StartLooping(int fromRow) {
+    tickCounter = 0;
+    rowOffset = fromRow < 0 || fromRow >= ROWS_PER_PATTERN ? 0 : fromRow;
+    looping = true;
+  }
+  // Playback ended: the next one plays the song on unless it loops again.
+  void EndLoop() { looping = false; }
+  bool Looping() const { return looping; }
+  // The moment the keys pressed since the last update belong to: the player as it was before
+  // this update's tick (a key is pressed between two updates).
+  const PlayMoment& KeyMoment() const { return keyMoment; }
+  // The place the player plays now: the row heard and the row due next.
+  PlayMoment Moment() const;
+  // The cell index of a place's row.
+  int CellOf(const PlayPlace& place) const {
+    return song.PatternBaseAt(place.position) + place.row;
   }
   // While not playing the ticks wait at 0, and the row is kept within the song's length.
   void HoldTicks() { tickCounter = 0; }
@@ -158,6 +219,13 @@ class Player {
   // The one operation that starts, re-pitches or silences a tracker channel's two voices.
   void TriggerNote(Waveform primary, int semitone, int channel, int loop, Waveform secondary,
                    float detune, int volumeDigit, float arpOffset, int octave);
+  // While the song plays: starts a note on a tracker channel at once, as a row holding the note
+  // (key code, or a note off), the volume digit, the instrument and the octave digit would; the
+  // channel's own rows take it over from its next note. When the note was written into the
+  // cell of the row due next (writtenCell), that row does not start it a second time. Played
+  // notes and notes recorded into the song sound through here alone.
+  void PlayNoteNow(int channel, int code, int volumeDigit, int instrument, int octave,
+                   int writtenCell = -1);
   // Stops audio channels 1, 2, 3, 4, 6, 5, 8, 7.
   void StopAllChannels();
 
@@ -192,4 +260,11 @@ class Player {
   // Per channel 1 to 4, the key whose note was started ahead of the update and not yet taken
   // by it; 0: none.
   std::array<char16_t, 5> aheadKeys{};
+  bool looping = false;
+  // The row processed last, and the moment before the last tick.
+  PlayPlace heard;
+  PlayMoment keyMoment;
+  // Per channel, the cell whose note already sounded when it was written (-1: none); the row due
+  // next leaves that note as it is.
+  std::array<int, 5> soundedCell{{-1, -1, -1, -1, -1}};
 };

@@ -245,6 +245,16 @@ int TrackerApplication::OnUpdate() {
   return 0;
 }
 
+void TrackerApplication::OnCharTyped(int character) {
+  // With other input before it the update reads them in its own order, which a note sounded
+  // now could overtake.
+  if (recoveryOnStatusLine || !input.LoneCharacter()) return;
+  SoundDevice* audio = Devices().audio;
+  if (audio) audio->BeginChanges();
+  tracker.NoteKeyNow(character);
+  if (audio) audio->ApplyChanges();
+}
+
 void TrackerApplication::UpdateTracker() {
   tracker.Update();
   screen.UpdateLevels(tracker.View());

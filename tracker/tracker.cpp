@@ -115,6 +115,17 @@ void Tracker::Update() {
     if (changes.Notice(song)) armed = Pending::NONE;
   }
   CloseCommand();
+  // A note started ahead belongs to this update only.
+  player.ForgetAheadStarts();
+}
+
+bool Tracker::NoteKeyNow(int character) {
+  // While the song plays (a jam or a recording) the update alone reads the keys for now. A key
+  // sounded over the playing song (Player::PlayNoteNow) would start here too, its start counted
+  // per channel and key the same way (Player::TakeAheadStart) so that the update does not start
+  // it again.
+  if (Plays(status.mode)) return false;
+  return editor.SoundNoteAhead(character);
 }
 
 void Tracker::StopPlayingAt(EngineMode to) {

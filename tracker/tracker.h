@@ -34,6 +34,13 @@ class Tracker {
   void Start();
   // One update: the player while playing, the global controls, and the editor while not.
   void Update();
+  // A character just typed, before the update that reads it: a note key sounds at once when the
+  // update would sound it. The program calls it only when the character is all the input since
+  // the last update, so nothing read before it in the update could change where or how it
+  // sounds; the update then reads the key as ever (and writes it in editing mode) without
+  // starting it a second time. True when the note was started. While the song plays the update
+  // alone handles the key.
+  bool NoteKeyNow(int character);
 
   // What the program's wiring reads and asks of the tracker, from here to the parts below.
   // What the screen draws.

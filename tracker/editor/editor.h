@@ -63,6 +63,13 @@ class Editor {
   // The block shown, or the cursor's cell when none is.
   CellBlock SelectedBlock() const;
 
+  // Sounds a note key at once, as it is typed, when the next update would sound it as a note
+  // (standby or editing mode, the cursor in a note column, no text box typed in): the
+  // preview's first tick now, through Player::TriggerNoteAhead. The update still reads the key
+  // and writes it in editing mode; it starts the note only once. False when the key is left to
+  // the update.
+  bool SoundNoteAhead(int character);
+
  private:
   // The parts of one pass.
   void MoveCursor();
@@ -89,6 +96,10 @@ class Editor {
   void EditStepKeys();
   // Moves the cursor the edit step on after a note.
   void StepAfterNote();
+  // The current instrument's waveforms and detune for the preview.
+  void PreviewInstrument();
+  // A typed character as the keyboard layout maps it to the note keys (US: Y and Z exchanged).
+  int LayoutCharacter(int character) const;
   // While the song plays and the view follows it, the cursor stays on the playing row.
   bool CursorHeld() const { return Plays(status.mode) && follow; }
   // The cell a typed note, volume digit or clear goes into: the cursor's, or while recording

@@ -44,11 +44,7 @@ void Editor::Update(bool escapeFree) {
   const bool active = input.Active();
   StartTextEntry();
 
-  // The preview plays the current instrument's waveforms; other "WAV" values keep the last ones.
-  WaveformsFor(song.Param(currentInstrument, InstrumentParam::WAVEFORM), &player.preview.primary,
-               &player.preview.secondary);
-  player.preview.detune =
-      static_cast<float>(song.Param(currentInstrument, InstrumentParam::DETUNE));
+  PreviewInstrument();
 
   if (!InTextEntry()) {
     PositionCommands();
@@ -81,14 +77,7 @@ void Editor::Update(bool escapeFree) {
     }
     // A character after one written on the last row goes to the first row.
     if (cursorRow > ROWS_PER_PATTERN) cursorRow = 1;
-    if (keyboardLayout == u"US") {
-      // Keyboards with Y and Z exchanged: the same physical keys give the same notes.
-      if ((ch & ~32) == 'Y') {
-        ch = 'z';
-      } else if ((ch & ~32) == 'Z') {
-        ch = 'y';
-      }
-    }
+    ch = LayoutCharacter(ch);
     VolumeEntry(ch);
     NoteEntry(ch);
     undo.Record(song);
@@ -287,6 +276,8 @@ void Editor::NoteEntry(int ch) {
   if (!Writes(status.mode) && IsCommandCharacter(ch)) return;
   const char16_t key = static_cast<char16_t>(ch);
   if (!IsCommandCharacter(ch)) lastPreviewKey = String(1, key);
+  // A note key sounded as it was typed has its start and this update's preview tick behind it.
+  const bool soundedAhead = !IsCommandCharacter(ch) && player.TakeAheadStart(c, key);
 
   if (status.mode == MODE_RECORDING) {
     // Into the song as it plays: sounded at once through the player, heard again at the next
@@ -317,13 +308,47 @@ void Editor::NoteEntry(int ch) {
       WriteCell(song.octaves[c], i, u'0');
     } else {
       if (CellAt(song.volumes[c], i) == u"0") WriteCell(song.volumes[c], i, u'8');
-      player.preview.Restart();
+      if (!soundedAhead) player.preview.Restart();
     }
     StepAfterNote();
-  } else if (status.mode == MODE_STANDBY) {
+  } else if (status.mode == MODE_STANDBY && !soundedAhead) {
     player.preview.Restart();
   }
 
+  if (soundedAhead) return;
+  // A note started here after one sounded ahead gets this update's preview tick.
+  player.preview.tickedAhead = false;
   player.TriggerNote(player.preview.primary, NoteKeyCode(key) + 12 * editOctave - 24, c, 1,
                      player.preview.secondary, player.preview.detune, 1, 0.0f, editOctave);
+}
+
+void Editor::PreviewInstrument() {
+  // The preview plays the current instrument's waveforms; other "WAV" values keep the last ones.
+  WaveformsFor(song.Param(currentInstrument, InstrumentParam::WAVEFORM), &player.preview.primary,
+               &player.preview.secondary);
+  player.preview.detune =
+      static_cast<float>(song.Param(currentInstrument, InstrumentParam::DETUNE));
+}
+
+int Editor::LayoutCharacter(int ch) const {
+  if (keyboardLayout == u"US") {
+    // Keyboards with Y and Z exchanged: the same physical keys give the same notes.
+    if ((ch & ~32) == 'Y') return 'z';
+    if ((ch & ~32) == 'Z') return 'y';
+  }
+  return ch;
+}
+
+bool Editor::SoundNoteAhead(int ch) {
+  // Only where the update would sound the key as a note: a piano key (not a note off or a
+  // command) in standby or editing mode, the cursor in a note column, no text box typed in.
+  if (status.mode != MODE_STANDBY && status.mode != MODE_EDITING) return false;
+  if (InTextEntry() || cursorColumn % 2 != 1) return false;
+  ch = LayoutCharacter(ch);
+  if (!IsNoteKey(static_cast<char16_t>(ch))) return false;
+  PreviewInstrument();
+  // The update sets the same key again when it reads it; the preview's tick is tuned to it now.
+  lastPreviewKey = String(1, static_cast<char16_t>(ch));
+  player.TriggerNoteAhead((cursorColumn + 1) / 2, lastPreviewKey, currentInstrument, editOctave);
+  return true;
 }

@@ -72,6 +72,9 @@ struct PreviewState {
   float arpOffset = 0;
   int sweepCounter = 0;
   int sweepDirection = 0;
+  // The tick of this update was made already, with a note started ahead of the update
+  // (Player::TriggerNoteAhead): the update's own preview tick is left out once.
+  bool tickedAhead = false;
 
   // A new previewed note starts its envelope, arpeggio and sweep from the beginning.
   void Restart() {
@@ -230,6 +233,20 @@ class Player {
   // the instrument's envelope, arpeggio and sweep, tuned to the key at the edit octave.
   void PreviewTick(int instrument, int editOctave, const String& lastKey);
 
+  // A note key sounded as soon as it is typed, ahead of the update that reads it: what that
+  // update would do for the key (key, one character) on the channel (1 to 4) while the song
+  // is not playing, now: the preview restarted, the note started and the preview's tick made.
+  // The update that then reads the key takes the start (TakeAheadStart) instead of starting
+  // the note again, and its preview tick is left out once, so the note's envelope, arpeggio
+  // and sweep step exactly as for a key the update alone sounds.
+  void TriggerNoteAhead(int channel, const String& key, int instrument, int editOctave);
+  // Whether the key's note was started ahead on the channel and not yet taken: true once per
+  // start.
+  bool TakeAheadStart(int channel, char16_t key);
+  // Drops what was started ahead and not taken by the update (it did not read the key as a
+  // note: the mode changed or the cursor moved first); called at the end of every update.
+  void ForgetAheadStarts();
+
  private:
   const Song& song;
   Voices& sound;
@@ -240,6 +257,9 @@ class Player {
   // The ticks the current row lasts: the speed as the row started, so that a change of the
   // speed while playing applies from the next row; 0 until a row has started.
   int rowTicks = 0;
+  // Per channel 1 to 4, the key whose note was started ahead of the update and not yet taken
+  // by it; 0: none.
+  std::array<char16_t, 5> aheadKeys{};
   bool looping = false;
   // The row processed last, and the moment before the last tick.
   PlayPlace heard;

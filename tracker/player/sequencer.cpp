@@ -1,6 +1,6 @@
 // The player: one tick per update, one row every speed ticks, positions in song order.
+#include <array>
 #include <climits>
-#include <vector>
 
 #include "tracker/player/player.h"
 
@@ -11,6 +11,18 @@ int CellIndex(int base, int row) {
   const long long index = static_cast<long long>(base) + row;
   return (index < 0 || index > INT_MAX) ? -1 : static_cast<int>(index);
 }
+
+// Some of the channels 1 to 4, in order, for range loops; the tick allocates nothing.
+class ChannelList {
+ public:
+  void Add(int channel) { channels[count++] = channel; }
+  const int* begin() const { return channels.data(); }
+  const int* end() const { return channels.data() + count; }
+
+ private:
+  std::array<int, 4> channels{};
+  size_t count = 0;
+};
 
 }  // namespace
 
@@ -49,10 +61,9 @@ void Player::ProcessRow() {
 
   // Each step runs for channels 1 to 4 before the next step begins. A channel whose note was
   // started ahead of this tick keeps it as the key started it: the row leaves it out.
-  std::vector<int> rowChannels;
-  rowChannels.reserve(4);
+  ChannelList rowChannels;
   for (int c = 1; c <= 4; ++c) {
-    if (!tickedAhead[static_cast<size_t>(c)]) rowChannels.push_back(c);
+    if (!tickedAhead[static_cast<size_t>(c)]) rowChannels.Add(c);
   }
   // A note written into this row as it was heard already sounds: it goes on as it is.
   bool sounded[5] = {};

@@ -60,7 +60,6 @@ void StepSweep(int& counter, int& direction, int swp) {
 void Player::TickEffects(const std::array<bool, 5>& runs) {
   EffectParams params[5] = {};
   for (int c = 1; c <= 4; ++c) {
-    if (!runs[static_cast<size_t>(c)]) continue;
     if (runs[static_cast<size_t>(c)]) params[c] = ParamsOf(song, voices[c]);
   }
 

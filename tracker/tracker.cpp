@@ -19,8 +19,7 @@ void Tracker::Start() {
   undo.Reset(song);
   changes.MarkSaved(song);
 
-  editor.cursorColumn = 1;
-  editor.cursorRow = 1;
+  editor.PutCursor(1, 1);
   status.text = u"Standby...";
 }
 
@@ -37,7 +36,7 @@ void Tracker::Update() {
 
   // Keyboard layout.
   if (Clicked(input, layout::LAYOUT[0]) || Clicked(input, layout::LAYOUT[1])) {
-    editor.keyboardLayout = editor.keyboardLayout == u"DE" ? u"US" : u"DE";
+    editor.ToggleKeyboardLayout();
   }
 
   // Edit toggle (a space typed into a text box is a letter; while playing, the box takes none).
@@ -59,7 +58,7 @@ void Tracker::Update() {
       Clicked(input, layout::PLAY)) {
     player.StopAllChannels();
     player.StartPlaying(fromStart);
-    editor.cursorRow = 1;
+    editor.PutCursorRow(1);
     const ModeChange change = PlayToggle(status.mode);
     status.mode = change.to;
     if (change.status) status.text = change.status;
@@ -84,9 +83,7 @@ void Tracker::Update() {
 }
 
 void Tracker::TakeSettings(const String& keyboardLayout, int editOctave, int editStep) {
-  editor.keyboardLayout = keyboardLayout;
-  editor.editOctave = editOctave;
-  editor.editStep = editStep;
+  editor.TakeSettings(keyboardLayout, editOctave, editStep);
 }
 
 void Tracker::ShowStatus(const String& text) {

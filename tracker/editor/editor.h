@@ -20,8 +20,53 @@ class Editor {
          TrackerStatus& status)
       : song(song), undo(undo), player(player), store(store), input(input), status(status) {}
 
-  int cursorRow = 0;     // 1 to 32
-  int cursorColumn = 0;  // 1 to 8: note and volume column of channels 1 to 4
+  // One pass of the editor. Escape drops the block only when escapeFree (no export or question
+  // on the status line takes it).
+  void Update(bool escapeFree = true);
+
+  // What the screen and the tracker read.
+  int CursorRow() const { return cursorRow; }        // 1 to 32 (0 before the start)
+  int CursorColumn() const { return cursorColumn; }  // 1 to 8 (0 before the start)
+  int EditOctave() const { return editOctave; }
+  int CurrentInstrument() const { return currentInstrument; }
+  const String& KeyboardLayout() const { return keyboardLayout; }
+  int EditStep() const { return editStep; }
+  bool NameEntry() const { return nameEntry; }
+  bool DescriptionEntry() const { return descriptionEntry; }
+  bool InTextEntry() const { return nameEntry || descriptionEntry; }
+  bool BlockShown() const { return blockShown; }
+  // The key of the note last previewed.
+  const String& LastPreviewKey() const { return lastPreviewKey; }
+  // The index of the cell under the cursor.
+  int CursorCell() const { return player.PatternBase() + player.RowOffset() + cursorRow - 1; }
+  // The block shown, or the cursor's cell when none is.
+  CellBlock SelectedBlock() const;
+
+  static constexpr int MAX_EDIT_STEP = 9;
+
+  // Puts the cursor on a row (1 to 32) and a column (1 to 8); values outside go to the nearest.
+  void PutCursor(int row, int column);
+  void PutCursorRow(int row) { PutCursor(row, cursorColumn); }
+  void PutCursorColumn(int column) { PutCursor(cursorRow, column); }
+  // The instrument notes are written with (1 to 15) and the octave (0 to 3); kept to the range.
+  void ChooseInstrument(int instrument);
+  void ChooseOctave(int octave);
+  // The remembered settings: the keyboard layout ("DE" or "US"), the edit octave and the edit
+  // step (0 to 9); numbers are kept to their ranges.
+  void TakeSettings(const String& layout, int octave, int step);
+  // Switches the keyboard layout between "DE" and "US".
+  void ToggleKeyboardLayout();
+  // Shows the block from the anchor cell (row 1 to 32, column 1 to 8) to the cursor's cell;
+  // DropBlock hides it.
+  void SelectBlock(int anchorRow, int anchorColumn);
+  void DropBlock() { blockShown = false; }
+
+ private:
+  // Tests reach the state the program cannot set directly (text entry flags, held frames).
+  friend struct TrackerSetup;
+
+  int cursorRow = 0;
+  int cursorColumn = 0;
   int editOctave = 2;
   int currentInstrument = 1;
   String keyboardLayout = u"DE";
@@ -32,24 +77,11 @@ class Editor {
   String lastPreviewKey;
   // Rows the cursor moves on after a note is written (0: it stays), set with Alt+0 to Alt+9.
   int editStep = 1;
-  static constexpr int MAX_EDIT_STEP = 9;
-  // The block shown: from the anchor cell (row 1 to 32, column 1 to 8) to the cursor's cell.
+  // The block shown: from the anchor cell to the cursor's cell.
   bool blockShown = false;
   int anchorRow = 1;
   int anchorColumn = 1;
 
-  // One pass of the editor. Escape drops the block only when escapeFree (no export or question
-  // on the status line takes it).
-  void Update(bool escapeFree = true);
-  // The index of the cell under the cursor.
-  int CursorCell() const { return player.PatternBase() + player.RowOffset() + cursorRow - 1; }
-
-  bool InTextEntry() const { return nameEntry || descriptionEntry; }
-
-  // The block shown, or the cursor's cell when none is.
-  CellBlock SelectedBlock() const;
-
- private:
   // The parts of one pass.
   void MoveCursor();
   void VolumeEntry(int character);

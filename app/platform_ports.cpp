@@ -79,6 +79,10 @@ int PlatformInput::Clicks() {
   return device ? device->MouseHit(0) : 0;
 }
 
+int PlatformInput::RightClicks() {
+  return device ? device->MouseHit(1) : 0;
+}
+
 bool PlatformInput::Active() {
   return device && device->Active();
 }

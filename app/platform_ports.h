@@ -26,6 +26,7 @@ class PlatformInput : public TrackerInput {
   int ShiftHits(int key) override;
   int NextChar() override;
   int Clicks() override;
+  int RightClicks() override;
   bool Active() override;
   float MouseX() override;
   float MouseY() override;

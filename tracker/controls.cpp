@@ -11,6 +11,11 @@ void Tracker::ApplyChannelMutes() {
       float& enabled = player.channelEnabled[c];
       enabled = enabled == 0.0f ? 1.0f : enabled - 1.0f;
     }
+    // Shift+F5 to Shift+F8 and a right click on the label solo the channel.
+    if (CommandHits(input, KeyCommand::SOLO_CHANNEL, c - 1) > 0 ||
+        RightClicked(input, layout::CHANNEL_SWITCH[c])) {
+      player.SoloChannel(c);
+    }
   }
 }
 

@@ -17,8 +17,8 @@ void Tracker::HistoryCommands() {
   // up by the update.
   const bool undoHit = Clicked(input, layout::UNDO) || CommandHits(input, KeyCommand::UNDO) > 0;
   const bool redoHit = CommandHits(input, KeyCommand::REDO) > 0;
-  if (undoHit) undo.Undo(song);
-  if (redoHit) undo.Redo(song);
+  if (undoHit) status.Say(undo.Undo(song) ? u"Edit Undone" : u"Nothing to Undo");
+  if (redoHit) status.Say(undo.Redo(song) ? u"Edit Redone" : u"Nothing to Redo");
 }
 
 void Tracker::FileCommands() {

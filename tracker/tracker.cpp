@@ -27,7 +27,7 @@ void Tracker::Update() {
   // Escape stops an export or answers the status line's question before it drops a block.
   const bool escapeFree = !exporting && !store.AwaitingConfirmation();
   if (status.mode == MODE_PLAYING) {
-    status.text = u"Playing...";
+    status.ShowPlayState(u"Playing...");
     player.Tick();
   }
   player.FollowPosition();
@@ -47,7 +47,7 @@ void Tracker::Update() {
     status.mode = change.to;
     player.ToTopRow();
     player.StopAllChannels();
-    if (change.status) status.text = change.status;
+    if (change.status) status.ShowModeText(change.status);
   }
 
   HistoryCommands();
@@ -61,7 +61,9 @@ void Tracker::Update() {
     editor.PutCursorRow(1);
     const ModeChange change = PlayToggle(status.mode);
     status.mode = change.to;
-    if (change.status) status.text = change.status;
+    // Playing shows its state from the next update on, whatever message was shown.
+    status.messageUpdates = 0;
+    if (change.status) status.ShowModeText(change.status);
   }
 
   ApplyExport();

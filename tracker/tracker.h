@@ -78,7 +78,7 @@ class Tracker {
 
   bool quitRequested = false;
 
-  void ApplyChannelMutes();  // F5-F8 and clicks on the channel labels
+  void ApplyChannelMutes();  // F5-F8, Shift+F5-F8 and clicks on the channel labels
   void ApplySpinners();      // the value spinners of the instrument panel and the song values
   SpinnerHold spinnerHold;   // a spinner box held down repeats
 

@@ -346,7 +346,6 @@ TEST_F(ComposeJourney, ComposePlayMuteSaveQuitRestartLoadAndPlayTheSameSong) {
 
     // The song values, then the two instruments.
     Set(tracker, spinners::SPEED, SPEED);
-    Set(tracker, spinners::LENGTH, 2);
     Set(tracker, spinners::WAV, 4);
     Set(tracker, spinners::ENV, 3);
     Set(tracker, spinners::INSTRUMENT, 2);
@@ -361,7 +360,7 @@ TEST_F(ComposeJourney, ComposePlayMuteSaveQuitRestartLoadAndPlayTheSameSong) {
     if (HasFatalFailure()) return;
 
     // Position 0 plays pattern 1 for now: its notes are typed there. Insert then puts a new
-    // position (pattern 0) in front of it.
+    // position (pattern 0) in front of it, and the song grows to two positions with it.
     Set(tracker, spinners::ORDER, 1);
     TypeCells(tracker, 1);
     ExpectPattern(tracker, 1);
@@ -374,6 +373,8 @@ TEST_F(ComposeJourney, ComposePlayMuteSaveQuitRestartLoadAndPlayTheSameSong) {
         },
         "insert");
     ASSERT_TRUE(inserted) << "the inserted position is not in the position list";
+    EXPECT_EQ(SpinnerValue(reader, *inserted, spinners::LENGTH), 2)
+        << "the song did not grow with the inserted position";
     Set(tracker, spinners::INSTRUMENT, 1);
     TypeCells(tracker, 0);
     ExpectPattern(tracker, 0);

@@ -455,15 +455,16 @@ TEST_F(EditorFiles, LoadWithF12OrTheLoadCaptionReturnsToTheStartWithANewHistory)
   EXPECT_EQ(TrackerSetup::Player(e).RowOffset(), 0);
   EXPECT_EQ(CellAt(TrackerSetup::Song(e).notes[1], 0), u"q");
 
-  // Undo right after the load: nothing from before it comes back.
+  // Undo right after the load: nothing from before it comes back, and the status says so.
   t.ClickAndUpdate(590, 346);
   EXPECT_EQ(CellAt(TrackerSetup::Song(e).notes[1], 0), u"q");
   EXPECT_FALSE(TrackerSetup::Changes(e).Unsaved());
+  EXPECT_EQ(TrackerSetup::Status(e).text, u"Nothing to Undo");
 
   // A cancelled chooser changes nothing: name, position and status stay.
   t.TapKey(KEY_PAGEDOWN);
   t.ClickAndUpdate(400, 450);  // "load", cancelled: no answer left
-  EXPECT_EQ(TrackerSetup::Status(e).text, u"File Loaded...");
+  EXPECT_EQ(TrackerSetup::Status(e).text, u"Nothing to Undo");
   EXPECT_EQ(TrackerSetup::Song(e).name, u"tune.dat");
   EXPECT_EQ(TrackerSetup::Player(e).SongPosition(), 1);
   ASSERT_FALSE(requester.calls.empty());

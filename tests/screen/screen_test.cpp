@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -321,6 +322,22 @@ TEST_F(Screen, AChannelIsOnOnlyWhenItsValueIsExactlyOne) {
   for (const auto& [value, word] : cases) {
     TrackerSetup::Player(e).channelEnabled = {1.0f, 1.0f, value, 1.0f, 1.0f};
     EXPECT_EQ(TextAt(Frame(), 0, 408)->text, "    on    " + word + "  on    on  ") << value;
+  }
+}
+
+TEST_F(Screen, AChannelSoundingAloneSaysSolo) {
+  const struct {
+    std::array<float, 5> enabled;
+    const char* line;
+  } cases[] = {
+      {{1, 0, 1, 0, 0}, "    off   solo  off   off "},
+      {{1, 0, 0, 0, 1}, "    off   off   off   solo"},
+      {{1, 0, 0.5f, 0, 0}, "    off   off   off   off "},  // not exactly on: no solo
+      {{1, 1, 1, 0, 0}, "    on    on    off   off "},
+  };
+  for (const auto& c : cases) {
+    TrackerSetup::Player(e).channelEnabled = c.enabled;
+    EXPECT_EQ(TextAt(Frame(), 0, 408)->text, c.line) << c.line;
   }
 }
 

@@ -49,6 +49,7 @@ class PressedKeys : public TrackerInput {
   }
   int NextChar() override { return 0; }
   int Clicks() override { return 0; }
+  int RightClicks() override { return 0; }
   bool Active() override { return !presses_.empty(); }
   float MouseX() override { return 0; }
   float MouseY() override { return 0; }

@@ -95,6 +95,8 @@ class Editor {
   // Ends the text entry, keeping the text or restoring it, back in the mode the user was in.
   void EndTextEntry(bool keep);
   void PositionCommands();
+  // Shift+Insert and Shift+Backspace in the cursor's channel, with Ctrl in all four.
+  void RowCommands();
   void TrackCommands();
 
   // A click on a pattern cell puts the cursor there; dragging with the button held selects.

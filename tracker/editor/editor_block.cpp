@@ -90,11 +90,11 @@ void Editor::BlockCommands(bool escapeFree) {
   if (copy || cut) {
     blockClip = CopyBlock(song, base, SelectedBlock());
     if (cut) ClearBlock(song, base, SelectedBlock());
-    status.text = cut ? u"Block Cut..." : u"Block Copied...";
+    status.Say(cut ? u"Block Cut..." : u"Block Copied...");
   }
   if (CommandHits(input, KeyCommand::PASTE_BLOCK) > 0) {
     if (blockClip.Empty()) {
-      status.text = u"Nothing Copied!";
+      status.Say(u"Nothing Copied!");
     } else {
       // The pasted cells become the block, ready to be transposed or copied on.
       const CellBlock pasted =
@@ -102,7 +102,7 @@ void Editor::BlockCommands(bool escapeFree) {
       anchorRow = pasted.lastRow + 1;
       anchorColumn = 2 * pasted.lastChannel - 1;
       blockShown = true;
-      status.text = u"Block Pasted...";
+      status.Say(u"Block Pasted...");
     }
   }
 
@@ -113,7 +113,7 @@ void Editor::BlockCommands(bool escapeFree) {
                         CommandHits(input, KeyCommand::SEMITONE_DOWN);
   if (semitones != 0) {
     const int kept = TransposeBlock(song, base, SelectedBlock(), semitones);
-    status.text = kept == 0 ? String(u"Transposed...") : IntToText(kept) + u" Out Of Range";
+    status.Say(kept == 0 ? String(u"Transposed...") : IntToText(kept) + u" Out Of Range");
   }
 }
 

@@ -1,22 +1,52 @@
-// The editor's commands: inserting and deleting song positions, and copying and pasting one
-// channel's track of the shown pattern, saying on the status line what was copied or pasted.
+// The editor's commands: inserting, deleting and cloning song positions, inserting and deleting
+// rows of the shown pattern, and copying and pasting one channel's track of the shown pattern,
+// saying on the status line what was copied or pasted.
 #include "tracker/editor/editor.h"
 #include "tracker/input/clicks.h"
 #include "tracker/input/key_table.h"
+#include "tracker/song/pattern_rows.h"
+#include "tracker/song/song_positions.h"
 
 void Editor::PositionCommands() {
-  if (player.SongPosition() < 0 || player.SongPosition() >= ORDER_LIST_SIZE) return;
-  const size_t at = static_cast<size_t>(player.SongPosition());
-  if (CommandHits(input, KeyCommand::INSERT_POSITION)) {
-    // The entries from the current position move one place on; the last one is lost.
-    for (size_t k = ORDER_LIST_SIZE - 1; k > at; --k) song.orderList[k] = song.orderList[k - 1];
-    song.orderList[at] = 0;
+  const int at = player.SongPosition();
+  if (at < 0 || at >= ORDER_LIST_SIZE) return;
+  // Inside the song an inserted position lengthens it and a deleted one shortens it, so the
+  // song keeps its last pattern; at and after its end only the order list moves.
+  if (CommandHits(input, KeyCommand::INSERT_POSITION)) InsertPosition(song, at);
+  if (CommandHits(input, KeyCommand::DELETE_POSITION)) DeletePosition(song, at);
+  if (CommandHits(input, KeyCommand::CLONE_POSITION)) {
+    const int pattern = ClonePosition(song, at);
+    if (pattern < 0) {
+      status.Say(u"No Free Pattern");
+    } else {
+      // The number as the position list shows it; the status line has room for 15 characters.
+      String text = u"Cloned: Pat ";
+      text += u"0123456789ABCDEF"[(pattern >> 4) & 15];
+      text += u"0123456789ABCDEF"[pattern & 15];
+      status.Say(text);
+      // The clone is shown, ready to be changed; a playing song keeps its place.
+      if (status.mode != MODE_PLAYING) player.StepPositionOn();
+    }
   }
-  if (CommandHits(input, KeyCommand::DELETE_POSITION)) {
-    // The entries after the current position move one place back; the freed last entry is 0,
-    // the value of a position that was never set.
-    for (size_t k = at; k < ORDER_LIST_SIZE - 1; ++k) song.orderList[k] = song.orderList[k + 1];
-    song.orderList[ORDER_LIST_SIZE - 1] = 0;
+}
+
+void Editor::RowCommands() {
+  // The cursor's row in the pattern of the position shown.
+  const int base = player.PatternBase();
+  const int row = CursorCell() - base;
+  if (row < 0 || row >= ROWS_PER_PATTERN) return;
+  const int c = (cursorColumn + 1) / 2;
+  if (CommandHits(input, KeyCommand::INSERT_ROW) > 0) InsertPatternRow(song, base, row, c, c);
+  if (CommandHits(input, KeyCommand::INSERT_ROW_ALL_CHANNELS) > 0) {
+    InsertPatternRow(song, base, row, 1, 4);
+  }
+  // Deleting removes the row above the cursor, and the cursor moves up with the cells it was
+  // on; on the first row nothing is above it and nothing changes.
+  const bool deleteOne = CommandHits(input, KeyCommand::DELETE_ROW) > 0;
+  const bool deleteAll = CommandHits(input, KeyCommand::DELETE_ROW_ALL_CHANNELS) > 0;
+  if ((deleteOne || deleteAll) && row > 0) {
+    DeletePatternRow(song, base, row - 1, deleteAll ? 1 : c, deleteAll ? 4 : c);
+    if (cursorRow > 1) cursorRow -= 1;
   }
 }
 
@@ -36,12 +66,12 @@ void Editor::TrackCommands() {
       clipInstruments += CellAt(song.instruments[c], base + k);
       clipOctaves += CellAt(song.octaves[c], base + k);
     }
-    status.text = u"Track " + IntToText(c) + u" Copied";
+    status.Say(u"Track " + IntToText(c) + u" Copied");
   }
   if (CommandHits(input, KeyCommand::PASTE_TRACK) || Clicked(input, layout::PASTE_TRACK[0]) ||
       Clicked(input, layout::PASTE_TRACK[1])) {
     // Each cell is replaced by one character; with nothing copied nothing changes.
-    status.text = clipNotes.empty() ? u"Nothing Copied!" : u"Track " + IntToText(c) + u" Pasted";
+    status.Say(clipNotes.empty() ? u"Nothing Copied!" : u"Track " + IntToText(c) + u" Pasted");
     for (int k = 0; k < ROWS_PER_PATTERN; ++k) {
       const size_t at = static_cast<size_t>(k);
       if (at < clipNotes.size()) WriteCell(song.notes[c], base + k, clipNotes[at]);

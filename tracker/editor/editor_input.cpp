@@ -77,6 +77,7 @@ void Editor::Update(bool escapeFree) {
   MoveCursor();
   if (!InTextEntry()) {
     PointerCommands();
+    RowCommands();
     BlockCommands(escapeFree);
     EditStepKeys();
   }

@@ -6,6 +6,10 @@ bool Clicked(TrackerInput& input, const Area& area) {
   return input.Clicks() > 0 && area.Contains(input.MouseX(), input.MouseY());
 }
 
+bool RightClicked(TrackerInput& input, const Area& area) {
+  return input.RightClicks() > 0 && area.Contains(input.MouseX(), input.MouseY());
+}
+
 int SpinValue(TrackerInput& input, const Spinner& spinner, int value, int min, int max) {
   int result = value;
   if (Clicked(input, spinner.Minus()) && value > min) result = value - 1;

@@ -6,6 +6,8 @@
 
 // Whether the left mouse button was pressed in the area since the last update.
 bool Clicked(TrackerInput& input, const Area& area);
+// Whether the right mouse button was pressed in the area since the last update.
+bool RightClicked(TrackerInput& input, const Area& area);
 
 // The value after a click on the spinner's "-" or "+" (never leaving min to max), limited to
 // min to max.

@@ -30,6 +30,7 @@ enum class KeyCommand {
   PLAY_FROM_START,
   PLAY_FROM_POSITION,
   MUTE_CHANNEL,  // the n-th key of the range mutes channel n + 1
+  SOLO_CHANNEL,  // the n-th key of the range solos channel n + 1
   UNDO,
   REDO,
   EXPORT,
@@ -40,6 +41,11 @@ enum class KeyCommand {
   // The editor.
   INSERT_POSITION,
   DELETE_POSITION,
+  CLONE_POSITION,
+  INSERT_ROW,
+  DELETE_ROW,
+  INSERT_ROW_ALL_CHANNELS,
+  DELETE_ROW_ALL_CHANNELS,
   COPY_TRACK,
   PASTE_TRACK,
   NEXT_CHANNEL,

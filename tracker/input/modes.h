@@ -24,4 +24,29 @@ ModeChange PlayToggle(EngineMode from);
 struct TrackerStatus {
   EngineMode mode = MODE_STANDBY;
   String text;
+
+  // Updates a message keeps the status line while the song plays before the play state's text
+  // comes back: two seconds at 51 updates a second.
+  static constexpr int MESSAGE_UPDATES = 102;
+  int messageUpdates = 0;
+
+  // Shows a message that says what a command did; while the song plays it stays readable for
+  // MESSAGE_UPDATES updates.
+  void Say(const String& message) {
+    text = message;
+    messageUpdates = MESSAGE_UPDATES;
+  }
+  // The play state's text, unless a message is still being shown; counts the message's updates.
+  void ShowPlayState(const char16_t* playText) {
+    if (messageUpdates > 0) {
+      --messageUpdates;
+      return;
+    }
+    if (text != playText) text = playText;
+  }
+  // A mode change's text replaces any message at once.
+  void ShowModeText(const char16_t* modeText) {
+    messageUpdates = 0;
+    text = modeText;
+  }
 };

@@ -25,6 +25,8 @@ class TrackerInput {
   virtual int NextChar() = 0;
   // Presses of the left mouse button since the last update.
   virtual int Clicks() = 0;
+  // Presses of the right mouse button since the last update.
+  virtual int RightClicks() = 0;
   // Whether anything was pressed, typed or clicked since the last update, or a key or button is
   // held: without that, an update changes nothing of the song.
   virtual bool Active() = 0;

@@ -101,6 +101,14 @@ class Player {
   int RowTicks() const { return rowTicks; }
   // Per channel: 1 audible, 0 muted (its next row with a volume digit sounds at 0).
   std::array<float, 5> channelEnabled{{1.0f, 1.0f, 1.0f, 1.0f, 1.0f}};
+  // Solos channel c (1 to 4): it is audible and the other three are muted at once, their
+  // volumes dropped to 0 as their next volume digit would, so their voices are silent from the
+  // next tick. When c already sounds alone, all four become audible again (each from its next
+  // row with a volume digit, as an unmuted channel).
+  void SoloChannel(int c);
+  // Whether channel c is the one audible channel (on, exactly 1) and the other three are off
+  // (exactly 0): a solo, or three channels muted by hand.
+  bool SoundsAlone(int c) const;
   std::array<VoiceState, 5> voices;
   PreviewState preview;
 

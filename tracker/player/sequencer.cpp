@@ -96,6 +96,31 @@ void Player::ProcessRow() {
   }
 }
 
+bool Player::SoundsAlone(int c) const {
+  if (c < 1 || c > 4 || channelEnabled[static_cast<size_t>(c)] != 1.0f) return false;
+  for (int other = 1; other <= 4; ++other) {
+    if (other != c && channelEnabled[static_cast<size_t>(other)] != 0.0f) return false;
+  }
+  return true;
+}
+
+void Player::SoloChannel(int c) {
+  if (c < 1 || c > 4) return;
+  if (SoundsAlone(c)) {
+    for (int other = 1; other <= 4; ++other) channelEnabled[static_cast<size_t>(other)] = 1.0f;
+    return;
+  }
+  for (int other = 1; other <= 4; ++other) {
+    const size_t k = static_cast<size_t>(other);
+    if (other == c) {
+      channelEnabled[k] = 1.0f;
+    } else {
+      channelEnabled[k] = 0.0f;
+      voices[k].volume = 0.0f;
+    }
+  }
+}
+
 void Player::NextPosition() {
   // After the last entry of the order list the song starts again at position 0; so does a
   // position outside the list (only reachable when playback started from there).

@@ -259,7 +259,12 @@ void Screen::Draw(DrawingContext& draw, const TrackerView& tracker) {
   line.assign(u"    ");
   for (int c = 1; c <= 4; ++c) {
     if (c > 1) line += u"  ";
-    line += player.channelEnabled[c] == 1.0f ? u"on  " : u"off ";
+    // A channel sounding alone says so: the same solo key makes all four sound again.
+    if (player.SoundsAlone(c)) {
+      line += u"solo";
+    } else {
+      line += player.channelEnabled[c] == 1.0f ? u"on  " : u"off ";
+    }
   }
   draw.DrawString(line, 0, 408);
   line.assign(u" ");

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "tracker/song/song.h"
+#include "tracker/song/song_positions.h"
 
 enum class ValueControl {
   OCTAVE,
@@ -35,7 +36,8 @@ void ApplyValueControls(Song& song, int& editOctave, int& instrument, int positi
   editOctave = change(ValueControl::OCTAVE, editOctave + 1, 1, 4) - 1;
   song.speed = change(ValueControl::SPEED, song.speed, 1, 16);
   song.lengthRows =
-      change(ValueControl::LENGTH, song.lengthRows / ROWS_PER_PATTERN, 1, 99) * ROWS_PER_PATTERN;
+      change(ValueControl::LENGTH, song.lengthRows / ROWS_PER_PATTERN, 1, MAX_SONG_POSITIONS) *
+      ROWS_PER_PATTERN;
   instrument = change(ValueControl::INSTRUMENT, instrument, 1, 15);
 
   // The instrument is now 1 to 15, so all eight of its elements lie inside the table.

@@ -62,6 +62,12 @@ void ScriptedInput::ClickAt(float atX, float atY) {
   ReleaseKey(KEY_LMB);
 }
 
+void ScriptedInput::RightClickAt(float atX, float atY) {
+  MoveMouse(atX, atY);
+  PressKey(KEY_RMB);
+  ReleaseKey(KEY_RMB);
+}
+
 void ScriptedInput::EndUpdate() {
   presses.clear();
   typed.clear();
@@ -115,6 +121,11 @@ int ScriptedInput::NextChar() {
 
 int ScriptedInput::Clicks() {
   const auto found = presses.find(KEY_LMB);
+  return found == presses.end() ? 0 : found->second.all;
+}
+
+int ScriptedInput::RightClicks() {
+  const auto found = presses.find(KEY_RMB);
   return found == presses.end() ? 0 : found->second.all;
 }
 

@@ -25,6 +25,8 @@ class ScriptedInput : public TrackerInput {
   void TurnWheel(int steps) { wheel += steps; }
   // The left button pressed and released at (x, y).
   void ClickAt(float x, float y);
+  // The right button pressed and released at (x, y).
+  void RightClickAt(float x, float y);
   // The end of an update: presses, characters and wheel steps are spent; held keys stay held.
   void EndUpdate();
 
@@ -36,6 +38,7 @@ class ScriptedInput : public TrackerInput {
   int ShiftHits(int key) override;
   int NextChar() override;
   int Clicks() override;
+  int RightClicks() override;
   bool Active() override;
   float MouseX() override { return x; }
   float MouseY() override { return y; }

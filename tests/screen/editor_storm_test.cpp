@@ -146,7 +146,8 @@ void CheckConsistent(TrackerFixture& t, const std::array<std::array<size_t, 4>, 
   ASSERT_LT(TrackerSetup::Player(e).RowOffset(), 32) << event;
   ASSERT_TRUE(TrackerSetup::Status(e).mode == MODE_EDITING ||
               TrackerSetup::Status(e).mode == MODE_PLAYING ||
-              TrackerSetup::Status(e).mode == MODE_STANDBY)
+              TrackerSetup::Status(e).mode == MODE_STANDBY ||
+              TrackerSetup::Status(e).mode == MODE_RECORDING)
       << event;
   ASSERT_LE(TrackerSetup::Undo(e).UndoSteps(), static_cast<size_t>(UNDO_SLOTS)) << event;
   ASSERT_LE(TrackerSetup::Song(e).name.size(), 32u) << event;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "graphics/drawing.h"
+#include "runtime/key_codes.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/tracker_fixture.h"
 #include "tests/support/tracker_setup.h"
@@ -106,7 +107,8 @@ TEST(ScreenText, NoteCellNameOfEveryKindOfCell) {
 TEST_F(Screen, AFrameInEditingModePaintsEveryStepInOrder) {
   TrackerSetup::Status(e).mode = MODE_EDITING;
   TrackerSetup::Status(e).text = u"Editing...";
-  TrackerSetup::Editor(e).PutCursor(3, 4);
+  TrackerSetup::Editor(e).PutCursorRow(3);
+  TrackerSetup::Editor(e).PutCursor(TrackerSetup::Editor(e).CursorRow(), 4);
   TrackerSetup::Editor(e).ChooseInstrument(2);
   t.SetInstrument(2, {3, 0x0C, 5, 0x5A, 0x80, 2, 4, 7});
   TrackerSetup::Song(e).descriptions[2] = u"lead";
@@ -176,6 +178,8 @@ TEST_F(Screen, AFrameInEditingModePaintsEveryStepInOrder) {
   }
   expected.push_back("text 148,144,164 0,408     on    on    off   on  ");
   expected.push_back("text 148,144,164 0,441  tune");
+  // The play state and follow, right of the channel switches.
+  expected.push_back("text 148,144,164 308,408 Stopped  Follow: on");
   for (const char* x : {"407", "429", "451", "473"}) {
     expected.push_back(std::string("rect 81,93,149 ") + x + ",348,16,-2");
   }
@@ -203,7 +207,8 @@ TEST_F(Screen, ABlockIsOneRectangleInThePaletteBehindItsCellsAndTheStepIsShown) 
     SCOPED_TRACE(c.what);
     TrackerSetup::Status(e).mode = c.mode;
     TrackerSetup::Editor(e).SelectBlock(c.anchorRow, c.anchorColumn);
-    TrackerSetup::Editor(e).PutCursor(c.cursorRow, c.cursorColumn);
+    TrackerSetup::Editor(e).PutCursorRow(c.cursorRow);
+    TrackerSetup::Editor(e).PutCursor(TrackerSetup::Editor(e).CursorRow(), c.cursorColumn);
     e.TakeSettings(e.KeyboardLayout(), e.EditOctave(), 7);
     const std::vector<std::string> lines = FrameLines();
     EXPECT_EQ(Count(lines, "rect 71,53,85 "), c.rect.empty() ? 1 : 2);
@@ -260,8 +265,8 @@ TEST(ScreenRows, UnusualCellsChangeTheRowText) {
     f.drawing.BeginDrawing();
     TrackerSetup::TrackerScreen(*f.app).Draw(f.drawing, f.engine->View());
     f.drawing.EndDrawing();
-    const auto items =
-        ScreenItems(f.graphics.calls, f.app->TrackerScreen().font->pages[0]->surface.get());
+    const auto items = ScreenItems(
+        f.graphics.calls, TrackerSetup::TrackerScreen(*f.app).font->pages[0]->surface.get());
     const ScreenItem* row = TextAt(items, 0, 12);
     ASSERT_NE(row, nullptr) << c.what;
     EXPECT_EQ(row->text, c.row0) << c.what;
@@ -276,7 +281,7 @@ TEST_F(Screen, ModesChangeThePlayCaptionAndTheCursorBar) {
   };
   for (const Case& c :
        {Case{MODE_EDITING, "play home", true}, Case{MODE_PLAYING, "stop home", false},
-        Case{MODE_STANDBY, "play home", false}}) {
+        Case{MODE_STANDBY, "play home", false}, Case{MODE_RECORDING, "stop home", true}}) {
     TrackerSetup::Status(e).mode = static_cast<EngineMode>(c.mode);
     TrackerSetup::Editor(e).PutCursorRow(7);
     const std::vector<std::string> lines = FrameLines();
@@ -286,10 +291,42 @@ TEST_F(Screen, ModesChangeThePlayCaptionAndTheCursorBar) {
   }
 }
 
+TEST_F(Screen, ThePlayStateAndFollowAreShownAndFollowOffMarksTheRowHeard) {
+  const auto state = [&] {
+    const std::vector<ScreenItem> items = Frame();
+    const ScreenItem* item = TextAt(items, 308, 408);
+    return item ? item->text : std::string("(none)");
+  };
+  // The row heard marked behind the pattern row 0 to 31 (screen row + 1).
+  const auto marks = [&](int shownRow) {
+    return Count(FrameLines(), "rect 71,53,85 0," + std::to_string(12 * shownRow + 14) + ",303,12");
+  };
+  t.Update();
+  EXPECT_EQ(state(), "Stopped  Follow: on");
+  t.TapKey(KEY_F2);
+  EXPECT_EQ(state(), "Playing  Follow: on");
+  t.TapKey(KEY_F3);
+  t.TapKey(KEY_SPACE);
+  t.TapKey(KEY_F3);
+  EXPECT_EQ(state(), "Recording loop  Follow: on");
+  t.TapKey(KEY_SCROLL_LOCK);
+  EXPECT_EQ(state(), "Recording loop  Follow: off");
+  // Row 4 comes with the 21st tick: it is heard, and marked in the pattern kept in view.
+  t.Update(21);
+  ASSERT_EQ(TrackerSetup::Player(e).Moment().heard.row, 4);
+  EXPECT_EQ(marks(4), 1);
+  EXPECT_EQ(RowText(Frame(), 0).substr(0, 3), "00:");
+  // Following, nothing is marked: the view moves with the song.
+  t.TapKey(KEY_SCROLL_LOCK);
+  EXPECT_EQ(Count(FrameLines(), "rect 71,53,85 0,"), 0);
+  t.TapKey(KEY_F3);
+  EXPECT_EQ(state(), "Stopped  Follow: on");
+}
+
 TEST_F(Screen, TheCursorFollowsTheNameOrTheDescriptionWhileTheyAreTyped) {
   TrackerSetup::Song(e).name = u"abc";
   TrackerSetup::Song(e).descriptions[1] = u"hello";
-  TrackerSetup::Editor(e).PutCursorColumn(8);
+  TrackerSetup::Editor(e).PutCursor(TrackerSetup::Editor(e).CursorRow(), 8);
   TrackerSetup::Editor(e).PutCursorRow(32);
   struct Case {
     bool name, description;

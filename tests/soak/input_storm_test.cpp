@@ -54,7 +54,7 @@ const char* Name(Mode mode) {
 // Play and stop work in every mode, also while a text entry is on: the song then plays with the
 // entry left on, and the entry goes on once the song stops.
 Mode ModeOf(const Tracker& e) {
-  if (TrackerSetup::Status(e).mode == MODE_PLAYING) return Mode::kPlaying;
+  if (Plays(TrackerSetup::Status(e).mode)) return Mode::kPlaying;
   if (TrackerSetup::Editor(e).NameEntry()) return Mode::kNameEntry;
   if (TrackerSetup::Editor(e).DescriptionEntry()) return Mode::kDescriptionEntry;
   if (TrackerSetup::Status(e).mode == MODE_EDITING) return Mode::kEditing;
@@ -138,7 +138,8 @@ std::string Inconsistency(SoakTracker& t, size_t longestName) {
     return "row offset " + std::to_string(TrackerSetup::Player(e).RowOffset());
   if (TrackerSetup::Status(e).mode != MODE_EDITING &&
       TrackerSetup::Status(e).mode != MODE_PLAYING &&
-      TrackerSetup::Status(e).mode != MODE_STANDBY) {
+      TrackerSetup::Status(e).mode != MODE_STANDBY &&
+      TrackerSetup::Status(e).mode != MODE_RECORDING) {
     return "mode " + std::to_string(TrackerSetup::Status(e).mode);
   }
   if (TrackerSetup::Undo(e).UndoSteps() > static_cast<size_t>(UNDO_SLOTS)) {
@@ -195,7 +196,7 @@ class Storm {
   void Enter(Mode mode) {
     for (int attempt = 0; attempt < 6 && ModeOf(t.Engine()) != mode; ++attempt) {
       const Tracker& e = t.Engine();
-      if (TrackerSetup::Status(e).mode == MODE_PLAYING) {
+      if (Plays(TrackerSetup::Status(e).mode)) {
         Tap(KEY_SPACE);  // to standby; a text entry that was on goes on
       } else if (mode == Mode::kPlaying) {
         Tap(KEY_F2);

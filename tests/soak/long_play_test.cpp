@@ -127,7 +127,7 @@ void BuildSong(Tracker& e, unsigned seed) {
 std::string PlayingInconsistency(SoakTracker& t) {
   const Tracker& e = t.Engine();
   if (t.Audio().badCalls != 0) return "the sound device was given " + t.Audio().firstBadCall;
-  if (TrackerSetup::Status(e).mode != MODE_PLAYING) return "playback stopped";
+  if (!Plays(TrackerSetup::Status(e).mode)) return "playback stopped";
   if (TrackerSetup::Player(e).SongPosition() < 0 ||
       TrackerSetup::Player(e).SongPosition() >= POSITIONS) {
     return "position " + std::to_string(TrackerSetup::Player(e).SongPosition());

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,9 +14,8 @@
 #include <vector>
 
 #include "platform/files/data_path.h"
+#include "platform/process/child_process.h"
 #include "runtime/process_hooks.h"
-
-extern char** environ;
 
 namespace {
 
@@ -107,35 +105,18 @@ bool RenderProcessExport::Start(const String& songText, const std::string& wavPa
     unlink(song.c_str());
     return false;
   }
-  // "--" keeps a file name that starts with "-" a file name.
-  std::vector<std::string> arguments = {program, "--progress", "--", song, wavPath};
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  const pid_t parent = getpid();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    // The child: only calls that are safe between fork and exec. The renderer stops (and leaves
-    // no file) when the tracker ends before it.
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    // The tracker's threads keep the termination signals blocked for the main loop; the
-    // renderer must take them.
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    if (getppid() != parent) _exit(127);
-    const int nothing = open("/dev/null", O_RDONLY);
-    if (nothing < 0 || dup2(nothing, 0) < 0 || dup2(out[1], 1) < 0 || dup2(err[1], 2) < 0) {
-      _exit(127);
-    }
-    execve(program.c_str(), argv.data(), environ);
-    _exit(127);
-  }
-  const int forkError = errno;
+  // "--" keeps a file name that starts with "-" a file name. The renderer stops (and leaves no
+  // file) when the tracker ends before it.
+  LaunchOptions options;
+  options.outputFd = out[1];
+  options.errorFd = err[1];
+  options.dieWithParent = true;
+  const pid_t pid = LaunchChild(program, {program, "--progress", "--", song, wavPath}, options);
+  const int launchError = errno;
   close(out[1]);
   close(err[1]);
   if (pid < 0) {
-    *error = "cannot start the renderer: " + std::string(std::strerror(forkError));
+    *error = "cannot start the renderer: " + std::string(std::strerror(launchError));
     close(out[0]);
     close(err[0]);
     unlink(song.c_str());

@@ -68,17 +68,22 @@ class TrackerApplication : public Application {
   // Keeps unsaved work in the recovery copy before the process ends.
   void OnTerminate(int signal) override;
 
-  // The waveforms on the sound device, the screen that draws the tracker, and the tracker: the
-  // parts the program's tests drive and look at.
-  DeviceVoices voices;
-  Screen screen;
-  Tracker tracker{input, dialogs, voices};
+  // The tracker, the screen that draws it and the waveforms on the sound device, to look at.
+  const Tracker& Core() const { return tracker; }
+  const Screen& TrackerScreen() const { return screen; }
+  const DeviceVoices& SoundVoices() const { return voices; }
   // The desktop's dialogs the tracker asks through; tests hand them a requester of their own.
   PlatformSongDialogs& Dialogs() { return dialogs; }
   // The recovery copy, when the program keeps one.
   RecoveryCopy* Recovery() const { return recovery.get(); }
 
  private:
+  // The tests' one way to drive the tracker inside (tests/support/tracker_setup.h).
+  friend struct TrackerSetup;
+
+  DeviceVoices voices;
+  Screen screen;
+  Tracker tracker{input, dialogs, voices};
   std::unique_ptr<RecoveryCopy> recovery;
   const int keepAfterQuietMs;
   const int keepAtLatestMs;

@@ -23,6 +23,7 @@
 #include "graphics/renderer.h"
 #include "platform/files/data_path.h"
 #include "platform/host.h"
+#include "tests/support/tracker_setup.h"
 
 namespace {
 
@@ -32,18 +33,19 @@ void FillSong(Tracker& engine) {
   const char16_t hex[] = u"0123456789ABCDEF";
   for (int c = 1; c <= 4; ++c) {
     for (int row = 0; row < 32; ++row) {
-      WriteCell(engine.song.notes[c], row, keys[(row + c) % 29]);
-      WriteCell(engine.song.volumes[c], row, hex[1 + (row + c) % 9]);
-      WriteCell(engine.song.instruments[c], row, hex[1 + row % 15]);
-      WriteCell(engine.song.octaves[c], row, static_cast<char16_t>(u'0' + (row + c) % 4));
+      WriteCell(TrackerSetup::Song(engine).notes[c], row, keys[(row + c) % 29]);
+      WriteCell(TrackerSetup::Song(engine).volumes[c], row, hex[1 + (row + c) % 9]);
+      WriteCell(TrackerSetup::Song(engine).instruments[c], row, hex[1 + row % 15]);
+      WriteCell(TrackerSetup::Song(engine).octaves[c], row,
+                static_cast<char16_t>(u'0' + (row + c) % 4));
     }
   }
-  for (int k = 0; k < 256; ++k) engine.song.orderList[static_cast<size_t>(k)] = 0;
-  engine.song.name = u"my_first_song.dat";
-  engine.song.descriptions[1] = u"soft pad, slow attack";
-  engine.status.mode = MODE_PLAYING;
-  engine.status.text = u"Playing...";
-  engine.player.MoveTo(0, 0);
+  for (int k = 0; k < 256; ++k) TrackerSetup::Song(engine).orderList[static_cast<size_t>(k)] = 0;
+  TrackerSetup::Song(engine).name = u"my_first_song.dat";
+  TrackerSetup::Song(engine).descriptions[1] = u"soft pad, slow attack";
+  TrackerSetup::Status(engine).mode = MODE_PLAYING;
+  TrackerSetup::Status(engine).text = u"Playing...";
+  TrackerSetup::Player(engine).MoveTo(0, 0);
 }
 
 Tracker* engine = nullptr;
@@ -52,7 +54,7 @@ GlRenderer* realDevice = nullptr;
 
 void DrawFrames(benchmark::State& state, GlRenderer* device, bool finish) {
   RunFrames(
-      state, device, application->screen.font,
+      state, device, application->TrackerScreen().font,
       [](DrawingContext& drawing) { application->OnRender(drawing); }, finish);
 }
 
@@ -83,10 +85,10 @@ int main(int argc, char** argv) {
   {
     // No sound device: the waveforms stay unloaded, which the screen does not need.
     TrackerApplication app(host, AppDevices());
-    Tracker& tracker = app.tracker;
+    Tracker& tracker = TrackerSetup::Core(app);
     DrawingContext loading(device.get());
     app.OnCreate(loading);
-    if (!app.screen.font || !app.screen.buttonImage) {
+    if (!app.TrackerScreen().font || !app.TrackerScreen().buttonImage) {
       std::fprintf(stderr, "screen_bench: cannot load the pictures from the data folder\n");
       return 1;
     }

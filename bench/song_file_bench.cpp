@@ -12,6 +12,7 @@
 #include "platform/dialogs/requester.h"
 #include "platform/host.h"
 #include "runtime/crash_copy.h"
+#include "tests/support/tracker_setup.h"
 #include "tracker/song/song_text.h"
 
 namespace {
@@ -46,10 +47,10 @@ class AnsweringRequester : public Requester {
 
 void EmptySong(Tracker& e) {
   for (int c = 1; c <= 4; ++c) {
-    e.song.notes[c].assign(COLUMN_CELLS, u'.');
-    e.song.volumes[c].assign(COLUMN_CELLS, u'0');
-    e.song.instruments[c].assign(COLUMN_CELLS, u'0');
-    e.song.octaves[c].assign(COLUMN_CELLS, u'0');
+    TrackerSetup::Song(e).notes[c].assign(COLUMN_CELLS, u'.');
+    TrackerSetup::Song(e).volumes[c].assign(COLUMN_CELLS, u'0');
+    TrackerSetup::Song(e).instruments[c].assign(COLUMN_CELLS, u'0');
+    TrackerSetup::Song(e).octaves[c].assign(COLUMN_CELLS, u'0');
   }
 }
 
@@ -60,16 +61,17 @@ void FullSong(Tracker& e) {
   const String digits = u"0123456789abcdef";
   for (int c = 1; c <= 4; ++c) {
     for (int i = 0; i < COLUMN_CELLS; ++i) {
-      e.song.notes[c][i] = notes[(i + c) % notes.size()];
-      e.song.volumes[c][i] = digits[(i + c) % 16];
-      e.song.instruments[c][i] = digits[(i * 3 + c) % 16];
-      e.song.octaves[c][i] = digits[(i + c) % 4];
+      TrackerSetup::Song(e).notes[c][i] = notes[(i + c) % notes.size()];
+      TrackerSetup::Song(e).volumes[c][i] = digits[(i + c) % 16];
+      TrackerSetup::Song(e).instruments[c][i] = digits[(i * 3 + c) % 16];
+      TrackerSetup::Song(e).octaves[c][i] = digits[(i + c) % 4];
     }
   }
-  for (int k = 0; k < ORDER_LIST_SIZE; ++k) e.song.orderList[k] = 255 - k;
-  for (int k = 0; k < INSTRUMENT_TABLE_SIZE; ++k) e.song.instrumentTable[k] = k;
-  for (auto& description : e.song.descriptions) description = u"a description here   ";
-  e.song.lengthRows = 99 * 32;
+  for (int k = 0; k < ORDER_LIST_SIZE; ++k) TrackerSetup::Song(e).orderList[k] = 255 - k;
+  for (int k = 0; k < INSTRUMENT_TABLE_SIZE; ++k) TrackerSetup::Song(e).instrumentTable[k] = k;
+  for (auto& description : TrackerSetup::Song(e).descriptions)
+    description = u"a description here   ";
+  TrackerSetup::Song(e).lengthRows = 99 * 32;
 }
 
 void Prepare(Tracker& e, bool full) {
@@ -83,13 +85,15 @@ void BM_SaveSong(benchmark::State& state) {
   AppDevices devices;
   devices.requester = &requester;
   TrackerApplication app(host, devices);
-  Tracker& engine = app.tracker;
+  Tracker& engine = TrackerSetup::Core(app);
   Prepare(engine, state.range(0) == 1);
   for (auto _ : state) {
-    if (engine.store.Save(u"bench.dat") != u"File Saved...") state.SkipWithError("not saved");
+    if (TrackerSetup::Store(engine).Save(u"bench.dat") != u"File Saved...")
+      state.SkipWithError("not saved");
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                          static_cast<int64_t>(EncodeUtf8(BuildSongText(engine.song)).size()));
+  state.SetBytesProcessed(
+      static_cast<int64_t>(state.iterations()) *
+      static_cast<int64_t>(EncodeUtf8(BuildSongText(TrackerSetup::Song(engine))).size()));
 }
 BENCHMARK(BM_SaveSong)->Arg(0)->Arg(1)->ArgName("full")->Unit(benchmark::kMicrosecond);
 
@@ -99,12 +103,13 @@ void BM_LoadSong(benchmark::State& state) {
   AppDevices devices;
   devices.requester = &requester;
   TrackerApplication app(host, devices);
-  Tracker& engine = app.tracker;
+  Tracker& engine = TrackerSetup::Core(app);
   Prepare(engine, state.range(0) == 1);
-  if (engine.store.Save(u"bench.dat") != u"File Saved...") state.SkipWithError("not saved");
+  if (TrackerSetup::Store(engine).Save(u"bench.dat") != u"File Saved...")
+    state.SkipWithError("not saved");
   const auto bytes = std::filesystem::file_size(host.folder + "/data/songs/bench.dat");
   for (auto _ : state) {
-    if (engine.store.Load() != u"File Loaded...") state.SkipWithError("not loaded");
+    if (TrackerSetup::Store(engine).Load() != u"File Loaded...") state.SkipWithError("not loaded");
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
@@ -113,19 +118,19 @@ BENCHMARK(BM_LoadSong)->Arg(0)->Arg(1)->ArgName("full")->Unit(benchmark::kMicros
 void BM_BuildSongText(benchmark::State& state) {
   BenchHost host;
   TrackerApplication app(host, AppDevices());
-  Tracker& engine = app.tracker;
+  Tracker& engine = TrackerSetup::Core(app);
   Prepare(engine, state.range(0) == 1);
-  for (auto _ : state) benchmark::DoNotOptimize(BuildSongText(engine.song));
+  for (auto _ : state) benchmark::DoNotOptimize(BuildSongText(TrackerSetup::Song(engine)));
 }
 BENCHMARK(BM_BuildSongText)->Arg(0)->Arg(1)->ArgName("full")->Unit(benchmark::kMicrosecond);
 
 void BM_ApplySongText(benchmark::State& state) {
   BenchHost host;
   TrackerApplication app(host, AppDevices());
-  Tracker& engine = app.tracker;
+  Tracker& engine = TrackerSetup::Core(app);
   Prepare(engine, state.range(0) == 1);
-  const String text = BuildSongText(engine.song);
-  for (auto _ : state) ApplySongText(engine.song, text);
+  const String text = BuildSongText(TrackerSetup::Song(engine));
+  for (auto _ : state) ApplySongText(TrackerSetup::Song(engine), text);
 }
 BENCHMARK(BM_ApplySongText)->Arg(0)->Arg(1)->ArgName("full")->Unit(benchmark::kMicrosecond);
 
@@ -134,10 +139,10 @@ BENCHMARK(BM_ApplySongText)->Arg(0)->Arg(1)->ArgName("full")->Unit(benchmark::kM
 void BM_PublishCrashCopy(benchmark::State& state) {
   BenchHost host;
   TrackerApplication app(host, AppDevices());
-  Tracker& engine = app.tracker;
+  Tracker& engine = TrackerSetup::Core(app);
   Prepare(engine, state.range(0) == 1);
   PrepareCrashCopy("/nonexistent/crash-copy-bench", 256 * 1024);
-  for (auto _ : state) PublishCrashCopy(RecoveryCopyBytes(engine.song));
+  for (auto _ : state) PublishCrashCopy(RecoveryCopyBytes(TrackerSetup::Song(engine)));
   PrepareCrashCopy(std::string(), 0);
 }
 BENCHMARK(BM_PublishCrashCopy)->Arg(0)->Arg(1)->ArgName("full")->Unit(benchmark::kMicrosecond);

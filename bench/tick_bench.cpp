@@ -9,6 +9,7 @@
 #include "platform/host.h"
 #include "platform/input/input_device.h"
 #include "runtime/key_codes.h"
+#include "tests/support/tracker_setup.h"
 
 namespace {
 
@@ -30,15 +31,15 @@ void FillSong(Tracker& e) {
   const char16_t notes[] = u"qw+e#r<t";
   for (int row = 0; row < 32; ++row) {
     for (int c = 1; c <= 4; ++c) {
-      WriteCell(e.song.notes[c], row, notes[(row + c) % 8]);
-      WriteCell(e.song.volumes[c], row, u'8');
-      WriteCell(e.song.instruments[c], row, static_cast<char16_t>(u'0' + c));
-      WriteCell(e.song.octaves[c], row, u'2');
+      WriteCell(TrackerSetup::Song(e).notes[c], row, notes[(row + c) % 8]);
+      WriteCell(TrackerSetup::Song(e).volumes[c], row, u'8');
+      WriteCell(TrackerSetup::Song(e).instruments[c], row, static_cast<char16_t>(u'0' + c));
+      WriteCell(TrackerSetup::Song(e).octaves[c], row, u'2');
     }
   }
   for (int i = 1; i <= 4; ++i) {
     const int params[8] = {i, 8, 2, 3 * 16 + 15, 40, 1, 4, 7};
-    for (int k = 0; k < 8; ++k) e.song.instrumentTable[8 * i + k] = params[k];
+    for (int k = 0; k < 8; ++k) TrackerSetup::Song(e).instrumentTable[8 * i + k] = params[k];
   }
 }
 
@@ -51,16 +52,16 @@ void BM_Tick(benchmark::State& state) {
     devices.audio = &audio;
     devices.input = &input;
     TrackerApplication app(host, devices);
-    Tracker& engine = app.tracker;
+    Tracker& engine = TrackerSetup::Core(app);
     DrawingContext noGraphics;  // no device: no pictures
     app.OnCreate(noGraphics);
     FillSong(engine);
-    engine.song.speed = static_cast<int>(state.range(0));
-    engine.status.mode = MODE_PLAYING;
-    for (int i = 0; i < 100; ++i) engine.player.Tick();  // warm up
+    TrackerSetup::Song(engine).speed = static_cast<int>(state.range(0));
+    TrackerSetup::Status(engine).mode = MODE_PLAYING;
+    for (int i = 0; i < 100; ++i) TrackerSetup::Player(engine).Tick();  // warm up
 
     const long before = HeapAllocations();
-    for (auto _ : state) engine.player.Tick();
+    for (auto _ : state) TrackerSetup::Player(engine).Tick();
     const long made = HeapAllocations() - before;
     state.counters["allocations_per_tick"] =
         benchmark::Counter(static_cast<double>(made) / static_cast<double>(state.iterations()));
@@ -82,7 +83,7 @@ void BM_RecordingUpdate(benchmark::State& state) {
     devices.audio = &audio;
     devices.input = &input;
     TrackerApplication app(host, devices);
-    Tracker& engine = app.tracker;
+    Tracker& engine = TrackerSetup::Core(app);
     DrawingContext noGraphics;
     app.OnCreate(noGraphics);
     FillSong(engine);
@@ -97,7 +98,7 @@ void BM_RecordingUpdate(benchmark::State& state) {
     };
     tap(KEY_SPACE);
     tap(KEY_F2);
-    if (engine.status.mode != MODE_RECORDING) state.SkipWithError("not recording");
+    if (TrackerSetup::Status(engine).mode != MODE_RECORDING) state.SkipWithError("not recording");
     const char notes[] = "qwertzui";
     long updates = 0;
     const auto step = [&] {

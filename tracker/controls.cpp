@@ -32,8 +32,8 @@ void Tracker::ApplySpinners() {
   // holds them within once they are shown; that is not an edit of the user, so the song does
   // not count as changed for it.
   const SongValues before = SongValues::Of(song);
-  int octave = editor.editOctave;
-  int instrument = editor.currentInstrument;
+  int octave = editor.EditOctave();
+  int instrument = editor.CurrentInstrument();
   ApplyValueControls(song, octave, instrument, player.SongPosition(), KeepInRange);
   changes.KeptInRange(before, song);
 
@@ -55,10 +55,15 @@ void Tracker::ApplySpinners() {
                    {layout::SWEEP, DigitsLeftOf(layout::SWEEP)},
                    {layout::AMOUNT, DigitsLeftOf(layout::AMOUNT)},
                    {layout::PATTERN, DigitsLeftOf(layout::PATTERN)}};
-  ApplyValueControls(song, editor.editOctave, editor.currentInstrument, player.SongPosition(),
+  // The spinners turn the editor's octave and instrument; the editor keeps them to their range.
+  octave = editor.EditOctave();
+  instrument = editor.CurrentInstrument();
+  ApplyValueControls(song, octave, instrument, player.SongPosition(),
                      [this, playing](ValueControl control, int value, int min, int max) {
                        if (playing && control == ValueControl::LENGTH) return value;
                        const auto& k = kSpinners[static_cast<int>(control)];
                        return SpinValue(input, k.spinner, k.digits, spinnerHold, value, min, max);
                      });
+  editor.ChooseOctave(octave);
+  editor.ChooseInstrument(instrument);
 }

@@ -19,8 +19,7 @@ void Tracker::Start() {
   undo.Reset(song);
   changes.MarkSaved(song);
 
-  editor.cursorColumn = 1;
-  editor.cursorRow = 1;
+  editor.PutCursor(1, 1);
   status.text = u"Standby...";
 }
 
@@ -42,7 +41,7 @@ void Tracker::Update() {
 
   // Keyboard layout.
   if (Clicked(input, layout::LAYOUT[0]) || Clicked(input, layout::LAYOUT[1])) {
-    editor.keyboardLayout = editor.keyboardLayout == u"DE" ? u"US" : u"DE";
+    editor.ToggleKeyboardLayout();
   }
 
   // Follow on or off: Scroll Lock, Ctrl+F.
@@ -70,7 +69,7 @@ void Tracker::Update() {
   if (fromStart || loop || loopFromCursor ||
       CommandHits(input, KeyCommand::PLAY_FROM_POSITION) > 0 || Clicked(input, layout::PLAY)) {
     // The cursor's row in the pattern shown, taken before playing moves the view.
-    const int cursorRow = editor.ShownTopRow() + editor.cursorRow - 1;
+    const int cursorRow = editor.ShownTopRow() + editor.CursorRow() - 1;
     player.StopAllChannels();
     const ModeChange change = PlayToggle(status.mode);
     StopPlayingAt(change.to);
@@ -86,7 +85,7 @@ void Tracker::Update() {
       player.EndLoop();
     }
     // With follow off the cursor stays where the user works.
-    if (editor.Follows()) editor.cursorRow = 1;
+    if (editor.Follows()) editor.PutCursorRow(1);
     status.mode = change.to;
     // Playing shows its state from the next update on, whatever message was shown.
     status.messageUpdates = 0;
@@ -135,9 +134,7 @@ void Tracker::StopPlayingAt(EngineMode to) {
 void Tracker::TakeSettings(const String& keyboardLayout, int editOctave, int editStep,
                            bool follow) {
   editor.SetFollow(follow);
-  editor.keyboardLayout = keyboardLayout;
-  editor.editOctave = editOctave;
-  editor.editStep = editStep;
+  editor.TakeSettings(keyboardLayout, editOctave, editStep);
 }
 
 void Tracker::ShowStatus(const String& text) {

@@ -59,9 +59,9 @@ class Tracker {
   void UseExporter(SongExport& exporter) { this->exporter = &exporter; }
   // The remembered settings the editor keeps: taken at the start, read to write them back.
   void TakeSettings(const String& keyboardLayout, int editOctave, int editStep, bool follow = true);
-  const String& KeyboardLayout() const { return editor.keyboardLayout; }
-  int EditOctave() const { return editor.editOctave; }
-  int EditStep() const { return editor.editStep; }
+  const String& KeyboardLayout() const { return editor.KeyboardLayout(); }
+  int EditOctave() const { return editor.EditOctave(); }
+  int EditStep() const { return editor.EditStep(); }
   bool Follows() const { return editor.Follows(); }
   // Shows a text on the status line (the wiring's questions and answers).
   void ShowStatus(const String& text);
@@ -71,7 +71,11 @@ class Tracker {
   // Replaces the song with one restored from its text and name; it is unsaved work.
   void RestoreSong(const String& songText, const String& name);
 
-  // The tracker's parts, open to the tests that drive and inspect them.
+ private:
+  // The tests' one way to the parts below (tests/support/tracker_setup.h).
+  friend struct TrackerSetup;
+
+  // The tracker's parts.
   Song song;
   UndoHistory undo;
   // Unsaved work: what changed since the last save or load.
@@ -81,7 +85,6 @@ class Tracker {
   SongStore store{song, dialogs};
   Editor editor{song, undo, player, store, input, status};
 
- private:
   bool quitRequested = false;
 
   void ApplyChannelMutes();  // F5-F8, Shift+F5-F8 and clicks on the channel labels

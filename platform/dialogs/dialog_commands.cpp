@@ -1,7 +1,7 @@
 #include "platform/dialogs/dialog_commands.h"
 
-#include "platform/dialogs/child_process.h"
 #include "platform/dialogs/utf8_text.h"
+#include "platform/process/child_process.h"
 
 namespace {
 

@@ -26,6 +26,7 @@
 #include "tests/support/scripted_requester.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/tracker_fixture.h"
+#include "tests/support/tracker_setup.h"
 #include "tracker/song/song_text.h"
 
 namespace {
@@ -88,7 +89,7 @@ void TypeNote(TrackerFixture& t, int ch) {
   TrackerFixture t(folder.PathText(), {}, recoveryPath, &requester, std::move(start));
   PrepareCrashCopy(recoveryPath, 64);  // small: publishing has to grow the buffers
   InstallSignalHandlers();
-  t.engine->song.name = u"crashed";
+  TrackerSetup::Song(*t.engine).name = u"crashed";
   TypeNote(t, 'q');
   if (c.writerHeld) {
     holdFirstSync = true;
@@ -103,10 +104,11 @@ void TypeNote(TrackerFixture& t, int ch) {
     t.TapKey(KEY_F11);
     t.app->OnUpdate();
     t.input.EndUpdate();
-    if (t.engine->status.text != u"File Saved...") fail("not saved");
+    if (TrackerSetup::Status(*t.engine).text != u"File Saved...") fail("not saved");
   }
-  if (!t.engine->changes.Unsaved() != c.saved) fail("unexpected unsaved state");
-  const std::string expected = c.saved ? std::string() : RecoveryCopyBytes(t.engine->song);
+  if (!TrackerSetup::Changes(*t.engine).Unsaved() != c.saved) fail("unexpected unsaved state");
+  const std::string expected =
+      c.saved ? std::string() : RecoveryCopyBytes(TrackerSetup::Song(*t.engine));
   const uint64_t size = expected.size();
   (void)!write(out, &size, sizeof size);
   (void)!write(out, expected.data(), expected.size());

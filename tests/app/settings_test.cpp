@@ -21,6 +21,7 @@
 #include "tests/support/scripted_requester.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/tracker_fixture.h"
+#include "tests/support/tracker_setup.h"
 
 namespace {
 
@@ -297,7 +298,7 @@ TEST(Settings, AWriteThatKeepsFailingIsSaidOnce) {
   vexa_test::WriteFile(folder.Path() + "/not-a-folder", "mine\n");
   testing::internal::CaptureStderr();
   for (int step = 3; step < 6; ++step) {
-    t.engine->editor.editStep = step;
+    t.engine->TakeSettings(t.engine->KeyboardLayout(), t.engine->EditOctave(), step);
     t.app->OnUpdate();
   }
   EXPECT_EQ(testing::internal::GetCapturedStderr(),

@@ -16,6 +16,7 @@
 #include "runtime/key_codes.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/tracker_fixture.h"
+#include "tests/support/tracker_setup.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ TEST(TrackerResources, CreateLoadsTheResourcesInOrderAndBuildsTheEmptySong) {
   TrackerFixture t(folder.PathText());
   const Tracker& e = *t.engine;
 
-  const Screen& screen = t.app->screen;
+  const Screen& screen = t.app->TrackerScreen();
   ASSERT_NE(screen.font, nullptr);
   EXPECT_EQ(t.drawing.GetDrawFont(), screen.font);
   ASSERT_NE(screen.buttonImage, nullptr);
@@ -53,25 +54,25 @@ TEST(TrackerResources, CreateLoadsTheResourcesInOrderAndBuildsTheEmptySong) {
                                           "saw_64.wav",  "fx2b.wav",      "tri_64.wav",
                                           "hnoise.wav"};
   EXPECT_EQ(loaded, order);
-  EXPECT_EQ(t.audio.NameOf(t.app->voices.samples[size_t(Waveform::RAMP)]->sample.get()),
+  EXPECT_EQ(t.audio.NameOf(t.app->SoundVoices().samples[size_t(Waveform::RAMP)]->sample.get()),
             "ramp_64.wav");
-  EXPECT_EQ(t.audio.NameOf(t.app->voices.samples[size_t(Waveform::NOISE)]->sample.get()),
+  EXPECT_EQ(t.audio.NameOf(t.app->SoundVoices().samples[size_t(Waveform::NOISE)]->sample.get()),
             "hnoise.wav");
 
   for (int c = 1; c <= 4; ++c) {
-    EXPECT_EQ(e.song.notes[c], String(COLUMN_CELLS, u'.'));
-    EXPECT_EQ(e.song.volumes[c], String(COLUMN_CELLS, u'0'));
-    EXPECT_EQ(e.song.instruments[c], String(COLUMN_CELLS, u'0'));
-    EXPECT_EQ(e.song.octaves[c], String(COLUMN_CELLS, u'0'));
+    EXPECT_EQ(TrackerSetup::Song(e).notes[c], String(COLUMN_CELLS, u'.'));
+    EXPECT_EQ(TrackerSetup::Song(e).volumes[c], String(COLUMN_CELLS, u'0'));
+    EXPECT_EQ(TrackerSetup::Song(e).instruments[c], String(COLUMN_CELLS, u'0'));
+    EXPECT_EQ(TrackerSetup::Song(e).octaves[c], String(COLUMN_CELLS, u'0'));
   }
   // A fresh start has nothing to undo or redo, and nothing unsaved.
-  EXPECT_FALSE(e.undo.CanUndo());
-  EXPECT_FALSE(e.undo.CanRedo());
-  EXPECT_FALSE(e.changes.Unsaved());
+  EXPECT_FALSE(TrackerSetup::Undo(e).CanUndo());
+  EXPECT_FALSE(TrackerSetup::Undo(e).CanRedo());
+  EXPECT_FALSE(TrackerSetup::Changes(e).Unsaved());
   EXPECT_EQ(t.host.UpdateRate(), 51);
-  EXPECT_EQ(e.editor.cursorRow, 1);
-  EXPECT_EQ(e.editor.cursorColumn, 1);
-  EXPECT_EQ(e.status.text, u"Standby...");
+  EXPECT_EQ(TrackerSetup::Editor(e).CursorRow(), 1);
+  EXPECT_EQ(TrackerSetup::Editor(e).CursorColumn(), 1);
+  EXPECT_EQ(TrackerSetup::Status(e).text, u"Standby...");
 }
 
 // The button picture and the waveforms can be done without: each missing one is named on
@@ -90,17 +91,17 @@ TEST(TrackerResources, MissingResourcesLeaveEmptyReferencesAndSilentVoices) {
       << told;
   EXPECT_EQ(told.find("tri_64.wav"), std::string::npos) << told;
   Tracker& e = *t.engine;
-  ASSERT_NE(t.app->screen.font, nullptr);
-  EXPECT_EQ(t.app->screen.buttonImage, nullptr);
-  EXPECT_EQ(t.app->voices.samples[size_t(Waveform::RAMP_B)], nullptr);
-  EXPECT_EQ(t.app->voices.samples[size_t(Waveform::SAW)], nullptr);
-  ASSERT_NE(t.app->voices.samples[size_t(Waveform::TRIANGLE)], nullptr);
+  ASSERT_NE(t.app->TrackerScreen().font, nullptr);
+  EXPECT_EQ(t.app->TrackerScreen().buttonImage, nullptr);
+  EXPECT_EQ(t.app->SoundVoices().samples[size_t(Waveform::RAMP_B)], nullptr);
+  EXPECT_EQ(t.app->SoundVoices().samples[size_t(Waveform::SAW)], nullptr);
+  ASSERT_NE(t.app->SoundVoices().samples[size_t(Waveform::TRIANGLE)], nullptr);
 
   t.SetInstrument(1, {1, 8, 0, 0, 255, 0, 0, 0});  // ramp B and saw: both missing
   t.SetInstrument(2, {4, 0, 0, 0, 255, 0, 0, 0});  // triangle
   t.WriteRow(1, 0, "q812");
   t.WriteRow(2, 0, "q822");
-  e.song.speed = 1;
+  TrackerSetup::Song(e).speed = 1;
   t.TapKey(KEY_F2);
   t.audio.Clear();
   t.Update(2);  // the first row comes with the second update at speed 1

@@ -12,6 +12,7 @@
 #include "tests/support/scripted_requester.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/tracker_fixture.h"
+#include "tests/support/tracker_setup.h"
 #include "tracker/song/song_text.h"
 
 namespace {
@@ -74,11 +75,11 @@ TEST_F(UnsavedWork, CloseEndsAtOnceOnlyWithoutUnsavedWork) {
   t.Update();
   EXPECT_TRUE(t.app->OnClose());
   TypeNote(t);
-  EXPECT_TRUE(t.engine->changes.Unsaved());
+  EXPECT_TRUE(TrackerSetup::Changes(*t.engine).Unsaved());
   EXPECT_FALSE(t.app->OnClose()) << "the tracker asks in its next update";
   // Undoing back to the saved song leaves nothing to lose.
   t.ClickAndUpdate(590, 346);
-  EXPECT_FALSE(t.engine->changes.Unsaved());
+  EXPECT_FALSE(TrackerSetup::Changes(*t.engine).Unsaved());
   EXPECT_TRUE(t.app->OnClose());
 }
 
@@ -112,16 +113,16 @@ TEST_F(UnsavedWork, CloseRequestAsksSaveDiscardOrCancel) {
     Tracker& e = *t.engine;
     t.Update();
     TypeNote(t);
-    e.song.name = c.name;
+    TrackerSetup::Song(e).name = c.name;
     for (Answer answer : c.answers) {
       requester.AnswerSaveQuestion(answer);
       t.TapKey(KEY_CLOSE);
     }
     EXPECT_EQ(e.QuitRequested(), c.quits);
     EXPECT_EQ(std::filesystem::exists(SongPath("tune")), c.saved);
-    EXPECT_EQ(e.status.text, c.status);
+    EXPECT_EQ(TrackerSetup::Status(e).text, c.status);
     ASSERT_EQ(requester.calls.back().kind, ScriptedRequester::Call::kAskToSave);
-    EXPECT_EQ(CellAt(e.song.notes[1], 0), u"q") << "the song is as it was";
+    EXPECT_EQ(CellAt(TrackerSetup::Song(e).notes[1], 0), u"q") << "the song is as it was";
     requester.calls.clear();
   }
 }
@@ -161,7 +162,7 @@ TEST_F(UnsavedWork, TheCopyFollowsTheEditsAndGoesWithTheSave) {
   AppUpdate(t);
   EXPECT_FALSE(reader.Read()) << "nothing unsaved, no copy";
 
-  t.engine->song.name = u"tune";
+  TrackerSetup::Song(*t.engine).name = u"tune";
   t.PressKey(KEY_SPACE);
   AppUpdate(t);
   t.ReleaseKey(KEY_SPACE);
@@ -171,13 +172,13 @@ TEST_F(UnsavedWork, TheCopyFollowsTheEditsAndGoesWithTheSave) {
   std::optional<RecoveryCopy::Recovered> copy = reader.Read();
   ASSERT_TRUE(copy);
   EXPECT_EQ(copy->name, u"tune");
-  EXPECT_EQ(copy->songText, BuildSongText(t.engine->song));
+  EXPECT_EQ(copy->songText, BuildSongText(TrackerSetup::Song(*t.engine)));
 
   requester.AnswerConfirm(true);
   t.PressKey(KEY_F11);
   AppUpdate(t);
   t.ReleaseKey(KEY_F11);
-  ASSERT_EQ(t.engine->status.text, u"File Saved...");
+  ASSERT_EQ(TrackerSetup::Status(*t.engine).text, u"File Saved...");
   AppUpdate(t);
   EXPECT_FALSE(reader.Read()) << "the saved song needs no copy";
 }
@@ -231,7 +232,7 @@ TEST_F(UnsavedWork, ACopyLeftBehindIsOfferedAtTheStart) {
         EXPECT_EQ(message.find("saved after this copy") != std::string::npos, c.savedSince);
       }
     } else {
-      EXPECT_EQ(t.engine->status.text, u"Restore? Y/N");
+      EXPECT_EQ(TrackerSetup::Status(*t.engine).text, u"Restore? Y/N");
       EXPECT_TRUE(std::filesystem::exists(LeftPath())) << "nothing goes before the answer";
       AppUpdate(t);
       if (c.key != 0) {
@@ -245,13 +246,13 @@ TEST_F(UnsavedWork, ACopyLeftBehindIsOfferedAtTheStart) {
     if (!c.dialogs) {
       EXPECT_NE(said.find("\"tune\""), std::string::npos) << said;
     }
-    EXPECT_EQ(CellAt(t.engine->song.notes[1], 0), c.restored ? u"w" : u".");
-    EXPECT_EQ(t.engine->song.name, c.restored ? u"tune" : u"");
-    EXPECT_EQ(t.engine->changes.Unsaved(), c.restored);
-    EXPECT_FALSE(t.engine->undo.CanUndo());
+    EXPECT_EQ(CellAt(TrackerSetup::Song(*t.engine).notes[1], 0), c.restored ? u"w" : u".");
+    EXPECT_EQ(TrackerSetup::Song(*t.engine).name, c.restored ? u"tune" : u"");
+    EXPECT_EQ(TrackerSetup::Changes(*t.engine).Unsaved(), c.restored);
+    EXPECT_FALSE(TrackerSetup::Undo(*t.engine).CanUndo());
     EXPECT_EQ(std::filesystem::exists(LeftPath()), c.copyStays);
     if (c.restored) {
-      EXPECT_EQ(t.engine->status.text, u"Song Restored!");
+      EXPECT_EQ(TrackerSetup::Status(*t.engine).text, u"Song Restored!");
       // Adopted: this run's own copy holds the restored song before the old one goes.
       const std::optional<RecoveryCopy::Recovered> own = RecoveryCopy(RecoveryPath()).Read();
       ASSERT_TRUE(own);
@@ -285,7 +286,7 @@ TEST_F(UnsavedWork, OfSeveralCopiesOneIsRestoredAndTheOthersWait) {
     for (bool answer : c.answers) requester.AnswerConfirm(answer);
     TrackerFixture t(folder.PathText(), {}, RecoveryPath(), &requester);
     EXPECT_EQ(requester.calls.size(), c.asked);
-    EXPECT_EQ(t.engine->song.name, c.restored);
+    EXPECT_EQ(TrackerSetup::Song(*t.engine).name, c.restored);
     EXPECT_EQ(std::vector<bool>({std::filesystem::exists(LeftPath("b")),
                                  std::filesystem::exists(LeftPath("c")),
                                  std::filesystem::exists(LeftPath("a"))}),
@@ -307,7 +308,7 @@ TEST_F(UnsavedWork, ACopyThatCannotBeWrittenIsSaidOnceAndTriedAgain) {
   }
   AppUpdate(t);
   const std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(t.engine->status.text, u"No Backup!");
+  EXPECT_EQ(TrackerSetup::Status(*t.engine).text, u"No Backup!");
   const size_t first = said.find("recovery copy not written: " + state);
   EXPECT_NE(first, std::string::npos) << said;
   EXPECT_EQ(said.find("recovery copy not written", first + 1), std::string::npos)

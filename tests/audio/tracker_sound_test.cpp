@@ -16,6 +16,7 @@
 #include "tests/support/loopback_audio.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_host.h"
+#include "tests/support/tracker_setup.h"
 
 namespace {
 
@@ -76,21 +77,21 @@ TEST(RealSound, PatternPitchAndRowSpacingOnALoopbackDevice) {
   std::vector<float> output;
   {
     TrackerApplication app(host, devices);
-    Tracker& engine = app.tracker;
+    Tracker& engine = TrackerSetup::Core(app);
     DrawingContext noGraphics;  // no device: no pictures, no drawing
     app.OnCreate(noGraphics);
-    ASSERT_NE(app.voices.samples[size_t(Waveform::TRIANGLE)], nullptr);
+    ASSERT_NE(app.SoundVoices().samples[size_t(Waveform::TRIANGLE)], nullptr);
     // Instrument 1: the triangle slot, one voice; ENV 1 with volume digit 3 decays to silence
     // on the fourth tick, so every row starts well above the end of the previous note.
     const int params[8] = {4, 0, 0, 0, 1, 0, 0, 0};
-    for (int k = 0; k < 8; ++k) engine.song.instrumentTable[8 + k] = params[k];
+    for (int k = 0; k < 8; ++k) TrackerSetup::Song(engine).instrumentTable[8 + k] = params[k];
     for (int row = 0; row < 8; ++row) {
-      WriteCell(engine.song.notes[1], row, u'q');  // C-3 at octave digit 2: rate 2.0
-      WriteCell(engine.song.volumes[1], row, u'3');
-      WriteCell(engine.song.instruments[1], row, u'1');
-      WriteCell(engine.song.octaves[1], row, u'2');
+      WriteCell(TrackerSetup::Song(engine).notes[1], row, u'q');  // C-3 at octave digit 2: rate 2.0
+      WriteCell(TrackerSetup::Song(engine).volumes[1], row, u'3');
+      WriteCell(TrackerSetup::Song(engine).instruments[1], row, u'1');
+      WriteCell(TrackerSetup::Song(engine).octaves[1], row, u'2');
     }
-    ASSERT_EQ(engine.song.speed, 4);
+    ASSERT_EQ(TrackerSetup::Song(engine).speed, 4);
 
     int carry = 0;
     const auto update = [&] {
@@ -105,7 +106,7 @@ TEST(RealSound, PatternPitchAndRowSpacingOnALoopbackDevice) {
     input.PutKeyHit(KEY_F2);
     update();
     input.PutKeyRelease(KEY_F2);
-    ASSERT_EQ(engine.status.mode, MODE_PLAYING);
+    ASSERT_EQ(TrackerSetup::Status(engine).mode, MODE_PLAYING);
     for (int tick = 1; tick <= 4 + 8 * 4; ++tick) update();
   }
 

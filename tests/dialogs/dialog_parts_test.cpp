@@ -10,11 +10,11 @@
 #include <map>
 #include <set>
 
-#include "platform/dialogs/child_process.h"
 #include "platform/dialogs/dialog_commands.h"
 #include "platform/dialogs/file_filter.h"
 #include "platform/dialogs/initial_path.h"
 #include "platform/dialogs/utf8_text.h"
+#include "platform/process/child_process.h"
 
 namespace {
 

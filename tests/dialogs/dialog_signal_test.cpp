@@ -18,8 +18,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/dialogs/child_process.h"
 #include "platform/dialogs/desktop_requester.h"
+#include "platform/process/child_process.h"
 #include "runtime/termination_signals.h"
 
 namespace {

@@ -16,9 +16,9 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/dialogs/child_process.h"
 #include "platform/dialogs/desktop_requester.h"
 #include "platform/dialogs/utf8_text.h"
+#include "platform/process/child_process.h"
 
 // Last: Xlib's macros (None, Bool, ...) would clash with the names in the headers above.
 #include <GLFW/glfw3.h>

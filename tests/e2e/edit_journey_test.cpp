@@ -16,6 +16,7 @@
 #include "tests/e2e/harness.h"
 #include "tests/e2e/reference_frame.h"
 #include "tests/e2e/tracker_user.h"
+#include "tests/support/tracker_setup.h"
 
 namespace vexa_test {
 namespace {
@@ -193,26 +194,25 @@ TEST_F(EditJourney, UndoCopyPasteDescriptionAndNameAppearOnScreen) {
   const int cursorRow = cursor.row;
   const std::optional<Image> expected = RenderReferenceFrame([&](Tracker& e) {
     for (int c : {1, 3}) {
-      WriteCell(e.song.notes[c], 0, u'q');
-      WriteCell(e.song.volumes[c], 0, u'C');
-      WriteCell(e.song.instruments[c], 0, u'1');
-      WriteCell(e.song.octaves[c], 0, u'2');
+      WriteCell(TrackerSetup::Song(e).notes[c], 0, u'q');
+      WriteCell(TrackerSetup::Song(e).volumes[c], 0, u'C');
+      WriteCell(TrackerSetup::Song(e).instruments[c], 0, u'1');
+      WriteCell(TrackerSetup::Song(e).octaves[c], 0, u'2');
     }
-    WriteCell(e.song.notes[3], 32, u'q');
-    WriteCell(e.song.volumes[3], 32, u'C');
-    WriteCell(e.song.instruments[3], 32, u'1');
-    WriteCell(e.song.octaves[3], 32, u'2');
-    e.song.orderList[1] = 1;
+    WriteCell(TrackerSetup::Song(e).notes[3], 32, u'q');
+    WriteCell(TrackerSetup::Song(e).volumes[3], 32, u'C');
+    WriteCell(TrackerSetup::Song(e).instruments[3], 32, u'1');
+    WriteCell(TrackerSetup::Song(e).octaves[3], 32, u'2');
+    TrackerSetup::Song(e).orderList[1] = 1;
     for (int i : {1, 2}) {
-      e.song.instrumentTable[static_cast<size_t>(8 * i)] = 1;
-      e.song.instrumentTable[static_cast<size_t>(8 * i + 4)] = 1;
+      TrackerSetup::Song(e).instrumentTable[static_cast<size_t>(8 * i)] = 1;
+      TrackerSetup::Song(e).instrumentTable[static_cast<size_t>(8 * i + 4)] = 1;
     }
-    e.song.descriptions[1] = u"Lead-1 (soft)        ";
-    e.song.name = u"tune.dat";
-    e.status.mode = MODE_EDITING;
-    e.status.text = u"Editing...";
-    e.editor.cursorRow = cursorRow;
-    e.editor.cursorColumn = 6;
+    TrackerSetup::Song(e).descriptions[1] = u"Lead-1 (soft)        ";
+    TrackerSetup::Song(e).name = u"tune.dat";
+    TrackerSetup::Status(e).mode = MODE_EDITING;
+    TrackerSetup::Status(e).text = u"Editing...";
+    TrackerSetup::Editor(e).PutCursor(cursorRow, 6);
   });
   ASSERT_TRUE(expected) << "cannot render the reference frame";
   const int differing = DifferingPixels(*final, *expected);

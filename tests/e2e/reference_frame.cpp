@@ -9,6 +9,7 @@
 #include "platform/input/input_device.h"
 #include "tests/support/recording_audio.h"
 #include "tests/support/test_host.h"
+#include "tests/support/tracker_setup.h"
 
 namespace vexa_test {
 
@@ -33,7 +34,7 @@ std::optional<Image> RenderReferenceFrame(const std::function<void(Tracker&)>& p
     devices.input = &input;
     {
       TrackerApplication app(host, devices);
-      Tracker& engine = app.tracker;
+      Tracker& engine = TrackerSetup::Core(app);
       app.OnCreate(drawing);
       app.OnUpdate();
       input.EndUpdate();

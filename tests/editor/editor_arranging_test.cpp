@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/editor/editor_test_util.h"
+#include "tests/support/tracker_setup.h"
 
 namespace {
 
@@ -15,7 +16,8 @@ using EditorArranging = EditorTest;
 std::string Notes(const Tracker& e, int channel) {
   std::string text;
   for (int row = 0; row < 8; ++row) {
-    text += static_cast<char>(e.song.notes[static_cast<size_t>(channel)][static_cast<size_t>(row)]);
+    text += static_cast<char>(
+        TrackerSetup::Song(e).notes[static_cast<size_t>(channel)][static_cast<size_t>(row)]);
   }
   return text;
 }
@@ -74,26 +76,25 @@ TEST_F(EditorArranging, RowKeysActOnTheCursorsChannelOrAllFourAndDeleteTheRowAbo
         d.t.WriteRow(ch, row, std::string(1, "qwertzui"[row]) + "812");
       }
     }
-    d.e.editor.cursorRow = c.cursorRow;
-    d.e.editor.cursorColumn = c.cursorColumn;
+    TrackerSetup::Editor(d.e).PutCursor(c.cursorRow, c.cursorColumn);
     Chord(d.t, c.modifiers, c.key);
     EXPECT_EQ(Notes(d.e, 2), c.channel2);
     EXPECT_EQ(Notes(d.e, 3), c.channel3);
     const bool all = c.modifiers.size() == 2;
     EXPECT_EQ(Notes(d.e, 1), all ? c.channel2 : "qwertzui");
     EXPECT_EQ(Notes(d.e, 4), all ? c.channel2 : "qwertzui");
-    EXPECT_EQ(d.e.editor.cursorRow, c.cursorRowAfter);
+    EXPECT_EQ(TrackerSetup::Editor(d.e).CursorRow(), c.cursorRowAfter);
     // A row key is no position key.
-    EXPECT_EQ(d.e.song.lengthRows, 32);
-    EXPECT_EQ(d.e.song.orderList[0], 0);
+    EXPECT_EQ(TrackerSetup::Song(d.e).lengthRows, 32);
+    EXPECT_EQ(TrackerSetup::Song(d.e).orderList[0], 0);
   }
 }
 
 TEST_F(EditorArranging, RowKeysInATextBoxChangeNoRow) {
   t.WriteRow(1, 0, "q812");
-  e.editor.cursorRow = 2;
+  TrackerSetup::Editor(e).PutCursorRow(2);
   t.ClickAndUpdate(100, 450);  // the name box
-  ASSERT_TRUE(e.editor.nameEntry);
+  ASSERT_TRUE(TrackerSetup::Editor(e).NameEntry());
   Chord(t, {KEY_SHIFT}, KEY_INSERT);
   Chord(t, {KEY_SHIFT}, KEY_BACKSPACE);
   EXPECT_EQ(Row(1, 0), "q812");
@@ -101,55 +102,55 @@ TEST_F(EditorArranging, RowKeysInATextBoxChangeNoRow) {
 }
 
 TEST_F(EditorArranging, InsertAndBackspaceInsideTheSongChangeItsLengthWithIt) {
-  e.song.orderList[0] = 1;
-  e.song.orderList[1] = 2;
-  e.song.orderList[2] = 3;
-  e.song.lengthRows = 3 * 32;
+  TrackerSetup::Song(e).orderList[0] = 1;
+  TrackerSetup::Song(e).orderList[1] = 2;
+  TrackerSetup::Song(e).orderList[2] = 3;
+  TrackerSetup::Song(e).lengthRows = 3 * 32;
   t.TapKey(KEY_PAGEDOWN);
   t.TapKey(KEY_INSERT);
-  EXPECT_EQ(e.song.lengthRows, 4 * 32) << "the last pattern stays in the song";
-  EXPECT_EQ(e.song.orderList[3], 3);
+  EXPECT_EQ(TrackerSetup::Song(e).lengthRows, 4 * 32) << "the last pattern stays in the song";
+  EXPECT_EQ(TrackerSetup::Song(e).orderList[3], 3);
   t.TapKey(KEY_BACKSPACE);
   t.TapKey(KEY_BACKSPACE);
-  EXPECT_EQ(e.song.lengthRows, 2 * 32);
-  EXPECT_EQ(e.song.orderList[1], 3);
+  EXPECT_EQ(TrackerSetup::Song(e).lengthRows, 2 * 32);
+  EXPECT_EQ(TrackerSetup::Song(e).orderList[1], 3);
   // At the song's end the order list moves and the length stays.
   t.TapKey(KEY_PAGEDOWN);
-  ASSERT_EQ(e.player.SongPosition(), 2);
+  ASSERT_EQ(TrackerSetup::Player(e).SongPosition(), 2);
   t.TapKey(KEY_INSERT);
-  EXPECT_EQ(e.song.lengthRows, 2 * 32);
+  EXPECT_EQ(TrackerSetup::Song(e).lengthRows, 2 * 32);
 }
 
 TEST_F(EditorArranging, CtrlDClonesThePatternShownAfterItAndSaysWhere) {
   t.WriteRow(2, 5, "eA31");
-  e.song.orderList[1] = 1;
-  e.song.lengthRows = 2 * 32;
+  TrackerSetup::Song(e).orderList[1] = 1;
+  TrackerSetup::Song(e).lengthRows = 2 * 32;
   Chord(t, {KEY_CONTROL}, 'D');
-  EXPECT_EQ(e.status.text, u"Cloned: Pat 02");
-  EXPECT_EQ(e.song.orderList[0], 0);
-  EXPECT_EQ(e.song.orderList[1], 2);
-  EXPECT_EQ(e.song.orderList[2], 1);
-  EXPECT_EQ(e.song.lengthRows, 3 * 32);
+  EXPECT_EQ(TrackerSetup::Status(e).text, u"Cloned: Pat 02");
+  EXPECT_EQ(TrackerSetup::Song(e).orderList[0], 0);
+  EXPECT_EQ(TrackerSetup::Song(e).orderList[1], 2);
+  EXPECT_EQ(TrackerSetup::Song(e).orderList[2], 1);
+  EXPECT_EQ(TrackerSetup::Song(e).lengthRows, 3 * 32);
   EXPECT_EQ(Row(2, 2 * 32 + 5), "eA31");
   // The clone is shown, at the next position.
-  EXPECT_EQ(e.player.SongPosition(), 1);
-  EXPECT_EQ(e.player.PatternBase(), 2 * 32);
+  EXPECT_EQ(TrackerSetup::Player(e).SongPosition(), 1);
+  EXPECT_EQ(TrackerSetup::Player(e).PatternBase(), 2 * 32);
 
   // Patterns 3 to 10 named past the song's end: the next clone is pattern 11, said in the
   // position list's hexadecimal.
-  for (int k = 0; k < 8; ++k) e.song.orderList[static_cast<size_t>(20 + k)] = 3 + k;
+  for (int k = 0; k < 8; ++k) TrackerSetup::Song(e).orderList[static_cast<size_t>(20 + k)] = 3 + k;
   Chord(t, {KEY_CONTROL}, 'D');
-  EXPECT_EQ(e.status.text, u"Cloned: Pat 0B");
-  EXPECT_EQ(e.song.orderList[2], 11);
-  EXPECT_EQ(e.player.SongPosition(), 2);
+  EXPECT_EQ(TrackerSetup::Status(e).text, u"Cloned: Pat 0B");
+  EXPECT_EQ(TrackerSetup::Song(e).orderList[2], 11);
+  EXPECT_EQ(TrackerSetup::Player(e).SongPosition(), 2);
 
   // With every pattern named or written, nothing is cloned.
   for (int p = 0; p < PATTERN_COUNT; ++p) t.WriteRow(4, p * 32 + 31, "y812");
-  const auto order = e.song.orderList;
+  const auto order = TrackerSetup::Song(e).orderList;
   Chord(t, {KEY_CONTROL}, 'D');
-  EXPECT_EQ(e.status.text, u"No Free Pattern");
-  EXPECT_EQ(e.song.orderList, order);
-  EXPECT_EQ(e.player.SongPosition(), 2);
+  EXPECT_EQ(TrackerSetup::Status(e).text, u"No Free Pattern");
+  EXPECT_EQ(TrackerSetup::Song(e).orderList, order);
+  EXPECT_EQ(TrackerSetup::Player(e).SongPosition(), 2);
 }
 
 TEST_F(EditorArranging, EachArrangingKeyIsOneUndoStep) {
@@ -176,29 +177,29 @@ TEST_F(EditorArranging, EachArrangingKeyIsOneUndoStep) {
     SCOPED_TRACE(c.name);
     EditorDriver d;
     d.EnterEditing();
-    d.e.song.orderList[0] = 4;
-    d.e.song.orderList[1] = 5;
-    d.e.song.lengthRows = 2 * 32;
-    d.e.editor.cursorRow = 4;
-    d.e.editor.cursorColumn = 1;
+    TrackerSetup::Song(d.e).orderList[0] = 4;
+    TrackerSetup::Song(d.e).orderList[1] = 5;
+    TrackerSetup::Song(d.e).lengthRows = 2 * 32;
+    TrackerSetup::Editor(d.e).PutCursor(4, 1);
     d.TypeEach("qwer");  // four notes, four steps, into rows 3 to 6 of pattern 4
-    d.e.editor.cursorRow = 5;
-    const ::Song before = d.e.song;
-    const size_t steps = d.e.undo.UndoSteps();
+    TrackerSetup::Editor(d.e).PutCursorRow(5);
+    const ::Song before = TrackerSetup::Song(d.e);
+    const size_t steps = TrackerSetup::Undo(d.e).UndoSteps();
     c.make(d.t);
-    ASSERT_FALSE(d.e.song.notes == before.notes && d.e.song.orderList == before.orderList &&
-                 d.e.song.lengthRows == before.lengthRows)
+    ASSERT_FALSE(TrackerSetup::Song(d.e).notes == before.notes &&
+                 TrackerSetup::Song(d.e).orderList == before.orderList &&
+                 TrackerSetup::Song(d.e).lengthRows == before.lengthRows)
         << "changed nothing";
-    EXPECT_EQ(d.e.undo.UndoSteps(), steps + 1);
-    const ::Song after = d.e.song;
+    EXPECT_EQ(TrackerSetup::Undo(d.e).UndoSteps(), steps + 1);
+    const ::Song after = TrackerSetup::Song(d.e);
     Chord(d.t, {KEY_CONTROL}, 'Z');
-    EXPECT_EQ(d.e.song.notes, before.notes);
-    EXPECT_EQ(d.e.song.orderList, before.orderList);
-    EXPECT_EQ(d.e.song.lengthRows, before.lengthRows);
+    EXPECT_EQ(TrackerSetup::Song(d.e).notes, before.notes);
+    EXPECT_EQ(TrackerSetup::Song(d.e).orderList, before.orderList);
+    EXPECT_EQ(TrackerSetup::Song(d.e).lengthRows, before.lengthRows);
     Chord(d.t, {KEY_CONTROL}, 'Y');
-    EXPECT_EQ(d.e.song.notes, after.notes);
-    EXPECT_EQ(d.e.song.orderList, after.orderList);
-    EXPECT_EQ(d.e.song.lengthRows, after.lengthRows);
+    EXPECT_EQ(TrackerSetup::Song(d.e).notes, after.notes);
+    EXPECT_EQ(TrackerSetup::Song(d.e).orderList, after.orderList);
+    EXPECT_EQ(TrackerSetup::Song(d.e).lengthRows, after.lengthRows);
     EXPECT_TRUE(d.e.Unsaved());
   }
 }

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "tests/editor/editor_test_util.h"
+#include "tests/support/tracker_setup.h"
 
 namespace {
 
@@ -47,9 +48,8 @@ struct BlockEditor : EditorDriver {
   }
   // Puts the cursor on a cell (row 1 to 32, column 1 to 8) without a block.
   void Cursor(int row, int column) {
-    e.editor.blockShown = false;
-    e.editor.cursorRow = row;
-    e.editor.cursorColumn = column;
+    TrackerSetup::Editor(e).DropBlock();
+    TrackerSetup::Editor(e).PutCursor(row, column);
   }
   // A different cell on every row of every channel of pattern 0.
   void FillPattern() {
@@ -64,7 +64,9 @@ struct BlockEditor : EditorDriver {
       }
     }
   }
-  std::string Status() const { return std::string(e.status.text.begin(), e.status.text.end()); }
+  std::string Status() const {
+    return std::string(TrackerSetup::Status(e).text.begin(), TrackerSetup::Status(e).text.end());
+  }
 };
 
 bool IsNoteKey(char key) {
@@ -73,7 +75,7 @@ bool IsNoteKey(char key) {
 
 // The block as "rows first-last channels first-last" (rows from 0), or "none".
 std::string Describe(const Editor& editor) {
-  if (!editor.blockShown) return "none";
+  if (!editor.BlockShown()) return "none";
   const CellBlock b = editor.SelectedBlock();
   return "rows " + std::to_string(b.firstRow) + "-" + std::to_string(b.lastRow) + " channels " +
          std::to_string(b.firstChannel) + "-" + std::to_string(b.lastChannel);
@@ -144,9 +146,9 @@ TEST(EditorBlock, ShiftWithTheCursorKeysSelectsAndOtherMovesOrEscapeDropIt) {
     BlockEditor f;
     f.Cursor(c.row, c.column);
     c.keys(f);
-    EXPECT_EQ(Describe(f.e.editor), c.block);
-    EXPECT_EQ(f.e.editor.cursorRow, c.cursorRow);
-    EXPECT_EQ(f.e.player.SongPosition(), c.position);
+    EXPECT_EQ(Describe(TrackerSetup::Editor(f.e)), c.block);
+    EXPECT_EQ(TrackerSetup::Editor(f.e).CursorRow(), c.cursorRow);
+    EXPECT_EQ(TrackerSetup::Player(f.e).SongPosition(), c.position);
   }
 }
 
@@ -164,11 +166,11 @@ TEST(EditorBlock, AClickPlacesTheCursorOnACellAndADragSelects) {
   for (EngineMode mode : {MODE_STANDBY, MODE_EDITING}) {
     for (const Case& c : cases) {
       f.Cursor(5, 5);
-      f.e.status.mode = mode;
+      TrackerSetup::Status(f.e).mode = mode;
       f.t.ClickAndUpdate(c.x, c.y);
-      EXPECT_EQ(f.e.editor.cursorRow, c.row) << c.x << "," << c.y;
-      EXPECT_EQ(f.e.editor.cursorColumn, c.column) << c.x << "," << c.y;
-      EXPECT_FALSE(f.e.editor.blockShown);
+      EXPECT_EQ(TrackerSetup::Editor(f.e).CursorRow(), c.row) << c.x << "," << c.y;
+      EXPECT_EQ(TrackerSetup::Editor(f.e).CursorColumn(), c.column) << c.x << "," << c.y;
+      EXPECT_FALSE(TrackerSetup::Editor(f.e).BlockShown());
     }
   }
 
@@ -178,14 +180,15 @@ TEST(EditorBlock, AClickPlacesTheCursorOnACellAndADragSelects) {
   f.t.Update();
   f.t.MoveMouse(180, 80);
   f.t.Update();
-  EXPECT_EQ(Describe(f.e.editor), "rows 1-5 channels 1-3");
+  EXPECT_EQ(Describe(TrackerSetup::Editor(f.e)), "rows 1-5 channels 1-3");
   f.t.MoveMouse(180, 470);
   f.t.Update();
-  EXPECT_EQ(Describe(f.e.editor), "rows 1-31 channels 1-3");
+  EXPECT_EQ(Describe(TrackerSetup::Editor(f.e)), "rows 1-31 channels 1-3");
   f.t.ReleaseKey(KEY_LMB);
   f.t.MoveMouse(290, 20);
   f.t.Update();
-  EXPECT_EQ(Describe(f.e.editor), "rows 1-31 channels 1-3") << "the block stays once let go";
+  EXPECT_EQ(Describe(TrackerSetup::Editor(f.e)), "rows 1-31 channels 1-3")
+      << "the block stays once let go";
 }
 
 TEST(EditorBlock, CopyCutAndPasteAreClippedAtThePatternsEndAndTheLastChannel) {
@@ -210,7 +213,7 @@ TEST(EditorBlock, CopyCutAndPasteAreClippedAtThePatternsEndAndTheLastChannel) {
     f.Cursor(c.row, c.column);
     for (int i = 0; i < c.downs; ++i) f.ShiftTap(KEY_DOWN);
     for (int i = 0; i < c.rights; ++i) f.ShiftTap(KEY_RIGHT);
-    const CellBlock source = f.e.editor.SelectedBlock();
+    const CellBlock source = TrackerSetup::Editor(f.e).SelectedBlock();
     const std::vector<std::string> before = f.Cells();
     std::vector<std::vector<std::string>> copied;
     for (int r = source.firstRow; r <= source.lastRow; ++r) {
@@ -233,8 +236,8 @@ TEST(EditorBlock, CopyCutAndPasteAreClippedAtThePatternsEndAndTheLastChannel) {
     f.Cursor(c.toRow, c.toColumn);
     f.Control('V');
     EXPECT_EQ(f.Status(), "Block Pasted...");
-    EXPECT_EQ(Describe(f.e.editor), c.pasted);
-    const CellBlock to = f.e.editor.SelectedBlock();
+    EXPECT_EQ(Describe(TrackerSetup::Editor(f.e)), c.pasted);
+    const CellBlock to = TrackerSetup::Editor(f.e).SelectedBlock();
     for (int r = to.firstRow; r <= to.lastRow; ++r) {
       for (int ch = to.firstChannel; ch <= to.lastChannel; ++ch) {
         expected[static_cast<size_t>(33 * (ch - 1) + r)] =
@@ -260,7 +263,8 @@ TEST(EditorBlock, WithoutABlockTheCursorsCellIsCopiedAndNothingCopiedPastesNothi
   f.Cursor(20, 7);
   f.Control('V');
   EXPECT_EQ(f.Row(4, 19), cell);
-  EXPECT_EQ(Describe(f.e.editor), "rows 19-19 channels 4-4") << "the pasted cell is the block";
+  EXPECT_EQ(Describe(TrackerSetup::Editor(f.e)), "rows 19-19 channels 4-4")
+      << "the pasted cell is the block";
 }
 
 TEST(EditorBlock, DeleteClearsTheBlockInEditingModeAndTheCursorStays) {
@@ -283,8 +287,8 @@ TEST(EditorBlock, DeleteClearsTheBlockInEditingModeAndTheCursorStays) {
       EXPECT_EQ(f.Row(c, r) == ".000", inside) << "channel " << c << " row " << r;
     }
   }
-  EXPECT_EQ(f.e.editor.cursorRow, 3);
-  EXPECT_TRUE(f.e.editor.blockShown);
+  EXPECT_EQ(TrackerSetup::Editor(f.e).CursorRow(), 3);
+  EXPECT_TRUE(TrackerSetup::Editor(f.e).BlockShown());
 }
 
 TEST(EditorBlock, TransposeMovesNotesAcrossOctaveDigitsAndLeavesTheRestAlone) {
@@ -311,7 +315,7 @@ TEST(EditorBlock, TransposeMovesNotesAcrossOctaveDigitsAndLeavesTheRestAlone) {
     f.Cursor(11, 6);  // the cell at the cursor when no block is shown
     f.Control(c.semitones > 0 ? KEY_UP : KEY_DOWN, std::abs(c.semitones) == 12);
     EXPECT_EQ(f.Row(3, 10), c.after);
-    EXPECT_EQ(f.e.editor.cursorRow, 11) << "transposing never moves the cursor";
+    EXPECT_EQ(TrackerSetup::Editor(f.e).CursorRow(), 11) << "transposing never moves the cursor";
     const bool stayed = c.after == c.cell && IsNoteKey(c.cell[0]) && c.cell[3] <= '3';
     EXPECT_EQ(f.Status(), stayed ? "1 Out Of Range" : "Transposed...");
   }
@@ -362,7 +366,7 @@ TEST(EditorBlock, EveryBlockEditIsOneUndoAndRedoStep) {
     SCOPED_TRACE(c.what);
     BlockEditor f;
     f.FillPattern();
-    f.e.undo.Reset(f.e.song);
+    TrackerSetup::Undo(f.e).Reset(TrackerSetup::Song(f.e));
     f.Cursor(2, 1);
     f.ShiftTap(KEY_DOWN);
     f.ShiftTap(KEY_DOWN);
@@ -375,7 +379,7 @@ TEST(EditorBlock, EveryBlockEditIsOneUndoAndRedoStep) {
     EXPECT_EQ(f.Cells(), before);
     f.Control('Y');
     EXPECT_EQ(f.Cells(), after);
-    EXPECT_EQ(f.e.undo.UndoSteps(), 1u);
+    EXPECT_EQ(TrackerSetup::Undo(f.e).UndoSteps(), 1u);
   }
 }
 
@@ -392,16 +396,16 @@ TEST(EditorBlock, AltDigitsSetHowFarANoteMovesTheCursor) {
     BlockEditor f;
     f.EnterEditing();
     f.AltDigit(c.step);
-    EXPECT_EQ(f.e.editor.editStep, c.step);
+    EXPECT_EQ(TrackerSetup::Editor(f.e).EditStep(), c.step);
     EXPECT_EQ(f.Row(1, 0), ".000") << "Alt+digit writes nothing";
     f.Cursor(c.startRow, 1);
     f.TypeEach("qwe");
     const std::string last = c.step == 0 ? "e" : "q";
     for (size_t k = 0; k < 3; ++k) {
       const std::string note = c.step == 0 ? "e" : std::string(1, "qwe"[k]);
-      EXPECT_EQ(f.Cell(f.e.song.notes[1], c.rows[k]), note) << "note " << k;
+      EXPECT_EQ(f.Cell(TrackerSetup::Song(f.e).notes[1], c.rows[k]), note) << "note " << k;
     }
-    EXPECT_EQ(f.e.editor.cursorRow, c.cursorRow);
+    EXPECT_EQ(TrackerSetup::Editor(f.e).CursorRow(), c.cursorRow);
   }
   // Volume digits still move one row.
   BlockEditor f;

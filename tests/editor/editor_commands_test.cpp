@@ -8,6 +8,7 @@
 
 #include "tests/editor/editor_test_util.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/tracker_setup.h"
 
 namespace {
 
@@ -29,20 +30,21 @@ void FillChannel1(FakeTracker& t) {
 TEST_F(EditorCommands, CopyFromColumn2AndPasteInColumn7CopiesChannel1IntoChannel4) {
   FillChannel1(t);
   const Columns before = Song();
-  e.editor.cursorColumn = 2;
+  TrackerSetup::Editor(e).PutCursorColumn(2);
   t.TapKey(KEY_F9);
   EXPECT_EQ(Song(), before) << "copying changes nothing";
-  e.editor.cursorColumn = 7;
+  TrackerSetup::Editor(e).PutCursorColumn(7);
   t.TapKey(KEY_F10);
   for (int row = 0; row < 32; ++row) EXPECT_EQ(Row(4, row), Row(1, row)) << "row " << row;
   EXPECT_EQ(Row(4, 32), ".000") << "only the shown pattern";
-  EXPECT_EQ(e.song.notes[1], before.notes[1]);
-  for (int c = 1; c <= 4; ++c) EXPECT_EQ(e.song.notes[c].size(), size_t(COLUMN_CELLS));
+  EXPECT_EQ(TrackerSetup::Song(e).notes[1], before.notes[1]);
+  for (int c = 1; c <= 4; ++c)
+    EXPECT_EQ(TrackerSetup::Song(e).notes[c].size(), size_t(COLUMN_CELLS));
 
   // Into another pattern: move to a position that plays pattern 2, paste into channel 2.
-  e.song.orderList[1] = 2;
+  TrackerSetup::Song(e).orderList[1] = 2;
   t.TapKey(KEY_PAGEDOWN);
-  e.editor.cursorColumn = 3;
+  TrackerSetup::Editor(e).PutCursorColumn(3);
   t.TapKey(KEY_F10);
   for (int row = 0; row < 32; ++row) EXPECT_EQ(Row(2, 64 + row), Row(1, row)) << "row " << row;
   EXPECT_EQ(Row(2, 0), ".000");
@@ -60,11 +62,11 @@ TEST(EditorCaptions, BothHalvesOfTheCaptionsCopyAndPaste) {
     FakeTracker f;
     f.Update();
     f.WriteRow(1, 7, "e9A3");
-    f.engine->editor.cursorColumn = 1;
+    TrackerSetup::Editor(*f.engine).PutCursorColumn(1);
     f.ClickAndUpdate(c.copyX, 369);  // "copytrack": 361 < y < 377
-    f.engine->editor.cursorColumn = 8;
+    TrackerSetup::Editor(*f.engine).PutCursorColumn(8);
     f.ClickAndUpdate(c.pasteX, 389);  // "pastetrck": 381 < y < 397
-    EXPECT_EQ(CellAt(f.engine->song.notes[4], 7), c.pasted ? u"e" : u".")
+    EXPECT_EQ(CellAt(TrackerSetup::Song(*f.engine).notes[4], 7), c.pasted ? u"e" : u".")
         << "copy at x " << c.copyX << ", paste at x " << c.pasteX;
   }
 }
@@ -73,41 +75,41 @@ TEST_F(EditorCommands, PasteWithNothingCopiedChangesNothing) {
   FillChannel1(t);
   const Columns before = Song();
   for (int column = 1; column <= 8; ++column) {
-    e.editor.cursorColumn = column;
+    TrackerSetup::Editor(e).PutCursorColumn(column);
     t.TapKey(KEY_F10);
   }
   EXPECT_EQ(Song(), before);
 }
 
 TEST_F(EditorCommands, InsertAndDeleteAtPosition3) {
-  for (int k = 0; k < 256; ++k) e.song.orderList[k] = (k * 7) % 256;
-  const std::array<int, 256> original = e.song.orderList;
+  for (int k = 0; k < 256; ++k) TrackerSetup::Song(e).orderList[k] = (k * 7) % 256;
+  const std::array<int, 256> original = TrackerSetup::Song(e).orderList;
   for (int k = 0; k < 3; ++k) t.TapKey(KEY_PAGEDOWN);
-  ASSERT_EQ(e.player.SongPosition(), 3);
+  ASSERT_EQ(TrackerSetup::Player(e).SongPosition(), 3);
 
   t.TapKey(KEY_INSERT);
-  EXPECT_EQ(e.song.orderList[2], original[2]);
-  EXPECT_EQ(e.song.orderList[3], 0);
-  EXPECT_EQ(e.song.orderList[4], original[3]);
-  EXPECT_EQ(e.song.orderList[255], original[254]) << "the old last entry is lost";
-  EXPECT_EQ(e.player.PatternBase(), original[3] * 32)
+  EXPECT_EQ(TrackerSetup::Song(e).orderList[2], original[2]);
+  EXPECT_EQ(TrackerSetup::Song(e).orderList[3], 0);
+  EXPECT_EQ(TrackerSetup::Song(e).orderList[4], original[3]);
+  EXPECT_EQ(TrackerSetup::Song(e).orderList[255], original[254]) << "the old last entry is lost";
+  EXPECT_EQ(TrackerSetup::Player(e).PatternBase(), original[3] * 32)
       << "the shown pattern follows at the next update";
   t.Update();
-  EXPECT_EQ(e.player.PatternBase(), 0);
+  EXPECT_EQ(TrackerSetup::Player(e).PatternBase(), 0);
 
   t.TapKey(KEY_BACKSPACE);
-  for (int k = 0; k < 255; ++k) EXPECT_EQ(e.song.orderList[k], original[k]) << k;
-  EXPECT_EQ(e.song.orderList[255], 0) << "the freed last entry";
-  EXPECT_EQ(e.player.SongPosition(), 3);
+  for (int k = 0; k < 255; ++k) EXPECT_EQ(TrackerSetup::Song(e).orderList[k], original[k]) << k;
+  EXPECT_EQ(TrackerSetup::Song(e).orderList[255], 0) << "the freed last entry";
+  EXPECT_EQ(TrackerSetup::Player(e).SongPosition(), 3);
 
   // At the last position.
-  e.player.MoveTo(255, 0);
-  e.song.orderList[255] = 9;
+  TrackerSetup::Player(e).MoveTo(255, 0);
+  TrackerSetup::Song(e).orderList[255] = 9;
   t.TapKey(KEY_INSERT);
-  EXPECT_EQ(e.song.orderList[255], 0);
-  e.song.orderList[255] = 9;
+  EXPECT_EQ(TrackerSetup::Song(e).orderList[255], 0);
+  TrackerSetup::Song(e).orderList[255] = 9;
   t.TapKey(KEY_BACKSPACE);
-  EXPECT_EQ(e.song.orderList[255], 0);
+  EXPECT_EQ(TrackerSetup::Song(e).orderList[255], 0);
 }
 
 TEST_F(EditorCommands, EveryEditIsUndoneByUndoAndRedoneByRedo) {
@@ -119,7 +121,7 @@ TEST_F(EditorCommands, EveryEditIsUndoneByUndoAndRedoneByRedo) {
       return columns == o.columns && orderList == o.orderList;
     }
   };
-  const auto state = [this] { return Edited{Song(), e.song.orderList}; };
+  const auto state = [this] { return Edited{Song(), TrackerSetup::Song(e).orderList}; };
   const auto undoClick = [this] { t.ClickAndUpdate(590, 346); };  // the "undo" caption
   const auto control = [this](int key, bool shift) {
     t.PressKey(KEY_CONTROL);
@@ -136,7 +138,7 @@ TEST_F(EditorCommands, EveryEditIsUndoneByUndoAndRedoneByRedo) {
       {"note", [&] { Type('q'); }},
       {"volume digit",
        [&] {
-         e.editor.cursorColumn = 2;
+         TrackerSetup::Editor(e).PutCursorColumn(2);
          Type('7');
        }},
       {"clear", [&] { Type('.'); }},
@@ -144,7 +146,7 @@ TEST_F(EditorCommands, EveryEditIsUndoneByUndoAndRedoneByRedo) {
       {"Delete", [&] { t.TapKey(KEY_DELETE); }},
       {"track paste",
        [&] {
-         e.editor.cursorColumn = 3;
+         TrackerSetup::Editor(e).PutCursorColumn(3);
          t.TapKey(KEY_F10);
        }},
       {"inserted position", [&] { t.TapKey(KEY_INSERT); }},
@@ -152,14 +154,14 @@ TEST_F(EditorCommands, EveryEditIsUndoneByUndoAndRedoneByRedo) {
       {"pattern number", [&] { t.ClickAndUpdate(409, 20); }},  // the pattern spinner's "+"
   };
   FillChannel1(t);
-  e.song.orderList[0] = 0;
-  e.song.orderList[1] = 3;
-  e.editor.cursorColumn = 1;
+  TrackerSetup::Song(e).orderList[0] = 0;
+  TrackerSetup::Song(e).orderList[1] = 3;
+  TrackerSetup::Editor(e).PutCursorColumn(1);
   t.TapKey(KEY_F9);  // channel 1 is on the clipboard
   EnterEditing();
   for (const Case& c : cases) {
-    e.editor.cursorColumn = 1;
-    e.editor.cursorRow = 3;
+    TrackerSetup::Editor(e).PutCursorColumn(1);
+    TrackerSetup::Editor(e).PutCursorRow(3);
     t.Update();
     const Edited before = state();
     c.make();
@@ -186,8 +188,7 @@ TEST_F(EditorCommands, FortyNotesThirtyTwoUndosThenThirtyTwoRedos) {
   EnterEditing();
   std::vector<Columns> states = {Song()};
   for (int n = 0; n < 40; ++n) {
-    e.editor.cursorRow = n % 32 + 1;
-    e.editor.cursorColumn = n < 32 ? 1 : 3;
+    TrackerSetup::Editor(e).PutCursor(n % 32 + 1, n < 32 ? 1 : 3);
     Type('q');
     states.push_back(Song());
   }
@@ -218,15 +219,15 @@ TEST_F(EditorCommands, FortyNotesThirtyTwoUndosThenThirtyTwoRedos) {
 }
 
 TEST_F(EditorCommands, SongNameEntry) {
-  e.song.orderList[0] = 5;
-  e.song.orderList[1] = 6;
-  e.song.name = u"old";
+  TrackerSetup::Song(e).orderList[0] = 5;
+  TrackerSetup::Song(e).orderList[1] = 6;
+  TrackerSetup::Song(e).name = u"old";
   EnterEditing();
   t.voices.Clear();
   t.ClickAndUpdate(100, 450);
-  EXPECT_TRUE(e.editor.nameEntry);
-  EXPECT_EQ(e.status.mode, MODE_STANDBY);
-  EXPECT_EQ(e.status.text, u"Editing...") << "the status line is not changed";
+  EXPECT_TRUE(TrackerSetup::Editor(e).NameEntry());
+  EXPECT_EQ(TrackerSetup::Status(e).mode, MODE_STANDBY);
+  EXPECT_EQ(TrackerSetup::Status(e).text, u"Editing...") << "the status line is not changed";
   EXPECT_EQ(t.voices.Only(VoiceOp::Stop), StopAll());
 
   // Typing continues the name; capitals become small letters; what a name cannot hold is
@@ -244,88 +245,90 @@ TEST_F(EditorCommands, SongNameEntry) {
       {std::string(20, 'x'), u"old my song_2.dat!\u00fcxxxxxxxxxxxxx", u"Max 32 Letters!"},
   };
   for (const Step& step : steps) {
-    const String before = e.status.text;
+    const String before = TrackerSetup::Status(e).text;
     for (char ch : step.typed) Type(static_cast<unsigned char>(ch));
-    EXPECT_EQ(e.song.name, step.name) << step.typed;
-    EXPECT_EQ(e.status.text, step.status ? String(step.status) : before) << step.typed;
+    EXPECT_EQ(TrackerSetup::Song(e).name, step.name) << step.typed;
+    EXPECT_EQ(TrackerSetup::Status(e).text, step.status ? String(step.status) : before)
+        << step.typed;
   }
 
   // Backspace and Delete remove the last character only, and delete no position.
   t.TapKey(KEY_BACKSPACE);
   t.TapKey(KEY_DELETE);
-  EXPECT_EQ(e.song.name, u"old my song_2.dat!\u00fcxxxxxxxxxxx");
-  EXPECT_EQ(e.song.orderList[0], 5);
+  EXPECT_EQ(TrackerSetup::Song(e).name, u"old my song_2.dat!\u00fcxxxxxxxxxxx");
+  EXPECT_EQ(TrackerSetup::Song(e).orderList[0], 5);
   t.TapKey(KEY_INSERT);
-  EXPECT_EQ(e.song.orderList[0], 5) << "Insert inserts no position during the entry";
+  EXPECT_EQ(TrackerSetup::Song(e).orderList[0], 5) << "Insert inserts no position during the entry";
 
   // Enter keeps the name and returns to editing: characters are notes again.
   t.TapKey(KEY_ENTER);
-  EXPECT_FALSE(e.editor.nameEntry);
-  EXPECT_EQ(e.status.mode, MODE_EDITING);
-  EXPECT_EQ(e.status.text, u"Editing...");
-  const String name = e.song.name;
+  EXPECT_FALSE(TrackerSetup::Editor(e).NameEntry());
+  EXPECT_EQ(TrackerSetup::Status(e).mode, MODE_EDITING);
+  EXPECT_EQ(TrackerSetup::Status(e).text, u"Editing...");
+  const String name = TrackerSetup::Song(e).name;
   Type('q');
-  EXPECT_EQ(e.song.name, name);
+  EXPECT_EQ(TrackerSetup::Song(e).name, name);
   EXPECT_EQ(Row(1, 5 * 32), "q812");
 
   // Escape puts the name back as it was, and the mode.
   t.ClickAndUpdate(2, 444);
-  ASSERT_TRUE(e.editor.nameEntry);
+  ASSERT_TRUE(TrackerSetup::Editor(e).NameEntry());
   for (int k = 0; k < 40; ++k) t.TapKey(KEY_BACKSPACE);
   TypeEach("new");
-  EXPECT_EQ(e.song.name, u"new");
+  EXPECT_EQ(TrackerSetup::Song(e).name, u"new");
   t.TapKey(KEY_ESCAPE);
-  EXPECT_EQ(e.song.name, name);
-  EXPECT_EQ(e.status.mode, MODE_EDITING);
+  EXPECT_EQ(TrackerSetup::Song(e).name, name);
+  EXPECT_EQ(TrackerSetup::Status(e).mode, MODE_EDITING);
 
   // Outside the box: 0 < x < 380 and 443 < y < 457.
   for (auto [x, y] :
        {std::pair{0.0f, 450.0f}, {380.0f, 450.0f}, {100.0f, 443.0f}, {100.0f, 457.0f}}) {
     t.ClickAndUpdate(x, y);
-    EXPECT_FALSE(e.editor.nameEntry) << x << ", " << y;
+    EXPECT_FALSE(TrackerSetup::Editor(e).NameEntry()) << x << ", " << y;
   }
 }
 
 TEST_F(EditorCommands, DescriptionEntry) {
-  e.editor.currentInstrument = 3;
-  e.song.descriptions[3] = u"old description      ";
+  TrackerSetup::Editor(e).ChooseInstrument(3);
+  TrackerSetup::Song(e).descriptions[3] = u"old description      ";
   t.ClickAndUpdate(400, 130);
-  EXPECT_TRUE(e.editor.descriptionEntry);
-  EXPECT_EQ(e.song.descriptions[3], u"old description") << "typing continues after the text";
-  EXPECT_EQ(e.status.mode, MODE_STANDBY);
+  EXPECT_TRUE(TrackerSetup::Editor(e).DescriptionEntry());
+  EXPECT_EQ(TrackerSetup::Song(e).descriptions[3], u"old description")
+      << "typing continues after the text";
+  EXPECT_EQ(TrackerSetup::Status(e).mode, MODE_STANDBY);
 
   // Capitals, digits and signs the font draws are kept; Backspace removes one character.
   TypeEach(" #1");
   t.TapKey(KEY_BACKSPACE);
-  EXPECT_EQ(e.song.descriptions[3], u"old description #");
+  EXPECT_EQ(TrackerSetup::Song(e).descriptions[3], u"old description #");
   t.TapKey(KEY_ENTER);
-  EXPECT_FALSE(e.editor.descriptionEntry);
-  EXPECT_EQ(e.song.descriptions[3], u"old description #    ");
+  EXPECT_FALSE(TrackerSetup::Editor(e).DescriptionEntry());
+  EXPECT_EQ(TrackerSetup::Song(e).descriptions[3], u"old description #    ");
 
   // Escape restores the description as it was.
   t.ClickAndUpdate(700, 124);  // the click area reaches past the window's edge
-  ASSERT_TRUE(e.editor.descriptionEntry);
+  ASSERT_TRUE(TrackerSetup::Editor(e).DescriptionEntry());
   for (int k = 0; k < 30; ++k) t.TapKey(KEY_DELETE);
-  EXPECT_TRUE(e.song.descriptions[3].empty());
+  EXPECT_TRUE(TrackerSetup::Song(e).descriptions[3].empty());
   t.TapKey(KEY_ESCAPE);
-  EXPECT_EQ(e.song.descriptions[3], u"old description #    ");
+  EXPECT_EQ(TrackerSetup::Song(e).descriptions[3], u"old description #    ");
 
   t.ClickAndUpdate(500, 130);
   for (int k = 0; k < 30; ++k) t.TapKey(KEY_BACKSPACE);
   TypeEach("Lead Synth #1 and more");
-  EXPECT_EQ(e.song.descriptions[3], u"Lead Synth #1 and mor");
-  EXPECT_EQ(e.status.text, u"Max 21 Letters!");
+  EXPECT_EQ(TrackerSetup::Song(e).descriptions[3], u"Lead Synth #1 and mor");
+  EXPECT_EQ(TrackerSetup::Status(e).text, u"Max 21 Letters!");
   Type(0x263A);
-  EXPECT_EQ(e.status.text, u"Not Allowed!");
+  EXPECT_EQ(TrackerSetup::Status(e).text, u"Not Allowed!");
   t.TapKey(KEY_ENTER);
-  EXPECT_EQ(e.song.descriptions[3], u"Lead Synth #1 and mor");
-  EXPECT_EQ(e.song.descriptions[1], u"") << "only the current instrument's";
-  EXPECT_EQ(e.status.text, u"Standby...");
+  EXPECT_EQ(TrackerSetup::Song(e).descriptions[3], u"Lead Synth #1 and mor");
+  EXPECT_EQ(TrackerSetup::Song(e).descriptions[1], u"") << "only the current instrument's";
+  EXPECT_EQ(TrackerSetup::Status(e).text, u"Standby...");
 
   // The box's edges.
   for (auto [x, y] : {std::pair{396.0f, 130.0f}, {500.0f, 122.0f}, {500.0f, 136.0f}}) {
     t.ClickAndUpdate(x, y);
-    EXPECT_FALSE(e.editor.descriptionEntry) << x << ", " << y;
+    EXPECT_FALSE(TrackerSetup::Editor(e).DescriptionEntry()) << x << ", " << y;
   }
 }
 
@@ -333,8 +336,8 @@ TEST_F(EditorCommands, TextEntriesKeepStandbyAndSilenceAndTakeEveryCharacter) {
   EnterEditing();
   t.ClickAndUpdate(100, 450);
   t.ClickAndUpdate(400, 130);  // the name is kept, the description is typed now
-  ASSERT_FALSE(e.editor.nameEntry);
-  ASSERT_TRUE(e.editor.descriptionEntry);
+  ASSERT_FALSE(TrackerSetup::Editor(e).NameEntry());
+  ASSERT_TRUE(TrackerSetup::Editor(e).DescriptionEntry());
 
   // Every character of a pass goes into the box, in order; nothing sounds.
   t.TypeChar('a');
@@ -342,7 +345,7 @@ TEST_F(EditorCommands, TextEntriesKeepStandbyAndSilenceAndTakeEveryCharacter) {
   t.TypeChar('c');
   t.voices.Clear();
   t.Update();
-  EXPECT_EQ(e.song.descriptions[1], u"abc");
+  EXPECT_EQ(TrackerSetup::Song(e).descriptions[1], u"abc");
   EXPECT_EQ(t.voices.Only(VoiceOp::Stop), StopAll());
   EXPECT_TRUE(t.voices.Only(VoiceOp::Play).empty());
 
@@ -351,33 +354,33 @@ TEST_F(EditorCommands, TextEntriesKeepStandbyAndSilenceAndTakeEveryCharacter) {
   t.TypeChar(' ');
   t.Update();
   t.ReleaseKey(KEY_SPACE);
-  EXPECT_EQ(e.status.mode, MODE_STANDBY);
-  EXPECT_EQ(e.song.descriptions[1], u"abc ");
+  EXPECT_EQ(TrackerSetup::Status(e).mode, MODE_STANDBY);
+  EXPECT_EQ(TrackerSetup::Song(e).descriptions[1], u"abc ");
   EXPECT_EQ(Row(1, 0), ".000");
 
   // Enter and a note in one pass: the mode the user was in before the first box, then the note.
   t.TypeChar(13);
   t.TypeChar('q');
   t.Update();
-  EXPECT_EQ(e.status.mode, MODE_EDITING);
-  EXPECT_EQ(e.status.text, u"Editing...");
+  EXPECT_EQ(TrackerSetup::Status(e).mode, MODE_EDITING);
+  EXPECT_EQ(TrackerSetup::Status(e).text, u"Editing...");
   EXPECT_EQ(Row(1, 0), "q812");
 }
 
 TEST_F(EditorCommands, HomeReturnsToTheStartExceptWhilePlaying) {
   t.TapKey(KEY_PAGEDOWN);
   t.TapKey(KEY_PAGEDOWN);
-  ASSERT_EQ(e.player.SongPosition(), 2);
-  e.player.MoveTo(e.player.SongPosition(), 0);
+  ASSERT_EQ(TrackerSetup::Player(e).SongPosition(), 2);
+  TrackerSetup::Player(e).MoveTo(TrackerSetup::Player(e).SongPosition(), 0);
   t.ClickAndUpdate(600, 328);  // "home": 570 < x < 624, 320 < y < 336
-  EXPECT_EQ(e.player.SongPosition(), 0);
+  EXPECT_EQ(TrackerSetup::Player(e).SongPosition(), 0);
 
-  e.song.speed = 16;
-  e.player.MoveTo(2, 0);
+  TrackerSetup::Song(e).speed = 16;
+  TrackerSetup::Player(e).MoveTo(2, 0);
   t.TapKey(KEY_F2);
-  ASSERT_EQ(e.status.mode, MODE_PLAYING);
+  ASSERT_EQ(TrackerSetup::Status(e).mode, MODE_PLAYING);
   t.ClickAndUpdate(600, 328);
-  EXPECT_EQ(e.player.SongPosition(), 2);
+  EXPECT_EQ(TrackerSetup::Player(e).SongPosition(), 2);
 }
 
 std::string ReadFile(const std::string& path) {
@@ -410,18 +413,18 @@ class EditorFiles : public ::testing::Test {
 TEST_F(EditorFiles, SaveWithF11OrTheSaveCaption) {
   t.Update();
   t.TapKey(KEY_F11);
-  EXPECT_EQ(e.status.text, u"Enter a Name...");
+  EXPECT_EQ(TrackerSetup::Status(e).text, u"Enter a Name...");
   EXPECT_TRUE(requester.calls.empty());
 
-  e.song.name = u"tune.dat";
+  TrackerSetup::Song(e).name = u"tune.dat";
   requester.AnswerConfirm(true);
   t.TapKey(KEY_F11);
-  EXPECT_EQ(e.status.text, u"File Saved...");
+  EXPECT_EQ(TrackerSetup::Status(e).text, u"File Saved...");
   EXPECT_EQ(std::filesystem::file_size(SongPath("tune.dat")), 1675u);
 
   requester.AnswerConfirm(false);
   t.ClickAndUpdate(460, 450);  // "save": 441 < x < 495, 442 < y < 458
-  EXPECT_EQ(e.status.text, u"Save Failed...");
+  EXPECT_EQ(TrackerSetup::Status(e).text, u"Save Failed...");
 
   // Key and caption in one update: one save.
   requester.AnswerConfirm(true);
@@ -430,40 +433,40 @@ TEST_F(EditorFiles, SaveWithF11OrTheSaveCaption) {
   t.ClickAndUpdate(460, 450);
   t.ReleaseKey(KEY_F11);
   EXPECT_EQ(ConfirmCalls(), 3u);
-  EXPECT_EQ(e.status.text, u"File Saved...");
+  EXPECT_EQ(TrackerSetup::Status(e).text, u"File Saved...");
 }
 
 TEST_F(EditorFiles, LoadWithF12OrTheLoadCaptionReturnsToTheStartWithANewHistory) {
   t.Update();
   t.WriteRow(1, 0, "q812");
-  e.song.name = u"tune.dat";
+  TrackerSetup::Song(e).name = u"tune.dat";
   requester.AnswerConfirm(true);
   t.TapKey(KEY_F11);
-  ASSERT_EQ(e.status.text, u"File Saved...");
-  EXPECT_FALSE(e.changes.Unsaved());
+  ASSERT_EQ(TrackerSetup::Status(e).text, u"File Saved...");
+  EXPECT_FALSE(TrackerSetup::Changes(e).Unsaved());
 
-  e.song.name = u"other";
+  TrackerSetup::Song(e).name = u"other";
   t.TapKey(KEY_PAGEDOWN);
   requester.AnswerFile(FromLatin1(SongPath("tune.dat")));
   t.TapKey(KEY_F12);
-  EXPECT_EQ(e.status.text, u"File Loaded...");
-  EXPECT_EQ(e.song.name, u"tune.dat");
-  EXPECT_EQ(e.player.SongPosition(), 0);
-  EXPECT_EQ(e.player.RowOffset(), 0);
-  EXPECT_EQ(CellAt(e.song.notes[1], 0), u"q");
+  EXPECT_EQ(TrackerSetup::Status(e).text, u"File Loaded...");
+  EXPECT_EQ(TrackerSetup::Song(e).name, u"tune.dat");
+  EXPECT_EQ(TrackerSetup::Player(e).SongPosition(), 0);
+  EXPECT_EQ(TrackerSetup::Player(e).RowOffset(), 0);
+  EXPECT_EQ(CellAt(TrackerSetup::Song(e).notes[1], 0), u"q");
 
   // Undo right after the load: nothing from before it comes back, and the status says so.
   t.ClickAndUpdate(590, 346);
-  EXPECT_EQ(CellAt(e.song.notes[1], 0), u"q");
-  EXPECT_FALSE(e.changes.Unsaved());
-  EXPECT_EQ(e.status.text, u"Nothing to Undo");
+  EXPECT_EQ(CellAt(TrackerSetup::Song(e).notes[1], 0), u"q");
+  EXPECT_FALSE(TrackerSetup::Changes(e).Unsaved());
+  EXPECT_EQ(TrackerSetup::Status(e).text, u"Nothing to Undo");
 
   // A cancelled chooser changes nothing: name, position and status stay.
   t.TapKey(KEY_PAGEDOWN);
   t.ClickAndUpdate(400, 450);  // "load", cancelled: no answer left
-  EXPECT_EQ(e.status.text, u"Nothing to Undo");
-  EXPECT_EQ(e.song.name, u"tune.dat");
-  EXPECT_EQ(e.player.SongPosition(), 1);
+  EXPECT_EQ(TrackerSetup::Status(e).text, u"Nothing to Undo");
+  EXPECT_EQ(TrackerSetup::Song(e).name, u"tune.dat");
+  EXPECT_EQ(TrackerSetup::Player(e).SongPosition(), 1);
   ASSERT_FALSE(requester.calls.empty());
   EXPECT_EQ(requester.calls.back().title, u"Select a File from DATA/SONGS/ to Load!");
 }
@@ -479,37 +482,37 @@ TEST_F(EditorFiles, LoadingOverUnsavedWorkAsksFirst) {
       {Answer::CANCEL, false, false}, {Answer::DISCARD, true, false}, {Answer::SAVE, true, true}};
   t.Update();
   for (const char16_t* name : {u"empty.dat", u"tune.dat"}) {
-    e.song.name = name;
+    TrackerSetup::Song(e).name = name;
     requester.AnswerConfirm(true);
     t.TapKey(KEY_F11);
-    ASSERT_EQ(e.status.text, u"File Saved...");
+    ASSERT_EQ(TrackerSetup::Status(e).text, u"File Saved...");
   }
   const std::string emptyFile = ReadFile(SongPath("tune.dat"));
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.answer));
-    e.song.name = u"tune.dat";
+    TrackerSetup::Song(e).name = u"tune.dat";
     t.TapKey(KEY_SPACE);
-    e.editor.cursorRow = 1;
+    TrackerSetup::Editor(e).PutCursorRow(1);
     t.TypeChar('q');  // an unsaved edit
     t.Update();
     t.TapKey(KEY_SPACE);
-    ASSERT_TRUE(e.changes.Unsaved());
+    ASSERT_TRUE(TrackerSetup::Changes(e).Unsaved());
     const size_t before = requester.calls.size();
     requester.AnswerSaveQuestion(c.answer);
     if (c.loads) requester.AnswerFile(FromLatin1(SongPath("empty.dat")));
     t.TapKey(KEY_F12);
     ASSERT_GT(requester.calls.size(), before);
     EXPECT_EQ(requester.calls[before].kind, FakeSongDialogs::Call::kAskToSave);
-    EXPECT_EQ(e.song.name, c.loads ? u"empty.dat" : u"tune.dat");
-    EXPECT_EQ(CellAt(e.song.notes[1], 0), c.loads ? u"." : u"q");
-    EXPECT_EQ(e.changes.Unsaved(), !c.loads);
+    EXPECT_EQ(TrackerSetup::Song(e).name, c.loads ? u"empty.dat" : u"tune.dat");
+    EXPECT_EQ(CellAt(TrackerSetup::Song(e).notes[1], 0), c.loads ? u"." : u"q");
+    EXPECT_EQ(TrackerSetup::Changes(e).Unsaved(), !c.loads);
     EXPECT_EQ(ReadFile(SongPath("tune.dat")) != emptyFile, c.saved);
     // Back to the empty song, saved, for the next case.
     t.WriteRow(1, 0, ".000");
-    e.song.name = u"tune.dat";
+    TrackerSetup::Song(e).name = u"tune.dat";
     requester.AnswerConfirm(true);
     t.TapKey(KEY_F11);
-    ASSERT_FALSE(e.changes.Unsaved());
+    ASSERT_FALSE(TrackerSetup::Changes(e).Unsaved());
   }
 }
 

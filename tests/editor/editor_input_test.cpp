@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/editor/editor_test_util.h"
+#include "tests/support/tracker_setup.h"
 
 namespace {
 
@@ -27,12 +28,12 @@ TEST_F(EditorInput, ColumnsWrapAroundAndEveryColumnMoveSilencesAllVoices) {
       {1, {KEY_RIGHT, KEY_LEFT}, 1},
   };
   for (const Case& c : cases) {
-    e.editor.cursorColumn = c.from;
+    TrackerSetup::Editor(e).PutCursorColumn(c.from);
     t.voices.Clear();
     for (int key : c.keys) t.PressKey(key);
     t.Update();
     for (int key : c.keys) t.ReleaseKey(key);
-    EXPECT_EQ(e.editor.cursorColumn, c.to) << "from " << c.from;
+    EXPECT_EQ(TrackerSetup::Editor(e).CursorColumn(), c.to) << "from " << c.from;
     std::vector<VoiceCall> stops;
     for (size_t k = 0; k < c.keys.size(); ++k) {
       stops.insert(stops.end(), StopAll().begin(), StopAll().end());
@@ -44,53 +45,54 @@ TEST_F(EditorInput, ColumnsWrapAroundAndEveryColumnMoveSilencesAllVoices) {
 TEST_F(EditorInput, HeldDownRepeatsFromTheThirteenthUpdateAndStartsAgainAfterRelease) {
   t.PressKey(KEY_DOWN);
   t.Update(20);
-  EXPECT_EQ(e.editor.cursorRow, 1 + 1 + 8);
+  EXPECT_EQ(TrackerSetup::Editor(e).CursorRow(), 1 + 1 + 8);
   t.ReleaseKey(KEY_DOWN);
   t.Update();
-  EXPECT_EQ(e.editor.downHoldFrames, 0);
+  EXPECT_EQ(TrackerSetup::DownHoldFrames(e), 0);
 
   t.PressKey(KEY_DOWN);
   t.Update(12);
-  EXPECT_EQ(e.editor.cursorRow, 11) << "only the press moved the cursor";
+  EXPECT_EQ(TrackerSetup::Editor(e).CursorRow(), 11) << "only the press moved the cursor";
   t.Update();
-  EXPECT_EQ(e.editor.cursorRow, 12);
+  EXPECT_EQ(TrackerSetup::Editor(e).CursorRow(), 12);
   t.ReleaseKey(KEY_DOWN);
 
   // Holding Up the same way, across the top of the pattern.
-  e.editor.cursorRow = 3;
+  TrackerSetup::Editor(e).PutCursorRow(3);
   t.PressKey(KEY_UP);
   t.Update(15);  // the press, then 3 repeats
   t.ReleaseKey(KEY_UP);
-  EXPECT_EQ(e.editor.cursorRow, 31);
+  EXPECT_EQ(TrackerSetup::Editor(e).CursorRow(), 31);
 }
 
 TEST_F(EditorInput, RowsWrapWithinThePatternWithoutChangingThePosition) {
-  e.song.orderList[0] = 2;
+  TrackerSetup::Song(e).orderList[0] = 2;
   t.Update();
   t.TapKey(KEY_UP);
-  EXPECT_EQ(e.editor.cursorRow, 32);
-  EXPECT_EQ(e.player.SongPosition(), 0);
-  EXPECT_EQ(e.player.PatternBase(), 64);
+  EXPECT_EQ(TrackerSetup::Editor(e).CursorRow(), 32);
+  EXPECT_EQ(TrackerSetup::Player(e).SongPosition(), 0);
+  EXPECT_EQ(TrackerSetup::Player(e).PatternBase(), 64);
   t.TapKey(KEY_DOWN);
-  EXPECT_EQ(e.editor.cursorRow, 1);
-  EXPECT_EQ(e.player.SongPosition(), 0);
+  EXPECT_EQ(TrackerSetup::Editor(e).CursorRow(), 1);
+  EXPECT_EQ(TrackerSetup::Player(e).SongPosition(), 0);
 }
 
 TEST_F(EditorInput, PagesChangeThePositionAndTheShownPatternAtOnce) {
-  e.song.orderList[1] = 4;
-  e.song.orderList[2] = 9;
-  e.song.orderList[255] = 6;
+  TrackerSetup::Song(e).orderList[1] = 4;
+  TrackerSetup::Song(e).orderList[2] = 9;
+  TrackerSetup::Song(e).orderList[255] = 6;
   t.TapKey(KEY_PAGEUP);
-  EXPECT_EQ(e.player.SongPosition(), 0) << "no position before the first";
+  EXPECT_EQ(TrackerSetup::Player(e).SongPosition(), 0) << "no position before the first";
 
   t.TapKey(KEY_PAGEDOWN);
-  EXPECT_EQ(e.player.SongPosition(), 1);
-  EXPECT_EQ(e.player.PatternBase(), 4 * 32) << "the frame after the key shows the new pattern";
+  EXPECT_EQ(TrackerSetup::Player(e).SongPosition(), 1);
+  EXPECT_EQ(TrackerSetup::Player(e).PatternBase(), 4 * 32)
+      << "the frame after the key shows the new pattern";
   t.TapKey(KEY_PAGEDOWN);
-  EXPECT_EQ(e.player.PatternBase(), 9 * 32);
+  EXPECT_EQ(TrackerSetup::Player(e).PatternBase(), 9 * 32);
   t.TapKey(KEY_PAGEUP);
-  EXPECT_EQ(e.player.SongPosition(), 1);
-  EXPECT_EQ(e.player.PatternBase(), 4 * 32);
+  EXPECT_EQ(TrackerSetup::Player(e).SongPosition(), 1);
+  EXPECT_EQ(TrackerSetup::Player(e).PatternBase(), 4 * 32);
 
   // Notes land in the shown pattern.
   EnterEditing();
@@ -99,28 +101,28 @@ TEST_F(EditorInput, PagesChangeThePositionAndTheShownPatternAtOnce) {
   EXPECT_EQ(Row(1, 0), ".000");
 
   // Page Down stops at the last position of the order list.
-  e.player.MoveTo(254, 0);
+  TrackerSetup::Player(e).MoveTo(254, 0);
   t.TapKey(KEY_PAGEDOWN);
-  EXPECT_EQ(e.player.SongPosition(), 255);
+  EXPECT_EQ(TrackerSetup::Player(e).SongPosition(), 255);
   t.TapKey(KEY_PAGEDOWN);
-  EXPECT_EQ(e.player.SongPosition(), 255);
-  EXPECT_EQ(e.player.PatternBase(), 6 * 32);
+  EXPECT_EQ(TrackerSetup::Player(e).SongPosition(), 255);
+  EXPECT_EQ(TrackerSetup::Player(e).PatternBase(), 6 * 32);
 }
 
 TEST_F(EditorInput, NotesAreWrittenWithInstrumentOctaveAndVolume) {
   EnterEditing();
-  e.editor.currentInstrument = 12;
+  TrackerSetup::Editor(e).ChooseInstrument(12);
   t.SetInstrument(12, {1, 0, 0, 0, 1, 0, 0, 0});
-  e.editor.editOctave = 1;
-  WriteCell(e.song.volumes[1], 1, u'5');
-  e.undo.Reset(e.song);
+  TrackerSetup::Editor(e).ChooseOctave(1);
+  WriteCell(TrackerSetup::Song(e).volumes[1], 1, u'5');
+  TrackerSetup::Undo(e).Reset(TrackerSetup::Song(e));
   Type('q');
   EXPECT_EQ(Row(1, 0), "q8C1") << "volume 0 becomes 8, the instrument is one hex digit";
   Type('w');
   EXPECT_EQ(Row(1, 1), "w5C1") << "a volume digit stays";
-  EXPECT_EQ(e.editor.cursorRow, 3);
-  EXPECT_EQ(e.undo.UndoSteps(), 2u);
-  EXPECT_EQ(e.editor.lastPreviewKey, u"w");
+  EXPECT_EQ(TrackerSetup::Editor(e).CursorRow(), 3);
+  EXPECT_EQ(TrackerSetup::Undo(e).UndoSteps(), 2u);
+  EXPECT_EQ(TrackerSetup::Editor(e).LastPreviewKey(), u"w");
 
   // "." empties the note and the instrument and octave digits, keeps the volume and moves down;
   // like every edit it can be undone.
@@ -128,9 +130,9 @@ TEST_F(EditorInput, NotesAreWrittenWithInstrumentOctaveAndVolume) {
   t.TapKey(KEY_UP);
   Type('.');
   EXPECT_EQ(Row(1, 0), ".800");
-  EXPECT_EQ(e.editor.cursorRow, 2);
-  EXPECT_EQ(e.undo.UndoSteps(), 3u);
-  EXPECT_EQ(e.editor.lastPreviewKey, u"w") << "commands are not previewed keys";
+  EXPECT_EQ(TrackerSetup::Editor(e).CursorRow(), 2);
+  EXPECT_EQ(TrackerSetup::Undo(e).UndoSteps(), 3u);
+  EXPECT_EQ(TrackerSetup::Editor(e).LastPreviewKey(), u"w") << "commands are not previewed keys";
 }
 
 TEST_F(EditorInput, NoteColumnsAcceptTheirCharactersOnly) {
@@ -147,18 +149,19 @@ TEST_F(EditorInput, NoteColumnsAcceptTheirCharactersOnly) {
   };
   EnterEditing();
   for (const Case& c : cases) {
-    e.undo.Reset(e.song);
-    e.editor.cursorRow = 5;
+    TrackerSetup::Undo(e).Reset(TrackerSetup::Song(e));
+    TrackerSetup::Editor(e).PutCursorRow(5);
     Type(c.ch);
     EXPECT_EQ(Row(1, 4), c.row) << "character " << c.ch;
     const bool written = c.row != ".000" || c.ch == '.' || c.ch == 127;
-    EXPECT_EQ(e.editor.cursorRow, written ? 6 : 5) << "character " << c.ch;
+    EXPECT_EQ(TrackerSetup::Editor(e).CursorRow(), written ? 6 : 5) << "character " << c.ch;
     // Every change is one undo step, which gives the empty cell back.
-    ASSERT_EQ(e.undo.UndoSteps(), c.row != ".000" ? 1u : 0u) << "character " << c.ch;
-    e.undo.Undo(e.song);
+    ASSERT_EQ(TrackerSetup::Undo(e).UndoSteps(), c.row != ".000" ? 1u : 0u) << "character " << c.ch;
+    TrackerSetup::Undo(e).Undo(TrackerSetup::Song(e));
     EXPECT_EQ(Row(1, 4), ".000") << "character " << c.ch;
     for (const String* column :
-         {&e.song.notes[1], &e.song.volumes[1], &e.song.instruments[1], &e.song.octaves[1]}) {
+         {&TrackerSetup::Song(e).notes[1], &TrackerSetup::Song(e).volumes[1],
+          &TrackerSetup::Song(e).instruments[1], &TrackerSetup::Song(e).octaves[1]}) {
       EXPECT_EQ(column->size(), static_cast<size_t>(COLUMN_CELLS));
     }
   }
@@ -171,17 +174,17 @@ TEST_F(EditorInput, DeleteClearsTheCellInEditingModeAndDoesNothingInStandby) {
   t.voices.Clear();
   t.TapKey(KEY_DELETE);
   EXPECT_EQ(Row(1, 0), "q512");
-  EXPECT_EQ(e.editor.cursorRow, 1);
+  EXPECT_EQ(TrackerSetup::Editor(e).CursorRow(), 1);
   EXPECT_TRUE(t.voices.Only(VoiceOp::Play).empty());
   // Editing: the note column and the volume column clear the whole cell and move on.
   EnterEditing();
   t.TapKey(KEY_DELETE);
   EXPECT_EQ(Row(1, 0), ".000");
-  e.editor.cursorColumn = 2;
+  TrackerSetup::Editor(e).PutCursorColumn(2);
   t.TapKey(KEY_DELETE);
   EXPECT_EQ(Row(1, 1), ".000");
-  EXPECT_EQ(e.editor.cursorRow, 3);
-  EXPECT_EQ(e.editor.lastPreviewKey, u"") << "Delete is not a previewed key";
+  EXPECT_EQ(TrackerSetup::Editor(e).CursorRow(), 3);
+  EXPECT_EQ(TrackerSetup::Editor(e).LastPreviewKey(), u"") << "Delete is not a previewed key";
 }
 
 TEST_F(EditorInput, VolumeColumnsTakeHexDigitsInEditingModeOnly) {
@@ -193,26 +196,26 @@ TEST_F(EditorInput, VolumeColumnsTakeHexDigitsInEditingModeOnly) {
                                    {'b', "B"}, {'f', "F"}, {'g', "0"},   {'B', "0"},
                                    {'q', "0"}, {' ', "0"}, {0x0661, "0"}};
   EnterEditing();
-  e.editor.cursorColumn = 4;  // channel 2's volumes
+  TrackerSetup::Editor(e).PutCursorColumn(4);  // channel 2's volumes
   for (const Case& c : cases) {
-    e.editor.cursorRow = 9;
+    TrackerSetup::Editor(e).PutCursorRow(9);
     t.voices.Clear();
     Type(c.ch);
-    EXPECT_EQ(Cell(e.song.volumes[2], 8), c.volume) << "character " << c.ch;
+    EXPECT_EQ(Cell(TrackerSetup::Song(e).volumes[2], 8), c.volume) << "character " << c.ch;
     const bool written = c.ch == '0' || c.volume != "0";
-    EXPECT_EQ(e.editor.cursorRow, written ? 10 : 9) << "character " << c.ch;
+    EXPECT_EQ(TrackerSetup::Editor(e).CursorRow(), written ? 10 : 9) << "character " << c.ch;
     EXPECT_TRUE(t.voices.Only(VoiceOp::Play).empty()) << "nothing is previewed";
-    WriteCell(e.song.volumes[2], 8, u'0');
+    WriteCell(TrackerSetup::Song(e).volumes[2], 8, u'0');
   }
-  EXPECT_TRUE(e.undo.CanUndo()) << "volume digits are undo steps";
+  EXPECT_TRUE(TrackerSetup::Undo(e).CanUndo()) << "volume digits are undo steps";
 
   // Standby ignores every character in a volume column.
   t.TapKey(KEY_SPACE);
-  ASSERT_EQ(e.status.mode, MODE_STANDBY);
-  e.editor.cursorRow = 9;
+  ASSERT_EQ(TrackerSetup::Status(e).mode, MODE_STANDBY);
+  TrackerSetup::Editor(e).PutCursorRow(9);
   for (int ch : {'5', 'a', 'q'}) Type(ch);
-  EXPECT_EQ(Cell(e.song.volumes[2], 8), "0");
-  EXPECT_EQ(e.editor.cursorRow, 9);
+  EXPECT_EQ(Cell(TrackerSetup::Song(e).volumes[2], 8), "0");
+  EXPECT_EQ(TrackerSetup::Editor(e).CursorRow(), 9);
 }
 
 TEST_F(EditorInput, TheUsLayoutSwapsYAndZ) {
@@ -227,11 +230,12 @@ TEST_F(EditorInput, TheUsLayoutSwapsYAndZ) {
   };
   EnterEditing();
   for (const Case& c : cases) {
-    e.editor.keyboardLayout = c.layout;
-    e.editor.cursorRow = 1;
+    e.TakeSettings(c.layout, e.EditOctave(), e.EditStep());
+    TrackerSetup::Editor(e).PutCursorRow(1);
     Type(c.ch);
-    EXPECT_EQ(Cell(e.song.notes[1], 0), c.note) << EncodeUtf8(c.layout) << " " << char(c.ch);
-    WriteCell(e.song.notes[1], 0, u'.');
+    EXPECT_EQ(Cell(TrackerSetup::Song(e).notes[1], 0), c.note)
+        << EncodeUtf8(c.layout) << " " << char(c.ch);
+    WriteCell(TrackerSetup::Song(e).notes[1], 0, u'.');
   }
 }
 
@@ -251,28 +255,30 @@ TEST(EditorCharacters, EveryCharacterOfAnUpdateIsUsedInOrder) {
     f.Update();
     f.TapKey(KEY_SPACE);
     Tracker& t2 = *f.engine;
-    t2.editor.cursorRow = 31;  // the last characters wrap to the top of the pattern
+    TrackerSetup::Editor(t2).PutCursorRow(
+        31);  // the last characters wrap to the top of the pattern
     for (const char* k = c.keys; *k; ++k) f.TypeChar(static_cast<unsigned char>(*k));
     f.Update();
     std::vector<std::string> rows;
     for (int index : {30, 31, 0, 1}) {
       std::string row;
       for (const String* column :
-           {&t2.song.notes[1], &t2.song.volumes[1], &t2.song.instruments[1], &t2.song.octaves[1]}) {
+           {&TrackerSetup::Song(t2).notes[1], &TrackerSetup::Song(t2).volumes[1],
+            &TrackerSetup::Song(t2).instruments[1], &TrackerSetup::Song(t2).octaves[1]}) {
         row += static_cast<char>(CellAt(*column, index)[0]);
       }
       rows.push_back(row);
     }
     EXPECT_EQ(rows, c.rows) << c.keys;
-    EXPECT_EQ(t2.undo.UndoSteps(), static_cast<size_t>(c.undoSteps)) << c.keys;
+    EXPECT_EQ(TrackerSetup::Undo(t2).UndoSteps(), static_cast<size_t>(c.undoSteps)) << c.keys;
   }
 }
 
 TEST_F(EditorInput, APreviewStartsTheCurrentInstrumentOnTheCursorsChannel) {
   t.SetInstrument(1, {3, 8, 0, 0, 2, 0, 0, 0});  // ramp and saw, PWM 8, ENV 2
-  e.editor.cursorColumn = 3;                     // channel 2
+  TrackerSetup::Editor(e).PutCursorColumn(3);    // channel 2
   for (int mode : {MODE_STANDBY, MODE_EDITING}) {
-    e.status.mode = static_cast<EngineMode>(mode);
+    TrackerSetup::Status(e).mode = static_cast<EngineMode>(mode);
     t.voices.Clear();
     Type('q');
     const float rate = NoteRate(12);  // "q" at octave 2: C-3
@@ -314,7 +320,7 @@ TEST_F(EditorInput, WithoutAWaveformChoiceThePreviewKeepsTheLastOne) {
   Type('y');
   // Instrument 2 has WAV 0 for the one pass before the spinners clamp it; that pass keeps the
   // waveform of instrument 1.
-  e.editor.currentInstrument = 2;
+  TrackerSetup::Editor(e).ChooseInstrument(2);
   t.voices.Clear();
   Type('x');
   EXPECT_EQ(t.voices.Only(VoiceOp::Play), std::vector<VoiceCall>{PlayCall(1, "fx2b.wav")});
@@ -367,10 +373,12 @@ TEST_F(EditorInput, ThePreviewTickHandsOnlyFiniteValuesToTheSoundDevice) {
   t.SetInstrument(1, {1, 65535, 65535, 0x0F, 0, 1, 65535, 65535});
   // Moved in whole: g++ 12 at -O3 takes assigning the one-character literal in place for
   // overlapping copies (restrict).
-  e.editor.lastPreviewKey = String(u"p");
+  TrackerSetup::SetLastPreviewKey(e, String(u"p"));
   t.voices.Clear();
   for (int tick = 0; tick < 4; ++tick)
-    e.player.PreviewTick(e.editor.currentInstrument, e.editor.editOctave, e.editor.lastPreviewKey);
+    TrackerSetup::Player(e).PreviewTick(TrackerSetup::Editor(e).CurrentInstrument(),
+                                        TrackerSetup::Editor(e).EditOctave(),
+                                        TrackerSetup::Editor(e).LastPreviewKey());
   ASSERT_FALSE(t.voices.Only(VoiceOp::Rate).empty());
   for (const VoiceCall& call : t.voices.calls) EXPECT_TRUE(std::isfinite(call.value)) << call;
 }
@@ -382,10 +390,10 @@ TEST_F(EditorInput, TextEntryKeepsTheTrackerSilentEvenForASecondCharacter) {
   t.TypeChar('q');  // a second character in the same update goes into the name too
   t.voices.Clear();
   t.Update();
-  EXPECT_EQ(e.song.name, u"aq");
-  EXPECT_TRUE(e.editor.nameEntry);
+  EXPECT_EQ(TrackerSetup::Song(e).name, u"aq");
+  EXPECT_TRUE(TrackerSetup::Editor(e).NameEntry());
   EXPECT_TRUE(t.voices.Only(VoiceOp::Play).empty());
-  EXPECT_TRUE(e.editor.lastPreviewKey.empty());
+  EXPECT_TRUE(TrackerSetup::Editor(e).LastPreviewKey().empty());
   EXPECT_EQ(Row(1, 0), ".000");
 }
 
@@ -399,15 +407,16 @@ TEST_F(EditorInput, StandbyCommandsStartNothing) {
   t.SetInstrument(1, {3, 0, 0, 0, 20, 0, 0, 0});  // ENV 20: a slow decay
   Type('q');
   t.Update(5);
-  const float envelope = e.player.preview.envelope;
+  const float envelope = TrackerSetup::Player(e).preview.envelope;
   ASSERT_GT(envelope, 0.0f);
   for (int ch : {int('.'), int('-'), int('+'), int('#'), 127}) {
     t.voices.Clear();
     Type(ch);
     EXPECT_TRUE(t.voices.Only(VoiceOp::Play).empty()) << char(ch);
-    EXPECT_GT(e.player.preview.envelope, envelope) << char(ch) << " restarted the envelope";
+    EXPECT_GT(TrackerSetup::Player(e).preview.envelope, envelope)
+        << char(ch) << " restarted the envelope";
     EXPECT_EQ(Row(1, 0), ".000") << char(ch);
-    EXPECT_EQ(e.editor.cursorRow, 1) << char(ch);
+    EXPECT_EQ(TrackerSetup::Editor(e).CursorRow(), 1) << char(ch);
   }
 }
 

@@ -12,6 +12,7 @@
 
 #include "runtime/key_codes.h"
 #include "tests/support/fakes/fake_tracker.h"
+#include "tests/support/tracker_setup.h"
 
 // Audio channels 1-8 stopped in the tracker's order.
 inline const std::vector<VoiceCall>& StopAll() {
@@ -40,7 +41,7 @@ struct EditorDriver {
 
   void EnterEditing() {
     t.TapKey(KEY_SPACE);
-    ASSERT_EQ(e.status.mode, MODE_EDITING);
+    ASSERT_EQ(TrackerSetup::Status(e).mode, MODE_EDITING);
   }
   // Types one character and runs one update.
   void Type(int ch) {
@@ -57,8 +58,10 @@ struct EditorDriver {
   }
   // A channel's note, volume, instrument and octave cells at an index, e.g. "q812".
   std::string Row(int channel, int index) const {
-    return Cell(e.song.notes[channel], index) + Cell(e.song.volumes[channel], index) +
-           Cell(e.song.instruments[channel], index) + Cell(e.song.octaves[channel], index);
+    return Cell(TrackerSetup::Song(e).notes[channel], index) +
+           Cell(TrackerSetup::Song(e).volumes[channel], index) +
+           Cell(TrackerSetup::Song(e).instruments[channel], index) +
+           Cell(TrackerSetup::Song(e).octaves[channel], index);
   }
 };
 
@@ -72,6 +75,7 @@ class EditorTest : public ::testing::Test, public EditorDriver {
     }
   };
   Columns Song() const {
-    return {e.song.notes, e.song.volumes, e.song.instruments, e.song.octaves};
+    return {TrackerSetup::Song(e).notes, TrackerSetup::Song(e).volumes,
+            TrackerSetup::Song(e).instruments, TrackerSetup::Song(e).octaves};
   }
 };

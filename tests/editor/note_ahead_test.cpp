@@ -3,6 +3,7 @@
 // sooner; the update writes the key as ever and never starts the note a second time. Also over
 // a playing song: a jam, and a note recorded into the row heard as it was typed.
 #include "tests/editor/editor_test_util.h"
+#include "tests/support/tracker_setup.h"
 
 namespace {
 
@@ -31,8 +32,8 @@ struct KeyRun {
   KeyRun(const KeyCase& c, bool ahead, int updateCount = 12) {
     d.t.SetInstrument(1, c.instrument);
     d.e.TakeSettings(c.layout, 2, 1);
-    d.e.status.mode = c.mode;
-    d.e.editor.cursorColumn = c.column;
+    TrackerSetup::Status(d.e).mode = c.mode;
+    TrackerSetup::Editor(d.e).PutCursor(TrackerSetup::Editor(d.e).CursorRow(), c.column);
     // A note sounding before, so the key's start and ticks are heard over one.
     d.Type('e');
     d.t.Update(3);
@@ -91,9 +92,11 @@ TEST(NoteAhead, TheVoicesHearTheSameCallsAsForAKeyTheUpdateSoundsAndTheNoteStart
       EXPECT_EQ(ahead.updates[u], plain.updates[u]) << "update " << u + 1;
     }
     // The key is read as ever: written in editing mode, the cursor moved on.
-    EXPECT_TRUE(ahead.d.e.song.notes == plain.d.e.song.notes);
-    EXPECT_EQ(ahead.d.e.editor.cursorRow, plain.d.e.editor.cursorRow);
-    EXPECT_EQ(ahead.d.e.editor.lastPreviewKey, plain.d.e.editor.lastPreviewKey);
+    EXPECT_TRUE(TrackerSetup::Song(ahead.d.e).notes == TrackerSetup::Song(plain.d.e).notes);
+    EXPECT_EQ(TrackerSetup::Editor(ahead.d.e).CursorRow(),
+              TrackerSetup::Editor(plain.d.e).CursorRow());
+    EXPECT_EQ(TrackerSetup::Editor(ahead.d.e).LastPreviewKey(),
+              TrackerSetup::Editor(plain.d.e).LastPreviewKey());
   }
 }
 
@@ -115,7 +118,7 @@ TEST(NoteAhead, KeysTheUpdateDoesNotSoundAsANoteAreLeftToIt) {
   }
   // While a name is typed nothing sounds.
   EditorDriver d;
-  d.e.editor.nameEntry = true;
+  TrackerSetup::SetTextEntry(d.e, true, false);
   d.t.voices.Clear();
   EXPECT_FALSE(d.e.NoteKeyNow('q'));
   EXPECT_TRUE(d.t.voices.calls.empty());
@@ -129,9 +132,9 @@ TEST(NoteAhead, AStartTheUpdateDoesNotTakeIsForgottenWithIt) {
   ASSERT_TRUE(d.e.NoteKeyNow('q'));
   d.t.TypeChar('q');
   d.t.TapKey(KEY_F1);
-  ASSERT_EQ(d.e.status.mode, MODE_PLAYING);
+  ASSERT_EQ(TrackerSetup::Status(d.e).mode, MODE_PLAYING);
   d.t.TapKey(KEY_F1);
-  ASSERT_EQ(d.e.status.mode, MODE_STANDBY);
+  ASSERT_EQ(TrackerSetup::Status(d.e).mode, MODE_STANDBY);
   // The same key later, through the update alone, starts its note and gets its tick.
   d.t.voices.Clear();
   d.Type('q');

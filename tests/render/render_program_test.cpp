@@ -17,6 +17,7 @@
 #include "tests/e2e/process.h"
 #include "tests/render/song_files.h"
 #include "tests/support/audio_analysis.h"
+#include "tests/support/tracker_setup.h"
 #include "tracker/tracker.h"
 
 namespace render_test {
@@ -384,8 +385,8 @@ TEST(RenderProgram, InterruptedRenderLeavesNothingBehind) {
   // 99 positions at speed 16, played many times: the render runs long enough to be stopped.
   const std::string song = SaveSong(folder.Path(), "long", [](TrackerFixture& t) {
     t.SetInstrument(1, LONG_TRIANGLE);
-    t.engine->song.speed = 16;
-    t.engine->song.lengthRows = 99 * ROWS_PER_PATTERN;
+    TrackerSetup::Song(*t.engine).speed = 16;
+    TrackerSetup::Song(*t.engine).lengthRows = 99 * ROWS_PER_PATTERN;
     t.WriteRow(1, 0, "q812");
   });
   // Ctrl+C, and the end a session or a service manager sends.
@@ -418,8 +419,8 @@ TEST(RenderProgram, SongThatTakesTooLongStopsAtThirtyMinutesAndSaysSo) {
   vexa_test::TempDir folder;
   // 99 positions at speed 16 last 16.6 minutes; two passes would take 33.
   const std::string song = SaveSong(folder.Path(), "long", [](TrackerFixture& t) {
-    t.engine->song.speed = 16;
-    t.engine->song.lengthRows = 99 * ROWS_PER_PATTERN;
+    TrackerSetup::Song(*t.engine).speed = 16;
+    TrackerSetup::Song(*t.engine).lengthRows = 99 * ROWS_PER_PATTERN;
   });
   const std::string out = folder.Path() + "/long.wav";
   const ProgramRun run = RunRender({song, out, "--loops", "2", "--rate", "8000"}, 300);

@@ -13,6 +13,7 @@
 #include "tests/render/song_files.h"
 #include "tests/support/audio_analysis.h"
 #include "tests/support/test_host.h"
+#include "tests/support/tracker_setup.h"
 #include "tracker/tracker.h"
 
 namespace render_test {
@@ -38,9 +39,9 @@ TEST(RenderTiming, EveryRowStartsExactlyOnItsTickAtEveryRate) {
     const std::string song =
         SaveSong(folder.Path(), "grid" + std::to_string(c.speed), [&](TrackerFixture& t) {
           t.SetInstrument(1, SHORT_TRIANGLE);
-          t.engine->song.speed = c.speed;
-          t.engine->song.lengthRows = 2 * ROWS_PER_PATTERN;
-          t.engine->song.orderList[1] = 1;
+          TrackerSetup::Song(*t.engine).speed = c.speed;
+          TrackerSetup::Song(*t.engine).lengthRows = 2 * ROWS_PER_PATTERN;
+          TrackerSetup::Song(*t.engine).orderList[1] = 1;
           for (int row : rows) Note(t, 1, row / 32, row % 32, "q812");
         });
     MemorySink sink;
@@ -118,9 +119,9 @@ TEST(RenderLength, SongPlaysUntilItHasComeBackToItsStartAsOftenAsAsked) {
   };
   const auto threePositions = [](TrackerFixture& t) {
     t.SetInstrument(1, SHORT_TRIANGLE);
-    t.engine->song.speed = 2;
-    t.engine->song.lengthRows = 3 * ROWS_PER_PATTERN;
-    t.engine->song.orderList[1] = 1;
+    TrackerSetup::Song(*t.engine).speed = 2;
+    TrackerSetup::Song(*t.engine).lengthRows = 3 * ROWS_PER_PATTERN;
+    TrackerSetup::Song(*t.engine).orderList[1] = 1;
     Note(t, 1, 0, 0, "q812");
     Note(t, 3, 1, 9, "-000");  // position 1 ends after its row 9
   };
@@ -131,7 +132,7 @@ TEST(RenderLength, SongPlaysUntilItHasComeBackToItsStartAsOftenAsAsked) {
       {"pattern end in the middle", threePositions, 2, 32 + 10 + 32, 2},
       {"pattern end on the first row",
        [](TrackerFixture& t) {
-         t.engine->song.speed = 6;
+         TrackerSetup::Song(*t.engine).speed = 6;
          Note(t, 2, 0, 0, "-000");
        },
        3, 1, 6},
@@ -139,15 +140,15 @@ TEST(RenderLength, SongPlaysUntilItHasComeBackToItsStartAsOftenAsAsked) {
       // plays at 16, a song length of 0 positions as 1 position.
       {"speed and length out of range",
        [](TrackerFixture& t) {
-         t.engine->song.speed = 20;
-         t.engine->song.lengthRows = 0;
+         TrackerSetup::Song(*t.engine).speed = 20;
+         TrackerSetup::Song(*t.engine).lengthRows = 0;
        },
        1, 32, 16},
       // Speed 0 in a file loads as speed 5.
       {"speed 0",
        [](TrackerFixture& t) {
-         t.engine->song.speed = 0;
-         t.engine->song.lengthRows = 2 * ROWS_PER_PATTERN;
+         TrackerSetup::Song(*t.engine).speed = 0;
+         TrackerSetup::Song(*t.engine).lengthRows = 2 * ROWS_PER_PATTERN;
        },
        1, 64, 5},
   };
@@ -193,7 +194,7 @@ TEST(RenderLength, ReleaseLastsUntilTheSoundHasDiedAwayAndAtMostTwoSeconds) {
     SCOPED_TRACE(c.name);
     const std::string song = SaveSong(folder.Path(), "tail", [&](TrackerFixture& t) {
       t.SetInstrument(1, c.instrument);
-      t.engine->song.speed = c.speed;
+      TrackerSetup::Song(*t.engine).speed = c.speed;
       Note(t, 1, 0, c.row, c.cell);
     });
     for (int loops : {1, 2}) {

@@ -13,6 +13,7 @@
 #include "tests/e2e/process.h"
 #include "tests/support/scripted_requester.h"
 #include "tests/support/test_host.h"
+#include "tests/support/tracker_setup.h"
 
 namespace render_test {
 
@@ -27,7 +28,7 @@ std::string SaveSong(const std::string& folder, const std::string& name,
   fill(tracker);
   ScriptedRequester requester(tracker.app->Dialogs());
   requester.AnswerConfirm(true);
-  const String result = tracker.engine->store.Save(FromLatin1(name));
+  const String result = TrackerSetup::Store(*tracker.engine).Save(FromLatin1(name));
   EXPECT_EQ(ToLatin1(result), "File Saved...");
   return folder + "/data/songs/" + name;
 }

@@ -15,6 +15,7 @@
 #include "runtime/key_codes.h"
 #include "tests/support/scripted_requester.h"
 #include "tests/support/tracker_fixture.h"
+#include "tests/support/tracker_setup.h"
 
 namespace {
 
@@ -124,8 +125,9 @@ void CheckConsistent(TrackerFixture& t, const std::array<std::array<size_t, 4>, 
   }
   t.audio.Clear();
   for (int c = 1; c <= 4; ++c) {
-    const String* columns[4] = {&e.song.notes[c], &e.song.volumes[c], &e.song.instruments[c],
-                                &e.song.octaves[c]};
+    const String* columns[4] = {&TrackerSetup::Song(e).notes[c], &TrackerSetup::Song(e).volumes[c],
+                                &TrackerSetup::Song(e).instruments[c],
+                                &TrackerSetup::Song(e).octaves[c]};
     for (int k = 0; k < 4; ++k) {
       // Undo can bring back the full columns of the empty song held in the first slots.
       const size_t size = columns[k]->size();
@@ -133,21 +135,23 @@ void CheckConsistent(TrackerFixture& t, const std::array<std::array<size_t, 4>, 
           << "channel " << c << " column " << k << " has " << size << " cells, event " << event;
     }
   }
-  ASSERT_GE(e.editor.cursorColumn, 1) << event;
-  ASSERT_LE(e.editor.cursorColumn, 8) << event;
+  ASSERT_GE(TrackerSetup::Editor(e).CursorColumn(), 1) << event;
+  ASSERT_LE(TrackerSetup::Editor(e).CursorColumn(), 8) << event;
   // A note or volume written on row 32 leaves the cursor on 33 until the next pass wraps it.
-  ASSERT_GE(e.editor.cursorRow, 1) << event;
-  ASSERT_LE(e.editor.cursorRow, 33) << event;
-  ASSERT_GE(e.player.SongPosition(), 0) << event;
-  ASSERT_LE(e.player.SongPosition(), 255) << event;
-  ASSERT_GE(e.player.RowOffset(), 0) << event;
-  ASSERT_LT(e.player.RowOffset(), 32) << event;
-  ASSERT_TRUE(e.status.mode == MODE_EDITING || e.status.mode == MODE_PLAYING ||
-              e.status.mode == MODE_STANDBY || e.status.mode == MODE_RECORDING)
+  ASSERT_GE(TrackerSetup::Editor(e).CursorRow(), 1) << event;
+  ASSERT_LE(TrackerSetup::Editor(e).CursorRow(), 33) << event;
+  ASSERT_GE(TrackerSetup::Player(e).SongPosition(), 0) << event;
+  ASSERT_LE(TrackerSetup::Player(e).SongPosition(), 255) << event;
+  ASSERT_GE(TrackerSetup::Player(e).RowOffset(), 0) << event;
+  ASSERT_LT(TrackerSetup::Player(e).RowOffset(), 32) << event;
+  ASSERT_TRUE(TrackerSetup::Status(e).mode == MODE_EDITING ||
+              TrackerSetup::Status(e).mode == MODE_PLAYING ||
+              TrackerSetup::Status(e).mode == MODE_STANDBY ||
+              TrackerSetup::Status(e).mode == MODE_RECORDING)
       << event;
-  ASSERT_LE(e.undo.UndoSteps(), static_cast<size_t>(UNDO_SLOTS)) << event;
-  ASSERT_LE(e.song.name.size(), 32u) << event;
-  for (const String& description : e.song.descriptions) {
+  ASSERT_LE(TrackerSetup::Undo(e).UndoSteps(), static_cast<size_t>(UNDO_SLOTS)) << event;
+  ASSERT_LE(TrackerSetup::Song(e).name.size(), 32u) << event;
+  for (const String& description : TrackerSetup::Song(e).descriptions) {
     ASSERT_LE(description.size(), 21u) << event;
   }
 }
@@ -155,8 +159,9 @@ void CheckConsistent(TrackerFixture& t, const std::array<std::array<size_t, 4>, 
 std::array<std::array<size_t, 4>, 5> Lengths(const Tracker& e) {
   std::array<std::array<size_t, 4>, 5> lengths{};
   for (int c = 1; c <= 4; ++c) {
-    lengths[c] = {e.song.notes[c].size(), e.song.volumes[c].size(), e.song.instruments[c].size(),
-                  e.song.octaves[c].size()};
+    lengths[c] = {TrackerSetup::Song(e).notes[c].size(), TrackerSetup::Song(e).volumes[c].size(),
+                  TrackerSetup::Song(e).instruments[c].size(),
+                  TrackerSetup::Song(e).octaves[c].size()};
   }
   return lengths;
 }
@@ -181,19 +186,22 @@ TEST(EditorStorm, RandomInputKeepsASongWithOutOfRangeValuesConsistent) {
     // What a damaged or foreign file can leave: order entries past the last pattern, no
     // positions, speed 0, columns of any length, parameters far outside the spinners' ranges.
     const std::vector<int> entries = {0, 1, 255, 256, 300, 4095, 65535, 1 << 20};
-    for (int& entry : e.song.orderList) entry = entries[rng() % entries.size()];
-    e.song.lengthRows = 0;
-    e.song.speed = 0;
+    for (int& entry : TrackerSetup::Song(e).orderList) entry = entries[rng() % entries.size()];
+    TrackerSetup::Song(e).lengthRows = 0;
+    TrackerSetup::Song(e).speed = 0;
     const std::vector<size_t> sizes = {0, 1, 31, 32, 33, 100, 4000, 8191};
     for (int c = 1; c <= 4; ++c) {
       for (String* column :
-           {&e.song.notes[c], &e.song.volumes[c], &e.song.instruments[c], &e.song.octaves[c]}) {
+           {&TrackerSetup::Song(e).notes[c], &TrackerSetup::Song(e).volumes[c],
+            &TrackerSetup::Song(e).instruments[c], &TrackerSetup::Song(e).octaves[c]}) {
         column->resize(sizes[rng() % sizes.size()]);
         for (char16_t& cell : *column) cell = static_cast<char16_t>(rng() % 0x10000);
       }
     }
-    for (int& element : e.song.instrumentTable) element = static_cast<int>(rng() % 0x10000);
-    for (String& description : e.song.descriptions) description = u"\u00fc\uffff~ 21 characters.  ";
+    for (int& element : TrackerSetup::Song(e).instrumentTable)
+      element = static_cast<int>(rng() % 0x10000);
+    for (String& description : TrackerSetup::Song(e).descriptions)
+      description = u"\u00fc\uffff~ 21 characters.  ";
     const auto lengths = Lengths(e);
     Storm storm(t, seed);
     storm.Run(4000, [&](int event) { CheckConsistent(t, lengths, event); });

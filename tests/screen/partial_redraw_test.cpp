@@ -26,6 +26,7 @@
 #include "runtime/key_codes.h"
 #include "tests/support/allocation_probe.h"
 #include "tests/support/test_host.h"
+#include "tests/support/tracker_setup.h"
 #include "tracker/input/layout.h"
 
 namespace {
@@ -72,7 +73,7 @@ class PartialRedraw : public ::testing::Test {
     devices.input = &input;
     app = std::make_unique<TrackerApplication>(host, devices);
     app->OnCreate(drawing);
-    engine = &app->tracker;
+    engine = &TrackerSetup::Core(*app);
     drawing.ForgetKeptFrame();
   }
 

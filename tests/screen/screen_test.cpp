@@ -12,6 +12,7 @@
 #include "runtime/key_codes.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/tracker_fixture.h"
+#include "tests/support/tracker_setup.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ class Screen : public ::testing::Test {
  protected:
   TrackerFixture t;
   Tracker& e = *t.engine;
-  ::Screen& screen = t.app->screen;
+  ::Screen& screen = TrackerSetup::TrackerScreen(*t.app);
 
   void SetUp() override { ASSERT_TRUE(screen.font && screen.buttonImage); }
 
@@ -104,20 +105,20 @@ TEST(ScreenText, NoteCellNameOfEveryKindOfCell) {
 
 // Every step of a frame in its order, with its colours, positions and texts.
 TEST_F(Screen, AFrameInEditingModePaintsEveryStepInOrder) {
-  e.status.mode = MODE_EDITING;
-  e.status.text = u"Editing...";
-  e.editor.cursorRow = 3;
-  e.editor.cursorColumn = 4;
-  e.editor.currentInstrument = 2;
+  TrackerSetup::Status(e).mode = MODE_EDITING;
+  TrackerSetup::Status(e).text = u"Editing...";
+  TrackerSetup::Editor(e).PutCursorRow(3);
+  TrackerSetup::Editor(e).PutCursor(TrackerSetup::Editor(e).CursorRow(), 4);
+  TrackerSetup::Editor(e).ChooseInstrument(2);
   t.SetInstrument(2, {3, 0x0C, 5, 0x5A, 0x80, 2, 4, 7});
-  e.song.descriptions[2] = u"lead";
-  e.song.name = u"tune";
-  e.editor.editOctave = 1;
-  e.song.speed = 6;
-  e.song.lengthRows = 64;
-  e.editor.keyboardLayout = u"US";
-  e.player.channelEnabled[3] = 0.0f;
-  e.song.orderList[1] = 5;
+  TrackerSetup::Song(e).descriptions[2] = u"lead";
+  TrackerSetup::Song(e).name = u"tune";
+  TrackerSetup::Editor(e).ChooseOctave(1);
+  TrackerSetup::Song(e).speed = 6;
+  TrackerSetup::Song(e).lengthRows = 64;
+  e.TakeSettings(u"US", e.EditOctave(), e.EditStep());
+  TrackerSetup::Player(e).channelEnabled[3] = 0.0f;
+  TrackerSetup::Song(e).orderList[1] = 5;
   t.WriteRow(1, 0, "q812");
   t.WriteRow(4, 5, "<F00");
 
@@ -204,20 +205,18 @@ TEST_F(Screen, ABlockIsOneRectangleInThePaletteBehindItsCellsAndTheStepIsShown) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    e.status.mode = c.mode;
-    e.editor.blockShown = true;
-    e.editor.anchorRow = c.anchorRow;
-    e.editor.anchorColumn = c.anchorColumn;
-    e.editor.cursorRow = c.cursorRow;
-    e.editor.cursorColumn = c.cursorColumn;
-    e.editor.editStep = 7;
+    TrackerSetup::Status(e).mode = c.mode;
+    TrackerSetup::Editor(e).SelectBlock(c.anchorRow, c.anchorColumn);
+    TrackerSetup::Editor(e).PutCursorRow(c.cursorRow);
+    TrackerSetup::Editor(e).PutCursor(TrackerSetup::Editor(e).CursorRow(), c.cursorColumn);
+    e.TakeSettings(e.KeyboardLayout(), e.EditOctave(), 7);
     const std::vector<std::string> lines = FrameLines();
     EXPECT_EQ(Count(lines, "rect 71,53,85 "), c.rect.empty() ? 1 : 2);
     if (!c.rect.empty()) {
       EXPECT_EQ(Count(lines, c.rect), 1);
     }
     EXPECT_EQ(Count(lines, "text 148,144,164 385,396  STP:07"), 1);
-    e.editor.blockShown = false;
+    TrackerSetup::Editor(e).DropBlock();
     EXPECT_EQ(Count(FrameLines(), "rect 71,53,85 "), 1) << "only the position's highlight";
   }
 }
@@ -247,23 +246,27 @@ TEST(ScreenRows, UnusualCellsChangeTheRowText) {
        "00: ---00 ---00 E-5AF ---00"},
       {"channel 2's columns end before the row: an empty cell",
        [](TrackerFixture& f) {
-         for (String* column : {&f.engine->song.notes[2], &f.engine->song.volumes[2],
-                                &f.engine->song.instruments[2], &f.engine->song.octaves[2]}) {
+         for (String* column :
+              {&TrackerSetup::Song(*f.engine).notes[2], &TrackerSetup::Song(*f.engine).volumes[2],
+               &TrackerSetup::Song(*f.engine).instruments[2],
+               &TrackerSetup::Song(*f.engine).octaves[2]}) {
            column->clear();
          }
        },
        "00: ---00  ---00 ---00"},
       {"only the note column ends: the octave digit reads, the name stays empty",
-       [](TrackerFixture& f) { f.engine->song.notes[1].clear(); }, "00: 00 ---00 ---00 ---00"},
+       [](TrackerFixture& f) { TrackerSetup::Song(*f.engine).notes[1].clear(); },
+       "00: 00 ---00 ---00 ---00"},
   };
   for (const Case& c : cases) {
     TrackerFixture f;
     c.setUp(f);
     f.graphics.Clear();
     f.drawing.BeginDrawing();
-    f.app->screen.Draw(f.drawing, f.engine->View());
+    TrackerSetup::TrackerScreen(*f.app).Draw(f.drawing, f.engine->View());
     f.drawing.EndDrawing();
-    const auto items = ScreenItems(f.graphics.calls, f.app->screen.font->pages[0]->surface.get());
+    const auto items = ScreenItems(
+        f.graphics.calls, TrackerSetup::TrackerScreen(*f.app).font->pages[0]->surface.get());
     const ScreenItem* row = TextAt(items, 0, 12);
     ASSERT_NE(row, nullptr) << c.what;
     EXPECT_EQ(row->text, c.row0) << c.what;
@@ -279,8 +282,8 @@ TEST_F(Screen, ModesChangeThePlayCaptionAndTheCursorBar) {
   for (const Case& c :
        {Case{MODE_EDITING, "play home", true}, Case{MODE_PLAYING, "stop home", false},
         Case{MODE_STANDBY, "play home", false}, Case{MODE_RECORDING, "stop home", true}}) {
-    e.status.mode = static_cast<EngineMode>(c.mode);
-    e.editor.cursorRow = 7;
+    TrackerSetup::Status(e).mode = static_cast<EngineMode>(c.mode);
+    TrackerSetup::Editor(e).PutCursorRow(7);
     const std::vector<std::string> lines = FrameLines();
     EXPECT_EQ(Count(lines, std::string("text 148,144,164 520,323 ") + c.caption), 1) << c.mode;
     EXPECT_EQ(Count(lines, "rect 82,72,74 0,86,303,12"), c.bar ? 1 : 0) << c.mode;
@@ -310,7 +313,7 @@ TEST_F(Screen, ThePlayStateAndFollowAreShownAndFollowOffMarksTheRowHeard) {
   EXPECT_EQ(state(), "Recording loop  Follow: off");
   // Row 4 comes with the 21st tick: it is heard, and marked in the pattern kept in view.
   t.Update(21);
-  ASSERT_EQ(e.player.Moment().heard.row, 4);
+  ASSERT_EQ(TrackerSetup::Player(e).Moment().heard.row, 4);
   EXPECT_EQ(marks(4), 1);
   EXPECT_EQ(RowText(Frame(), 0).substr(0, 3), "00:");
   // Following, nothing is marked: the view moves with the song.
@@ -321,10 +324,10 @@ TEST_F(Screen, ThePlayStateAndFollowAreShownAndFollowOffMarksTheRowHeard) {
 }
 
 TEST_F(Screen, TheCursorFollowsTheNameOrTheDescriptionWhileTheyAreTyped) {
-  e.song.name = u"abc";
-  e.song.descriptions[1] = u"hello";
-  e.editor.cursorColumn = 8;
-  e.editor.cursorRow = 32;
+  TrackerSetup::Song(e).name = u"abc";
+  TrackerSetup::Song(e).descriptions[1] = u"hello";
+  TrackerSetup::Editor(e).PutCursor(TrackerSetup::Editor(e).CursorRow(), 8);
+  TrackerSetup::Editor(e).PutCursorRow(32);
   struct Case {
     bool name, description;
     std::string cursor;
@@ -336,13 +339,12 @@ TEST_F(Screen, TheCursorFollowsTheNameOrTheDescriptionWhileTheyAreTyped) {
       {false, false, "264,384"},  // column 8, row 32: channel 4's volume cell
   };
   for (const Case& c : cases) {
-    e.editor.nameEntry = c.name;
-    e.editor.descriptionEntry = c.description;
+    TrackerSetup::SetTextEntry(e, c.name, c.description);
     EXPECT_EQ(Count(FrameLines(), "text 143,31,87 " + c.cursor + "  ["), 1) << c.cursor;
   }
   // A character without a glyph counts for the cursor but leaves a gap before it.
-  e.editor.nameEntry = true;
-  e.song.name = u"a\u00fcb";
+  TrackerSetup::SetTextEntry(e, true, false);
+  TrackerSetup::Song(e).name = u"a\u00fcb";
   const std::vector<ScreenItem> items = Frame();
   EXPECT_EQ(Count(FrameLines(), "text 143,31,87 33,441  ["), 1);
   // The name's glyphs end at x = 33, the "[" stands at 44: one empty cell between them.
@@ -355,7 +357,7 @@ TEST_F(Screen, AChannelIsOnOnlyWhenItsValueIsExactlyOne) {
                                                             {0.5f, "off "}, {-1.0f, "off "},
                                                             {2.0f, "off "}, {0.99999994f, "off "}};
   for (const auto& [value, word] : cases) {
-    e.player.channelEnabled = {1.0f, 1.0f, value, 1.0f, 1.0f};
+    TrackerSetup::Player(e).channelEnabled = {1.0f, 1.0f, value, 1.0f, 1.0f};
     EXPECT_EQ(TextAt(Frame(), 0, 408)->text, "    on    " + word + "  on    on  ") << value;
   }
 }
@@ -371,15 +373,15 @@ TEST_F(Screen, AChannelSoundingAloneSaysSolo) {
       {{1, 1, 1, 0, 0}, "    on    on    off   off "},
   };
   for (const auto& c : cases) {
-    e.player.channelEnabled = c.enabled;
+    TrackerSetup::Player(e).channelEnabled = c.enabled;
     EXPECT_EQ(TextAt(Frame(), 0, 408)->text, c.line) << c.line;
   }
 }
 
 TEST_F(Screen, BeatRowsAndRowNumbersOfTheShownPattern) {
-  e.song.orderList[2] = 3;
-  e.player.MoveTo(2, 0);
-  ASSERT_EQ(e.player.PatternBase(), 3 * 32);
+  TrackerSetup::Song(e).orderList[2] = 3;
+  TrackerSetup::Player(e).MoveTo(2, 0);
+  ASSERT_EQ(TrackerSetup::Player(e).PatternBase(), 3 * 32);
   t.WriteRow(2, 3 * 32 + 31, "e112");
   const std::vector<ScreenItem> items = Frame();
   for (int i = 0; i < 32; ++i) {
@@ -397,9 +399,10 @@ TEST_F(Screen, BeatRowsAndRowNumbersOfTheShownPattern) {
 }
 
 TEST_F(Screen, PositionsPastTheEndOfTheOrderListAreBlank) {
-  e.player.MoveTo(250, 0);
-  e.song.orderList[251] = 300;  // a loaded value outside 0-255 shows its low eight bits
-  e.song.orderList[255] = 7;
+  TrackerSetup::Player(e).MoveTo(250, 0);
+  TrackerSetup::Song(e).orderList[251] =
+      300;  // a loaded value outside 0-255 shows its low eight bits
+  TrackerSetup::Song(e).orderList[255] = 7;
   const std::vector<ScreenItem> items = Frame();
   EXPECT_EQ(TextAt(items, 297, 12)->text, " FA: 00");
   EXPECT_EQ(TextAt(items, 297, 24)->text, " FB: 2C");
@@ -429,17 +432,17 @@ TEST_F(Screen, LevelBarsRiseWithPlayedNotesAndFallTwoPixelsAnUpdate) {
   t.WriteRow(2, 0, "q912");
   t.WriteRow(3, 0, "qA12");  // a letter reads 0 as a decimal digit
   t.WriteRow(4, 0, "q812");
-  e.player.channelEnabled[4] = 0.0f;  // muted: not raised
+  TrackerSetup::Player(e).channelEnabled[4] = 0.0f;  // muted: not raised
 
   // Not playing: every bar rests at 2 pixels, also before the first update.
-  e.status.mode = MODE_EDITING;
+  TrackerSetup::Status(e).mode = MODE_EDITING;
   const std::vector<std::string> resting = {
       "rect 81,93,149 407,348,16,-2", "rect 81,93,149 429,348,16,-2",
       "rect 81,93,149 451,348,16,-2", "rect 81,93,149 473,348,16,-2"};
   EXPECT_EQ(bars(), resting);
   EXPECT_EQ(updated(), resting);
 
-  e.status.mode = MODE_PLAYING;
+  TrackerSetup::Status(e).mode = MODE_PLAYING;
   // Volume x 8, less 2 at once; colour (old + 77, 97 - old, 153 - old).
   const std::vector<std::string> raised = {
       "rect 141,33,89 407,348,16,-62", "rect 149,25,81 429,348,16,-70",

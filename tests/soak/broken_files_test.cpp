@@ -29,6 +29,7 @@
 #include "tests/soak/soak.h"
 #include "tests/songfiles/song_folder.h"
 #include "tests/support/in_child.h"
+#include "tests/support/tracker_setup.h"
 #include "tracker/song/song_text.h"
 
 namespace {
@@ -42,10 +43,10 @@ using vexa_test::OwnMountNamespace;
 // bytes per character.
 Bytes SavedSong(SongFolder& s) {
   Tracker& e = s.Engine();
-  e.song.orderList = {};
-  for (int k = 0; k < 6; ++k) e.song.orderList[static_cast<size_t>(k)] = (k * 3) % 4;
-  e.song.lengthRows = 6 * 32;
-  e.song.speed = 5;
+  TrackerSetup::Song(e).orderList = {};
+  for (int k = 0; k < 6; ++k) TrackerSetup::Song(e).orderList[static_cast<size_t>(k)] = (k * 3) % 4;
+  TrackerSetup::Song(e).lengthRows = 6 * 32;
+  TrackerSetup::Song(e).speed = 5;
   const std::u16string kinds[4] = {u"ysxdq2w<#+-.\u00fc\uffff", u"0123456789ABCDEF\u0100",
                                    u"0123456789ABCDEF", u"0123\u00e4"};
   std::mt19937 rng(5);
@@ -54,9 +55,10 @@ Bytes SavedSong(SongFolder& s) {
       ColumnOf(e, i)[cell] = kinds[i / 4][rng() % kinds[i / 4].size()];
     }
   }
-  for (size_t k = 0; k < 249; ++k) e.song.instrumentTable[k] = static_cast<int>(rng() % 256);
+  for (size_t k = 0; k < 249; ++k)
+    TrackerSetup::Song(e).instrumentTable[k] = static_cast<int>(rng() % 256);
   for (size_t j = 1; j < 32; ++j)
-    e.song.descriptions[j] = u"d\u00fcr\u00f6 " + String(j % 16, u'x');
+    TrackerSetup::Song(e).descriptions[j] = u"d\u00fcr\u00f6 " + String(j % 16, u'x');
   EXPECT_EQ(s.Save("real.dat"), u"File Saved...");
   return s.ReadSong("real.dat");
 }
@@ -105,7 +107,7 @@ std::string Exercise(SongFolder& s) {
     }
   }
   for (size_t j = 1; j < INSTRUMENT_DESCRIPTION_COUNT; ++j) {
-    if (e.song.descriptions[j].size() > 21) return "a description longer than 21";
+    if (TrackerSetup::Song(e).descriptions[j].size() > 21) return "a description longer than 21";
   }
   return std::string();
 }
@@ -130,8 +132,8 @@ std::string CompareWithLayout(const Tracker& e, const String& text, size_t m) {
   const auto expect = [&](bool same, const std::string& what) {
     if (!same) differences += what + "; ";
   };
-  expect(e.song.lengthRows == 32 * code(4), "song length");
-  expect(e.song.speed == (code(5) == 0 ? 5 : code(5)), "speed");
+  expect(TrackerSetup::Song(e).lengthRows == 32 * code(4), "song length");
+  expect(TrackerSetup::Song(e).speed == (code(5) == 0 ? 5 : code(5)), "speed");
   const size_t p = static_cast<size_t>(code(6));
   const size_t r = 32 * p;
   for (size_t k = 0; k < 16; ++k) {
@@ -143,17 +145,19 @@ std::string CompareWithLayout(const Tracker& e, const String& text, size_t m) {
   }
   const size_t order = 7 + 16 * r;
   for (size_t j = 0; j < 256 && order + j < m; ++j) {
-    expect(e.song.orderList[j] == code(order + j), "order entry " + std::to_string(j));
+    expect(TrackerSetup::Song(e).orderList[j] == code(order + j),
+           "order entry " + std::to_string(j));
   }
   const size_t table = order + 256;
   for (size_t j = 0; j < 249 && table + j < m; ++j) {
-    expect(e.song.instrumentTable[j] == code(table + j), "table element " + std::to_string(j));
+    expect(TrackerSetup::Song(e).instrumentTable[j] == code(table + j),
+           "table element " + std::to_string(j));
   }
   const size_t descriptions = table + 249;
   for (size_t j = 1; j < 32; ++j) {
     const size_t at = descriptions + 21 * (j - 1);
     const String expected = at < m ? text.substr(at, std::min<size_t>(21, m - at)) : String();
-    expect(e.song.descriptions[j] == expected, "description " + std::to_string(j));
+    expect(TrackerSetup::Song(e).descriptions[j] == expected, "description " + std::to_string(j));
   }
   return differences;
 }
@@ -161,7 +165,7 @@ std::string CompareWithLayout(const Tracker& e, const String& text, size_t m) {
 TEST(BrokenSongFiles, ASavedSongCutOffAfterEveryByteLoads) {
   SongFolder s;
   const Bytes full = SavedSong(s);
-  const String text = BuildSongText(s.Engine().song);
+  const String text = BuildSongText(TrackerSetup::Song(s.Engine()));
   ASSERT_TRUE(Utf8Bytes(text) == full);
   ASSERT_GT(full.size(), text.size());  // some characters took more than one byte
   // Where each character ends in the file: a cut there leaves valid UTF-8, the first m
@@ -288,7 +292,7 @@ TEST(SavingIntoTroubledFolders, AFullFolderKeepsTheOldSong) {
   for (int highestPattern : {0, 255}) {
     SCOPED_TRACE("highest pattern " + std::to_string(highestPattern));
     SongFolder s;
-    s.Engine().song.orderList[0] = highestPattern;
+    TrackerSetup::Song(s.Engine()).orderList[0] = highestPattern;
     const std::string report = InChild([&]() -> std::string {
       const std::string own = OwnMountNamespace();
       if (!own.empty()) return own;

@@ -25,6 +25,7 @@
 #include "runtime/key_codes.h"
 #include "tests/soak/soak.h"
 #include "tests/soak/soak_tracker.h"
+#include "tests/support/tracker_setup.h"
 
 namespace {
 
@@ -53,10 +54,10 @@ const char* Name(Mode mode) {
 // Play and stop work in every mode, also while a text entry is on: the song then plays with the
 // entry left on, and the entry goes on once the song stops.
 Mode ModeOf(const Tracker& e) {
-  if (Plays(e.status.mode)) return Mode::kPlaying;
-  if (e.editor.nameEntry) return Mode::kNameEntry;
-  if (e.editor.descriptionEntry) return Mode::kDescriptionEntry;
-  if (e.status.mode == MODE_EDITING) return Mode::kEditing;
+  if (Plays(TrackerSetup::Status(e).mode)) return Mode::kPlaying;
+  if (TrackerSetup::Editor(e).NameEntry()) return Mode::kNameEntry;
+  if (TrackerSetup::Editor(e).DescriptionEntry()) return Mode::kDescriptionEntry;
+  if (TrackerSetup::Status(e).mode == MODE_EDITING) return Mode::kEditing;
   return Mode::kStandby;
 }
 
@@ -117,7 +118,8 @@ std::string Inconsistency(SoakTracker& t, size_t longestName) {
   if (t.Audio().badCalls != 0) return "the sound device was given " + t.Audio().firstBadCall;
   for (int c = 1; c <= 4; ++c) {
     for (const String* column :
-         {&e.song.notes[c], &e.song.volumes[c], &e.song.instruments[c], &e.song.octaves[c]}) {
+         {&TrackerSetup::Song(e).notes[c], &TrackerSetup::Song(e).volumes[c],
+          &TrackerSetup::Song(e).instruments[c], &TrackerSetup::Song(e).octaves[c]}) {
       if (column->size() != static_cast<size_t>(COLUMN_CELLS)) {
         return "a column of channel " + std::to_string(c) + " has " +
                std::to_string(column->size()) + " cells";
@@ -125,42 +127,48 @@ std::string Inconsistency(SoakTracker& t, size_t longestName) {
     }
   }
   // A note or volume written on row 32 leaves the cursor on 33 until the next pass wraps it.
-  if (e.editor.cursorColumn < 1 || e.editor.cursorColumn > 8)
-    return "cursor column " + std::to_string(e.editor.cursorColumn);
-  if (e.editor.cursorRow < 1 || e.editor.cursorRow > 33)
-    return "cursor row " + std::to_string(e.editor.cursorRow);
-  if (e.player.SongPosition() < 0 || e.player.SongPosition() > 255) {
-    return "song position " + std::to_string(e.player.SongPosition());
+  if (TrackerSetup::Editor(e).CursorColumn() < 1 || TrackerSetup::Editor(e).CursorColumn() > 8)
+    return "cursor column " + std::to_string(TrackerSetup::Editor(e).CursorColumn());
+  if (TrackerSetup::Editor(e).CursorRow() < 1 || TrackerSetup::Editor(e).CursorRow() > 33)
+    return "cursor row " + std::to_string(TrackerSetup::Editor(e).CursorRow());
+  if (TrackerSetup::Player(e).SongPosition() < 0 || TrackerSetup::Player(e).SongPosition() > 255) {
+    return "song position " + std::to_string(TrackerSetup::Player(e).SongPosition());
   }
-  if (e.player.RowOffset() < 0 || e.player.RowOffset() > 31)
-    return "row offset " + std::to_string(e.player.RowOffset());
-  if (e.status.mode != MODE_EDITING && e.status.mode != MODE_PLAYING &&
-      e.status.mode != MODE_STANDBY && e.status.mode != MODE_RECORDING) {
-    return "mode " + std::to_string(e.status.mode);
+  if (TrackerSetup::Player(e).RowOffset() < 0 || TrackerSetup::Player(e).RowOffset() > 31)
+    return "row offset " + std::to_string(TrackerSetup::Player(e).RowOffset());
+  if (TrackerSetup::Status(e).mode != MODE_EDITING &&
+      TrackerSetup::Status(e).mode != MODE_PLAYING &&
+      TrackerSetup::Status(e).mode != MODE_STANDBY &&
+      TrackerSetup::Status(e).mode != MODE_RECORDING) {
+    return "mode " + std::to_string(TrackerSetup::Status(e).mode);
   }
-  if (e.undo.UndoSteps() > static_cast<size_t>(UNDO_SLOTS)) {
-    return "undo steps " + std::to_string(e.undo.UndoSteps());
+  if (TrackerSetup::Undo(e).UndoSteps() > static_cast<size_t>(UNDO_SLOTS)) {
+    return "undo steps " + std::to_string(TrackerSetup::Undo(e).UndoSteps());
   }
-  if (e.editor.editOctave < 0 || e.editor.editOctave > 3)
-    return "edit octave " + std::to_string(e.editor.editOctave);
-  if (e.song.speed < 1 || e.song.speed > 16) return "speed " + std::to_string(e.song.speed);
-  if (e.song.lengthRows < 32 || e.song.lengthRows > 99 * 32 || e.song.lengthRows % 32 != 0) {
-    return "song length " + std::to_string(e.song.lengthRows);
+  if (TrackerSetup::Editor(e).EditOctave() < 0 || TrackerSetup::Editor(e).EditOctave() > 3)
+    return "edit octave " + std::to_string(TrackerSetup::Editor(e).EditOctave());
+  if (TrackerSetup::Song(e).speed < 1 || TrackerSetup::Song(e).speed > 16)
+    return "speed " + std::to_string(TrackerSetup::Song(e).speed);
+  if (TrackerSetup::Song(e).lengthRows < 32 || TrackerSetup::Song(e).lengthRows > 99 * 32 ||
+      TrackerSetup::Song(e).lengthRows % 32 != 0) {
+    return "song length " + std::to_string(TrackerSetup::Song(e).lengthRows);
   }
-  if (e.editor.currentInstrument < 1 || e.editor.currentInstrument > 15) {
-    return "instrument " + std::to_string(e.editor.currentInstrument);
+  if (TrackerSetup::Editor(e).CurrentInstrument() < 1 ||
+      TrackerSetup::Editor(e).CurrentInstrument() > 15) {
+    return "instrument " + std::to_string(TrackerSetup::Editor(e).CurrentInstrument());
   }
-  for (int entry : e.song.orderList) {
+  for (int entry : TrackerSetup::Song(e).orderList) {
     if (entry < 0 || entry > 255) return "order entry " + std::to_string(entry);
   }
   for (int c = 1; c <= 4; ++c) {
-    if (e.player.channelEnabled[c] != 0.0f && e.player.channelEnabled[c] != 1.0f)
+    if (TrackerSetup::Player(e).channelEnabled[c] != 0.0f &&
+        TrackerSetup::Player(e).channelEnabled[c] != 1.0f)
       return "channel switch";
   }
-  if (e.song.name.size() > longestName) {
-    return "a song name of " + std::to_string(e.song.name.size());
+  if (TrackerSetup::Song(e).name.size() > longestName) {
+    return "a song name of " + std::to_string(TrackerSetup::Song(e).name.size());
   }
-  for (const String& description : e.song.descriptions) {
+  for (const String& description : TrackerSetup::Song(e).descriptions) {
     if (description.size() > 21) return "a description of " + std::to_string(description.size());
   }
   return std::string();
@@ -188,11 +196,12 @@ class Storm {
   void Enter(Mode mode) {
     for (int attempt = 0; attempt < 6 && ModeOf(t.Engine()) != mode; ++attempt) {
       const Tracker& e = t.Engine();
-      if (Plays(e.status.mode)) {
+      if (Plays(TrackerSetup::Status(e).mode)) {
         Tap(KEY_SPACE);  // to standby; a text entry that was on goes on
       } else if (mode == Mode::kPlaying) {
         Tap(KEY_F2);
-      } else if (e.editor.nameEntry || e.editor.descriptionEntry) {
+      } else if (TrackerSetup::Editor(e).NameEntry() ||
+                 TrackerSetup::Editor(e).DescriptionEntry()) {
         Tap(KEY_ENTER);
       } else if (mode == Mode::kNameEntry) {
         t.ClickAt(100, 450);
@@ -207,9 +216,10 @@ class Storm {
     }
     const Tracker& e = t.Engine();
     ASSERT_STREQ(Name(ModeOf(e)), Name(mode))
-        << "after " << total << " events: engine mode " << e.status.mode << ", name entry "
-        << e.editor.nameEntry << ", description entry " << e.editor.descriptionEntry
-        << ", mouse at " << t.Input().MouseX() << ", " << t.Input().MouseY();
+        << "after " << total << " events: engine mode " << TrackerSetup::Status(e).mode
+        << ", name entry " << TrackerSetup::Editor(e).NameEntry() << ", description entry "
+        << TrackerSetup::Editor(e).DescriptionEntry() << ", mouse at " << t.Input().MouseX() << ", "
+        << t.Input().MouseY();
   }
 
   // Clicks every point of the grid, in the mode each time.

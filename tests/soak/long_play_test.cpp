@@ -19,6 +19,7 @@
 #include "tests/soak/soak.h"
 #include "tests/soak/soak_tracker.h"
 #include "tests/support/loopback_audio.h"
+#include "tests/support/tracker_setup.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // From the sanitizer runtime (its header does not come with every compiler package).
@@ -102,21 +103,22 @@ void BuildSong(Tracker& e, unsigned seed) {
                              : NOTE_CELLS[34 + rng() % (NOTE_CELLS.size() - 34)];
         }
         if (note == u'-' && row < 16) note = u'.';  // patterns mostly play through
-        WriteCell(e.song.notes[c], i, note);
-        WriteCell(e.song.volumes[c], i, pick(VOLUME_CELLS));
-        WriteCell(e.song.instruments[c], i, pick(INSTRUMENT_CELLS));
-        WriteCell(e.song.octaves[c], i, pick(OCTAVE_CELLS));
+        WriteCell(TrackerSetup::Song(e).notes[c], i, note);
+        WriteCell(TrackerSetup::Song(e).volumes[c], i, pick(VOLUME_CELLS));
+        WriteCell(TrackerSetup::Song(e).instruments[c], i, pick(INSTRUMENT_CELLS));
+        WriteCell(TrackerSetup::Song(e).octaves[c], i, pick(OCTAVE_CELLS));
       }
     }
   }
   for (int k = 0; k < ORDER_LIST_SIZE; ++k) {
-    e.song.orderList[static_cast<size_t>(k)] = k < POSITIONS ? patterns[static_cast<size_t>(k)] : 0;
+    TrackerSetup::Song(e).orderList[static_cast<size_t>(k)] =
+        k < POSITIONS ? patterns[static_cast<size_t>(k)] : 0;
   }
-  e.song.lengthRows = POSITIONS * ROWS_PER_PATTERN;
-  e.song.speed = 3;
+  TrackerSetup::Song(e).lengthRows = POSITIONS * ROWS_PER_PATTERN;
+  TrackerSetup::Song(e).speed = 3;
   for (int i = 0; i < 16; ++i) {
     for (int k = 0; k < 8; ++k) {
-      e.song.instrumentTable[static_cast<size_t>(8 * i + k)] = INSTRUMENTS[i][k];
+      TrackerSetup::Song(e).instrumentTable[static_cast<size_t>(8 * i + k)] = INSTRUMENTS[i][k];
     }
   }
 }
@@ -125,14 +127,16 @@ void BuildSong(Tracker& e, unsigned seed) {
 std::string PlayingInconsistency(SoakTracker& t) {
   const Tracker& e = t.Engine();
   if (t.Audio().badCalls != 0) return "the sound device was given " + t.Audio().firstBadCall;
-  if (!Plays(e.status.mode)) return "playback stopped";
-  if (e.player.SongPosition() < 0 || e.player.SongPosition() >= POSITIONS) {
-    return "position " + std::to_string(e.player.SongPosition());
+  if (!Plays(TrackerSetup::Status(e).mode)) return "playback stopped";
+  if (TrackerSetup::Player(e).SongPosition() < 0 ||
+      TrackerSetup::Player(e).SongPosition() >= POSITIONS) {
+    return "position " + std::to_string(TrackerSetup::Player(e).SongPosition());
   }
-  if (e.player.RowOffset() < 0 || e.player.RowOffset() > 31)
-    return "row " + std::to_string(e.player.RowOffset());
+  if (TrackerSetup::Player(e).RowOffset() < 0 || TrackerSetup::Player(e).RowOffset() > 31)
+    return "row " + std::to_string(TrackerSetup::Player(e).RowOffset());
   for (int c = 1; c <= 4; ++c) {
-    if (e.song.notes[c].size() != static_cast<size_t>(COLUMN_CELLS)) return "a shorter column";
+    if (TrackerSetup::Song(e).notes[c].size() != static_cast<size_t>(COLUMN_CELLS))
+      return "a shorter column";
     if (t.TrackerScreen().vuLevel[c] < 0 || t.TrackerScreen().vuLevel[c] > 15 * 8)
       return "level bar " + std::to_string(t.TrackerScreen().vuLevel[c]);
   }

@@ -7,6 +7,7 @@
 #include "graphics/drawing.h"
 #include "graphics/font.h"
 #include "platform/input/key_translation.h"
+#include "tests/support/tracker_setup.h"
 
 namespace fs = std::filesystem;
 
@@ -45,7 +46,7 @@ SoakTracker::SoakTracker(const String& programFolder, Screen screen, SoundDevice
   devices.audio = audio.get();
   devices.input = &input;
   app = std::make_unique<TrackerApplication>(host, devices);
-  engine = &app->tracker;
+  engine = &TrackerSetup::Core(*app);
   app->OnCreate(drawing);
 }
 

@@ -42,7 +42,7 @@ class SoakTracker {
   Tracker& Engine() { return *engine; }
   // The application's dialogs, for a requester of the test's own.
   PlatformSongDialogs& Dialogs() { return app->Dialogs(); }
-  const ::Screen& TrackerScreen() const { return app->screen; }
+  const ::Screen& TrackerScreen() const { return app->TrackerScreen(); }
   CheckingAudio& Audio() { return *audio; }
   InputState& Input() { return input; }
 

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "tests/support/tracker_setup.h"
+
 namespace fs = std::filesystem;
 
 Bytes BytesOf(const std::string& text) {
@@ -45,12 +47,12 @@ std::string SongFolder::PathOf(const std::string& relative) const {
 
 String SongFolder::Save(const std::string& name) {
   requester.AnswerConfirm(true);
-  return Engine().store.Save(FromLatin1(name));
+  return TrackerSetup::Store(Engine()).Save(FromLatin1(name));
 }
 
 String SongFolder::LoadPath(const std::string& path) {
   requester.AnswerFile(FromLatin1(path));
-  return Engine().store.Load();
+  return TrackerSetup::Store(Engine()).Load();
 }
 
 void SongFolder::WriteSong(const std::string& name, const Bytes& bytes) const {
@@ -74,8 +76,9 @@ std::vector<std::string> SongFolder::SongFolderEntries() const {
 }
 
 const String& ColumnOf(const Tracker& engine, int index) {
-  const std::array<String, 5>* groups[4] = {&engine.song.notes, &engine.song.volumes,
-                                            &engine.song.instruments, &engine.song.octaves};
+  const std::array<String, 5>* groups[4] = {
+      &TrackerSetup::Song(engine).notes, &TrackerSetup::Song(engine).volumes,
+      &TrackerSetup::Song(engine).instruments, &TrackerSetup::Song(engine).octaves};
   return (*groups[index / 4])[static_cast<size_t>(index % 4 + 1)];
 }
 
@@ -90,11 +93,11 @@ char16_t EmptyCellOf(int index) {
 SongData SongData::Of(const Tracker& engine) {
   SongData data;
   for (int i = 0; i < 16; ++i) data.columns[static_cast<size_t>(i)] = ColumnOf(engine, i);
-  data.orderList = engine.song.orderList;
-  data.songLengthRows = engine.song.lengthRows;
-  data.songSpeed = engine.song.speed;
-  data.instrumentTable = engine.song.instrumentTable;
-  data.instrumentDescriptions = engine.song.descriptions;
+  data.orderList = TrackerSetup::Song(engine).orderList;
+  data.songLengthRows = TrackerSetup::Song(engine).lengthRows;
+  data.songSpeed = TrackerSetup::Song(engine).speed;
+  data.instrumentTable = TrackerSetup::Song(engine).instrumentTable;
+  data.instrumentDescriptions = TrackerSetup::Song(engine).descriptions;
   return data;
 }
 

@@ -11,6 +11,7 @@
 #include "runtime/key_codes.h"
 #include "runtime/text_decoding.h"
 #include "tests/songfiles/song_folder.h"
+#include "tests/support/tracker_setup.h"
 #include "tracker/song/song_text.h"
 
 namespace {
@@ -64,11 +65,11 @@ String Latin1(const Bytes& bytes, size_t from, size_t count) {
 // Fills the model with values a load must replace, so every field that comes back is seen to.
 void FillWithOldValues(Tracker& e) {
   for (int i = 0; i < 16; ++i) ColumnOf(e, i).assign(COLUMN_CELLS, i < 4 ? u'w' : u'3');
-  e.song.orderList.fill(7);
-  e.song.instrumentTable.fill(9);
-  e.song.descriptions.fill(u"old");
-  e.song.lengthRows = 64;
-  e.song.speed = 3;
+  TrackerSetup::Song(e).orderList.fill(7);
+  TrackerSetup::Song(e).instrumentTable.fill(9);
+  TrackerSetup::Song(e).descriptions.fill(u"old");
+  TrackerSetup::Song(e).lengthRows = 64;
+  TrackerSetup::Song(e).speed = 3;
 }
 
 // Every column that came from a file is at most one grid long, and what the file does not store
@@ -76,10 +77,11 @@ void FillWithOldValues(Tracker& e) {
 void ExpectModelInvariants(const Tracker& e) {
   for (int i = 0; i < 16; ++i) EXPECT_LE(ColumnOf(e, i).size(), size_t(COLUMN_CELLS)) << i;
   for (size_t j = 1; j < INSTRUMENT_DESCRIPTION_COUNT; ++j) {
-    EXPECT_LE(e.song.descriptions[j].size(), 21u) << j;
+    EXPECT_LE(TrackerSetup::Song(e).descriptions[j].size(), 21u) << j;
   }
-  EXPECT_EQ(e.song.descriptions[0], u"old");
-  for (size_t k = 249; k < INSTRUMENT_TABLE_SIZE; ++k) EXPECT_EQ(e.song.instrumentTable[k], 9) << k;
+  EXPECT_EQ(TrackerSetup::Song(e).descriptions[0], u"old");
+  for (size_t k = 249; k < INSTRUMENT_TABLE_SIZE; ++k)
+    EXPECT_EQ(TrackerSetup::Song(e).instrumentTable[k], 9) << k;
 }
 
 // ---- Round trip ----
@@ -87,8 +89,9 @@ void ExpectModelInvariants(const Tracker& e) {
 TEST(SongLoading, ASavedSongComesBackAndNothingElseChanges) {
   SongFolder s;
   Tracker& e = s.Engine();
-  e.song.orderList = {};
-  for (int k : {0, 1, 2, 3, 4}) e.song.orderList[size_t(k)] = std::array<int, 5>{3, 9, 0, 7, 2}[k];
+  TrackerSetup::Song(e).orderList = {};
+  for (int k : {0, 1, 2, 3, 4})
+    TrackerSetup::Song(e).orderList[size_t(k)] = std::array<int, 5>{3, 9, 0, 7, 2}[k];
   const size_t stored = 10 * 32;  // patterns 0 to 9
   // Every cell of the stored patterns gets a character of its column's kind.
   const String kinds[4] = {u"ysxdq2w<#+-.", u"0123456789abcdef", u"0123456789abcdef", u"0123"};
@@ -103,28 +106,29 @@ TEST(SongLoading, ASavedSongComesBackAndNothingElseChanges) {
   // Patterns 12 and 255 are not in the order list: not stored.
   s.t.WriteRow(2, 12 * 32 + 3, "q812");
   s.t.WriteRow(4, 255 * 32 + 31, "w9f3");
-  e.song.lengthRows = 5 * 32;
-  e.song.speed = 7;
-  for (size_t k = 0; k < INSTRUMENT_TABLE_SIZE; ++k) e.song.instrumentTable[k] = int(k * 37 % 256);
+  TrackerSetup::Song(e).lengthRows = 5 * 32;
+  TrackerSetup::Song(e).speed = 7;
+  for (size_t k = 0; k < INSTRUMENT_TABLE_SIZE; ++k)
+    TrackerSetup::Song(e).instrumentTable[k] = int(k * 37 % 256);
   for (size_t j = 1; j < INSTRUMENT_DESCRIPTION_COUNT; ++j) {
-    e.song.descriptions[j] = Repeat(j % 22, 'a' + int(j % 26));
+    TrackerSetup::Song(e).descriptions[j] = Repeat(j % 22, 'a' + int(j % 26));
   }
-  e.song.descriptions[2] = u"\u00e4 \u00f6 \u00fc";
+  TrackerSetup::Song(e).descriptions[2] = u"\u00e4 \u00f6 \u00fc";
 
   const SongData saved = SongData::Of(e);
   ASSERT_EQ(s.Save("round.dat"), u"File Saved...");
 
   // Change everything a load replaces, and the state a load must keep.
   FillWithOldValues(e);
-  e.editor.currentInstrument = 4;
-  e.editor.editOctave = 1;
-  e.player.voices[1].note = 12;
-  e.player.voices[3].instrument = 2;
-  e.player.voices[3].primarySound = Waveform::SAW;
-  e.song.name = u"other";
+  TrackerSetup::Editor(e).ChooseInstrument(4);
+  TrackerSetup::Editor(e).ChooseOctave(1);
+  TrackerSetup::Player(e).voices[1].note = 12;
+  TrackerSetup::Player(e).voices[3].instrument = 2;
+  TrackerSetup::Player(e).voices[3].primarySound = Waveform::SAW;
+  TrackerSetup::Song(e).name = u"other";
 
   ASSERT_EQ(s.Load("round.dat"), u"File Loaded...");
-  EXPECT_EQ(e.song.name, u"round.dat");
+  EXPECT_EQ(TrackerSetup::Song(e).name, u"round.dat");
 
   for (int i = 0; i < 16; ++i) {
     SCOPED_TRACE(i);
@@ -133,24 +137,25 @@ TEST(SongLoading, ASavedSongComesBackAndNothingElseChanges) {
     EXPECT_EQ(column.substr(0, stored), saved.columns[size_t(i)].substr(0, stored));
     EXPECT_EQ(column.substr(stored), Repeat(COLUMN_CELLS - stored, EmptyCellOf(i)));
   }
-  EXPECT_EQ(e.song.orderList, saved.orderList);
-  EXPECT_EQ(e.song.lengthRows, 5 * 32);
-  EXPECT_EQ(e.song.speed, 7);
+  EXPECT_EQ(TrackerSetup::Song(e).orderList, saved.orderList);
+  EXPECT_EQ(TrackerSetup::Song(e).lengthRows, 5 * 32);
+  EXPECT_EQ(TrackerSetup::Song(e).speed, 7);
   for (size_t k = 0; k < 249; ++k)
-    EXPECT_EQ(e.song.instrumentTable[k], saved.instrumentTable[k]) << k;
-  for (size_t k = 249; k < INSTRUMENT_TABLE_SIZE; ++k) EXPECT_EQ(e.song.instrumentTable[k], 9) << k;
+    EXPECT_EQ(TrackerSetup::Song(e).instrumentTable[k], saved.instrumentTable[k]) << k;
+  for (size_t k = 249; k < INSTRUMENT_TABLE_SIZE; ++k)
+    EXPECT_EQ(TrackerSetup::Song(e).instrumentTable[k], 9) << k;
   for (size_t j = 1; j < INSTRUMENT_DESCRIPTION_COUNT; ++j) {
     String padded = saved.instrumentDescriptions[j];
     padded.resize(21, u' ');
-    EXPECT_EQ(e.song.descriptions[j], padded) << j;
+    EXPECT_EQ(TrackerSetup::Song(e).descriptions[j], padded) << j;
   }
-  EXPECT_EQ(e.song.descriptions[0], u"old");
+  EXPECT_EQ(TrackerSetup::Song(e).descriptions[0], u"old");
 
-  EXPECT_EQ(e.editor.currentInstrument, 4);
-  EXPECT_EQ(e.editor.editOctave, 1);
-  EXPECT_EQ(e.player.voices[1].note, 12);
-  EXPECT_EQ(e.player.voices[3].instrument, 2);
-  EXPECT_EQ(e.player.voices[3].primarySound, Waveform::SAW);
+  EXPECT_EQ(TrackerSetup::Editor(e).CurrentInstrument(), 4);
+  EXPECT_EQ(TrackerSetup::Editor(e).EditOctave(), 1);
+  EXPECT_EQ(TrackerSetup::Player(e).voices[1].note, 12);
+  EXPECT_EQ(TrackerSetup::Player(e).voices[3].instrument, 2);
+  EXPECT_EQ(TrackerSetup::Player(e).voices[3].primarySound, Waveform::SAW);
 }
 
 // The editor's keys: the name typed into the name box, F11 saves under it, F12 loads through the
@@ -164,30 +169,30 @@ TEST(SongLoading, TheEditorsKeysSaveAndLoad) {
     s.t.Update();
   }
   s.t.TapKey(KEY_ENTER);
-  ASSERT_EQ(e.song.name, u"song.dat");
+  ASSERT_EQ(TrackerSetup::Song(e).name, u"song.dat");
 
-  e.song.orderList[0] = 2;
-  e.song.orderList[1] = 1;
-  e.song.lengthRows = 3 * 32;
+  TrackerSetup::Song(e).orderList[0] = 2;
+  TrackerSetup::Song(e).orderList[1] = 1;
+  TrackerSetup::Song(e).lengthRows = 3 * 32;
   s.t.WriteRow(1, 2 * 32, "q812");
   s.requester.AnswerConfirm(true);
   s.t.TapKey(KEY_F11);
-  EXPECT_EQ(e.status.text, u"File Saved...");
+  EXPECT_EQ(TrackerSetup::Status(e).text, u"File Saved...");
   EXPECT_EQ(s.ReadSong("song.dat").size(), 1163u + 512u * 3u);
 
   // Another song in the editor, looked at further on; its changes are let go.
   FillWithOldValues(e);
-  e.song.lengthRows = 4 * 32;
-  e.player.MoveTo(2, 5);
+  TrackerSetup::Song(e).lengthRows = 4 * 32;
+  TrackerSetup::Player(e).MoveTo(2, 5);
   s.requester.AnswerSaveQuestion(Requester::SaveAnswer::DISCARD);
   s.requester.calls.clear();
   s.requester.AnswerFile(FromLatin1(s.SongPath("song.dat")));
   s.t.TapKey(KEY_F12);
-  EXPECT_EQ(e.status.text, u"File Loaded...");
-  EXPECT_EQ(e.player.SongPosition(), 0);
-  EXPECT_EQ(e.player.RowOffset(), 0);
-  EXPECT_EQ(e.song.lengthRows, 3 * 32);
-  EXPECT_EQ(DecodeNoteCell(e.song.notes[1], 2 * 32), 12);
+  EXPECT_EQ(TrackerSetup::Status(e).text, u"File Loaded...");
+  EXPECT_EQ(TrackerSetup::Player(e).SongPosition(), 0);
+  EXPECT_EQ(TrackerSetup::Player(e).RowOffset(), 0);
+  EXPECT_EQ(TrackerSetup::Song(e).lengthRows, 3 * 32);
+  EXPECT_EQ(DecodeNoteCell(TrackerSetup::Song(e).notes[1], 2 * 32), 12);
 
   ASSERT_EQ(s.requester.calls.size(), 2u);
   EXPECT_EQ(s.requester.calls[0].kind, ScriptedRequester::Call::kAskToSave);
@@ -200,12 +205,12 @@ TEST(SongLoading, TheEditorsKeysSaveAndLoad) {
   EXPECT_EQ(call.initialPath, u"data/songs/");
 
   // A cancelled chooser changes nothing: the song, its name, the position and the status stay.
-  e.player.MoveTo(1, 0);
+  TrackerSetup::Player(e).MoveTo(1, 0);
   const SongData before = SongData::Of(e);
   s.t.TapKey(KEY_F12);
-  EXPECT_EQ(e.status.text, u"File Loaded...");
-  EXPECT_EQ(e.song.name, u"song.dat");
-  EXPECT_EQ(e.player.SongPosition(), 1);
+  EXPECT_EQ(TrackerSetup::Status(e).text, u"File Loaded...");
+  EXPECT_EQ(TrackerSetup::Song(e).name, u"song.dat");
+  EXPECT_EQ(TrackerSetup::Player(e).SongPosition(), 1);
   EXPECT_TRUE(SongData::Of(e) == before);
 }
 
@@ -226,14 +231,14 @@ TEST(SongLoading, AnyFileLoadsWithinItsText) {
   const String song = Header(3, 9, 2) + Columns(2) + Repeat(1, 1) + Repeat(255, 0) +
                       Repeat(249, 130) + Descriptions(u'\u00fc');
   const auto checkSong = [](const Tracker& e) {
-    EXPECT_EQ(e.song.lengthRows, 96);
-    EXPECT_EQ(e.song.speed, 9);
-    EXPECT_EQ(e.song.notes[4], Repeat(64, 'q') + Repeat(8128, '.'));
-    EXPECT_EQ(e.song.octaves[1], Repeat(64, '1') + Repeat(8128, '0'));
-    EXPECT_EQ(e.song.orderList[0], 1);
-    EXPECT_EQ(e.song.orderList[1], 0);
-    EXPECT_EQ(e.song.instrumentTable[248], 130);
-    EXPECT_EQ(e.song.descriptions[31], Repeat(21, 0xFC));
+    EXPECT_EQ(TrackerSetup::Song(e).lengthRows, 96);
+    EXPECT_EQ(TrackerSetup::Song(e).speed, 9);
+    EXPECT_EQ(TrackerSetup::Song(e).notes[4], Repeat(64, 'q') + Repeat(8128, '.'));
+    EXPECT_EQ(TrackerSetup::Song(e).octaves[1], Repeat(64, '1') + Repeat(8128, '0'));
+    EXPECT_EQ(TrackerSetup::Song(e).orderList[0], 1);
+    EXPECT_EQ(TrackerSetup::Song(e).orderList[1], 0);
+    EXPECT_EQ(TrackerSetup::Song(e).instrumentTable[248], 130);
+    EXPECT_EQ(TrackerSetup::Song(e).descriptions[31], Repeat(21, 0xFC));
   };
   const Bytes png = RepoFile("data/button1.png");
   ASSERT_GT(png.size(), 100u);
@@ -250,58 +255,62 @@ TEST(SongLoading, AnyFileLoadsWithinItsText) {
        Utf8Bytes(Header(2, 0, 1) + Columns(1) + Repeat(256, 0) + Repeat(249, 0) +
                  Descriptions(' ')),
        [](const Tracker& e) {
-         EXPECT_EQ(e.song.speed, 5);
-         EXPECT_EQ(e.song.lengthRows, 64);
-         EXPECT_EQ(e.song.notes[1], Repeat(32, 'q') + Repeat(8160, '.'));
+         EXPECT_EQ(TrackerSetup::Song(e).speed, 5);
+         EXPECT_EQ(TrackerSetup::Song(e).lengthRows, 64);
+         EXPECT_EQ(TrackerSetup::Song(e).notes[1], Repeat(32, 'q') + Repeat(8160, '.'));
        }},
       {"ends inside the columns", Utf8Bytes(Header(2, 4, 1) + Repeat(40, 'q')),
        [](const Tracker& e) {
-         EXPECT_EQ(e.song.notes[1], Repeat(32, 'q') + Repeat(8160, '.'));
-         EXPECT_EQ(e.song.notes[2], Repeat(8, 'q') + Repeat(8160, '.'));
-         EXPECT_EQ(e.song.notes[3], Repeat(8160, '.'));
-         EXPECT_EQ(e.song.volumes[1], Repeat(8160, '0'));
+         EXPECT_EQ(TrackerSetup::Song(e).notes[1], Repeat(32, 'q') + Repeat(8160, '.'));
+         EXPECT_EQ(TrackerSetup::Song(e).notes[2], Repeat(8, 'q') + Repeat(8160, '.'));
+         EXPECT_EQ(TrackerSetup::Song(e).notes[3], Repeat(8160, '.'));
+         EXPECT_EQ(TrackerSetup::Song(e).volumes[1], Repeat(8160, '0'));
          // Cells past the end of a short column read as empty text.
-         EXPECT_EQ(CellAt(e.song.notes[2], 8191), u"");
-         EXPECT_EQ(DecodeNoteCell(e.song.notes[2], 8191), 0);
-         EXPECT_EQ(HexCellValue(e.song.volumes[1], 8191), 0);
-         EXPECT_EQ(e.song.orderList, (std::array<int, ORDER_LIST_SIZE>{}));
-         for (size_t k = 0; k < 249; ++k) EXPECT_EQ(e.song.instrumentTable[k], 0) << k;
-         for (size_t j = 1; j <= 31; ++j) EXPECT_EQ(e.song.descriptions[j], u"") << j;
+         EXPECT_EQ(CellAt(TrackerSetup::Song(e).notes[2], 8191), u"");
+         EXPECT_EQ(DecodeNoteCell(TrackerSetup::Song(e).notes[2], 8191), 0);
+         EXPECT_EQ(HexCellValue(TrackerSetup::Song(e).volumes[1], 8191), 0);
+         EXPECT_EQ(TrackerSetup::Song(e).orderList, (std::array<int, ORDER_LIST_SIZE>{}));
+         for (size_t k = 0; k < 249; ++k)
+           EXPECT_EQ(TrackerSetup::Song(e).instrumentTable[k], 0) << k;
+         for (size_t j = 1; j <= 31; ++j)
+           EXPECT_EQ(TrackerSetup::Song(e).descriptions[j], u"") << j;
        }},
       {"ends inside the order list", Utf8Bytes(Header(1, 4, 1) + Columns(1) + Repeat(100, 3)),
        [](const Tracker& e) {
-         EXPECT_EQ(e.song.octaves[4], Repeat(32, '1') + Repeat(8160, '0'));
-         EXPECT_EQ(e.song.orderList[99], 3);
-         EXPECT_EQ(e.song.orderList[100], 0);
-         EXPECT_EQ(e.song.orderList[255], 0);
-         EXPECT_EQ(e.song.instrumentTable[0], 0);
-         EXPECT_EQ(e.song.descriptions[1], u"");
+         EXPECT_EQ(TrackerSetup::Song(e).octaves[4], Repeat(32, '1') + Repeat(8160, '0'));
+         EXPECT_EQ(TrackerSetup::Song(e).orderList[99], 3);
+         EXPECT_EQ(TrackerSetup::Song(e).orderList[100], 0);
+         EXPECT_EQ(TrackerSetup::Song(e).orderList[255], 0);
+         EXPECT_EQ(TrackerSetup::Song(e).instrumentTable[0], 0);
+         EXPECT_EQ(TrackerSetup::Song(e).descriptions[1], u"");
        }},
       {"ends inside the instrument table",
        Utf8Bytes(Header(1, 4, 1) + Columns(1) + Repeat(256, 0) + Repeat(100, 200)),
        [](const Tracker& e) {
-         EXPECT_EQ(e.song.instrumentTable[99], 200);
-         for (size_t k = 100; k < 249; ++k) EXPECT_EQ(e.song.instrumentTable[k], 0) << k;
-         EXPECT_EQ(e.song.descriptions[1], u"");
+         EXPECT_EQ(TrackerSetup::Song(e).instrumentTable[99], 200);
+         for (size_t k = 100; k < 249; ++k)
+           EXPECT_EQ(TrackerSetup::Song(e).instrumentTable[k], 0) << k;
+         EXPECT_EQ(TrackerSetup::Song(e).descriptions[1], u"");
        }},
       {"ends inside the descriptions",
        Utf8Bytes(Header(1, 4, 1) + Columns(1) + Repeat(256, 0) + Repeat(249, 5) + Repeat(21, 'a') +
                  Repeat(21, 'b') + Repeat(8, 'c')),
        [](const Tracker& e) {
-         EXPECT_EQ(e.song.instrumentTable[248], 5);
-         EXPECT_EQ(e.song.descriptions[1], Repeat(21, 'a'));
-         EXPECT_EQ(e.song.descriptions[2], Repeat(21, 'b'));
-         EXPECT_EQ(e.song.descriptions[3], Repeat(8, 'c'));
-         for (size_t j = 4; j <= 31; ++j) EXPECT_EQ(e.song.descriptions[j], u"") << j;
+         EXPECT_EQ(TrackerSetup::Song(e).instrumentTable[248], 5);
+         EXPECT_EQ(TrackerSetup::Song(e).descriptions[1], Repeat(21, 'a'));
+         EXPECT_EQ(TrackerSetup::Song(e).descriptions[2], Repeat(21, 'b'));
+         EXPECT_EQ(TrackerSetup::Song(e).descriptions[3], Repeat(8, 'c'));
+         for (size_t j = 4; j <= 31; ++j)
+           EXPECT_EQ(TrackerSetup::Song(e).descriptions[j], u"") << j;
        }},
       {"no patterns stored (P = 0)",
        Utf8Bytes(Header(1, 4, 0) + Repeat(256, 3) + Repeat(249, 6) + Descriptions('d')),
        [](const Tracker& e) {
          ExpectEmptyColumns(e);
-         EXPECT_EQ(e.song.orderList[0], 3);
-         EXPECT_EQ(e.song.orderList[255], 3);
-         EXPECT_EQ(e.song.instrumentTable[248], 6);
-         EXPECT_EQ(e.song.descriptions[31], Repeat(21, 'd'));
+         EXPECT_EQ(TrackerSetup::Song(e).orderList[0], 3);
+         EXPECT_EQ(TrackerSetup::Song(e).orderList[255], 3);
+         EXPECT_EQ(TrackerSetup::Song(e).instrumentTable[248], 6);
+         EXPECT_EQ(TrackerSetup::Song(e).descriptions[31], Repeat(21, 'd'));
        }},
       {"more patterns than the grid holds (P = 300)",
        [] {
@@ -311,34 +320,34 @@ TEST(SongLoading, AnyFileLoadsWithinItsText) {
        }(),
        [](const Tracker& e) {
          for (int i = 0; i < 16; ++i) EXPECT_EQ(ColumnOf(e, i), Repeat(8192, 'a' + i)) << i;
-         EXPECT_EQ(e.song.orderList[0], 5);
-         EXPECT_EQ(e.song.orderList[255], 5);
-         EXPECT_EQ(e.song.instrumentTable[0], 6);
-         EXPECT_EQ(e.song.descriptions[1], Repeat(21, 'd'));
+         EXPECT_EQ(TrackerSetup::Song(e).orderList[0], 5);
+         EXPECT_EQ(TrackerSetup::Song(e).orderList[255], 5);
+         EXPECT_EQ(TrackerSetup::Song(e).instrumentTable[0], 6);
+         EXPECT_EQ(TrackerSetup::Song(e).descriptions[1], Repeat(21, 'd'));
        }},
       {"counts and order entries above 255",
        Utf8Bytes(Header(1000, 300, 1) + Columns(1) + Repeat(1, 300) + Repeat(1, 0xFFFF) +
                  Repeat(254, 0) + Repeat(1, 4000) + Repeat(248, 0) + Descriptions(' ')),
        [](const Tracker& e) {
-         EXPECT_EQ(e.song.lengthRows, 32000);
-         EXPECT_EQ(e.song.speed, 300);
-         EXPECT_EQ(e.song.orderList[0], 300);
-         EXPECT_EQ(e.song.orderList[1], 0xFFFF);
-         EXPECT_EQ(e.song.instrumentTable[0], 4000);
+         EXPECT_EQ(TrackerSetup::Song(e).lengthRows, 32000);
+         EXPECT_EQ(TrackerSetup::Song(e).speed, 300);
+         EXPECT_EQ(TrackerSetup::Song(e).orderList[0], 300);
+         EXPECT_EQ(TrackerSetup::Song(e).orderList[1], 0xFFFF);
+         EXPECT_EQ(TrackerSetup::Song(e).instrumentTable[0], 4000);
        }},
       {"a file of another kind (a picture)", png,
        [png](const Tracker& e) {
          // Read one character per byte: the PNG signature is not UTF-8.
-         EXPECT_EQ(e.song.lengthRows, 32 * png[4]);
-         EXPECT_EQ(e.song.speed, png[5] == 0 ? 5 : png[5]);
-         EXPECT_EQ(e.song.notes[1].substr(0, 16), Latin1(png, 7, 16));
+         EXPECT_EQ(TrackerSetup::Song(e).lengthRows, 32 * png[4]);
+         EXPECT_EQ(TrackerSetup::Song(e).speed, png[5] == 0 ? 5 : png[5]);
+         EXPECT_EQ(TrackerSetup::Song(e).notes[1].substr(0, 16), Latin1(png, 7, 16));
        }},
       {"binary data", binary,
        [binary](const Tracker& e) {
-         EXPECT_EQ(e.song.lengthRows, 32 * binary[4]);
-         EXPECT_EQ(e.song.speed, binary[5] == 0 ? 5 : binary[5]);
+         EXPECT_EQ(TrackerSetup::Song(e).lengthRows, 32 * binary[4]);
+         EXPECT_EQ(TrackerSetup::Song(e).speed, binary[5] == 0 ? 5 : binary[5]);
          const size_t r = 32 * size_t(binary[6]);
-         EXPECT_EQ(e.song.notes[1].substr(0, r), Latin1(binary, 7, r));
+         EXPECT_EQ(TrackerSetup::Song(e).notes[1].substr(0, r), Latin1(binary, 7, r));
        }},
       {"UTF-8 with a byte-order mark",
        [&song] {
@@ -358,12 +367,12 @@ TEST(SongLoading, AnyFileLoadsWithinItsText) {
        checkSong},
       {"a single character", BytesOf("Q"),
        [](const Tracker& e) {
-         EXPECT_EQ(e.song.lengthRows, 0);
-         EXPECT_EQ(e.song.speed, 5);
+         EXPECT_EQ(TrackerSetup::Song(e).lengthRows, 0);
+         EXPECT_EQ(TrackerSetup::Song(e).speed, 5);
          ExpectEmptyColumns(e);
-         EXPECT_EQ(e.song.orderList[0], 0);
-         EXPECT_EQ(e.song.instrumentTable[0], 0);
-         EXPECT_EQ(e.song.descriptions[1], u"");
+         EXPECT_EQ(TrackerSetup::Song(e).orderList[0], 0);
+         EXPECT_EQ(TrackerSetup::Song(e).instrumentTable[0], 0);
+         EXPECT_EQ(TrackerSetup::Song(e).descriptions[1], u"");
        }},
   };
 
@@ -386,7 +395,7 @@ TEST(SongLoading, AnyFileLoadsWithinItsText) {
     s.t.TapKey(KEY_F2);
     s.t.Update();
     s.t.Render();
-    EXPECT_NE(e.status.mode, MODE_PLAYING);
+    EXPECT_NE(TrackerSetup::Status(e).mode, MODE_PLAYING);
   }
 }
 
@@ -452,11 +461,11 @@ TEST(SongLoading, NothingToLoadLeavesTheSong) {
     SongFolder s;
     Tracker& e = s.Engine();
     FillWithOldValues(e);
-    e.song.name = u"before";
+    TrackerSetup::Song(e).name = u"before";
     const SongData before = SongData::Of(e);
     const std::string name = c.choose(s);
-    EXPECT_EQ(e.store.Load(), String(c.status));
-    EXPECT_EQ(e.song.name, FromLatin1(name));
+    EXPECT_EQ(TrackerSetup::Store(e).Load(), String(c.status));
+    EXPECT_EQ(TrackerSetup::Song(e).name, FromLatin1(name));
     EXPECT_TRUE(SongData::Of(e) == before);
   }
 }
@@ -485,14 +494,14 @@ TEST(SongLoading, ASongPickedAnywhereLoadsAndSavesBackToItsFile) {
         FromLatin1(s.folder.Path()) + u"/" +
         DecodeTextFileBytes(reinterpret_cast<const unsigned char*>(c.relative.data()),
                             c.relative.size()));
-    EXPECT_EQ(e.store.Load(), u"File Loaded...");
-    EXPECT_EQ(e.song.name, c.name);
-    EXPECT_EQ(e.song.speed, 6);
+    EXPECT_EQ(TrackerSetup::Store(e).Load(), u"File Loaded...");
+    EXPECT_EQ(TrackerSetup::Song(e).name, c.name);
+    EXPECT_EQ(TrackerSetup::Song(e).speed, 6);
 
-    e.song.speed = 7;
+    TrackerSetup::Song(e).speed = 7;
     EXPECT_EQ(s.Save("x"), u"File Saved...");  // another name: the songs folder
     s.requester.AnswerConfirm(true);
-    EXPECT_EQ(e.store.Save(e.song.name), u"File Saved...");
+    EXPECT_EQ(TrackerSetup::Store(e).Save(TrackerSetup::Song(e).name), u"File Saved...");
     std::ifstream in(path, std::ios::binary);
     const Bytes saved{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     ASSERT_GT(saved.size(), 5u);

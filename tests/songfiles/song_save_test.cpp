@@ -13,6 +13,7 @@
 #include "runtime/key_codes.h"
 #include "tests/songfiles/song_folder.h"
 #include "tests/support/in_child.h"
+#include "tests/support/tracker_setup.h"
 #include "tracker/song/song_text.h"
 
 namespace {
@@ -52,8 +53,9 @@ Bytes Slice(const Bytes& bytes, size_t at, size_t count) {
 TEST(SongSaving, TheEmptySongIsExactlyItsLayout) {
   SongFolder s;
   // Neither description 0 nor table elements 249 to 254 are stored.
-  s.Engine().song.descriptions[0] = u"not stored";
-  for (size_t k = 249; k < INSTRUMENT_TABLE_SIZE; ++k) s.Engine().song.instrumentTable[k] = 77;
+  TrackerSetup::Song(s.Engine()).descriptions[0] = u"not stored";
+  for (size_t k = 249; k < INSTRUMENT_TABLE_SIZE; ++k)
+    TrackerSetup::Song(s.Engine()).instrumentTable[k] = 77;
 
   EXPECT_EQ(s.Save("empty.dat"), u"File Saved...");
   const Bytes file = s.ReadSong("empty.dat");
@@ -63,7 +65,7 @@ TEST(SongSaving, TheEmptySongIsExactlyItsLayout) {
 
 TEST(SongSaving, StoresThePatternsUpToTheHighestInTheOrderList) {
   SongFolder s;
-  s.Engine().song.orderList[5] = 200;
+  TrackerSetup::Song(s.Engine()).orderList[5] = 200;
   s.t.WriteRow(1, 200 * 32, "q812");
   s.t.WriteRow(4, 200 * 32 + 31, "w9f3");
   s.t.WriteRow(2, 201 * 32, "e111");  // pattern 201 is not reached, so not stored
@@ -109,7 +111,7 @@ TEST(SongSaving, NumbersFrom128OnTakeMoreThanOneByte) {
   const size_t table = 7 + 16 * 32 + 256;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
-    s.Engine().song.instrumentTable[0] = c.value;
+    TrackerSetup::Song(s.Engine()).instrumentTable[0] = c.value;
     ASSERT_EQ(s.Save("numbers.dat"), u"File Saved...");
     const Bytes file = s.ReadSong("numbers.dat");
     EXPECT_EQ(file.size(), 1674u + c.bytes.size());
@@ -130,7 +132,7 @@ TEST(SongSaving, PatternCountIsAtMost256) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
     SongFolder s;
-    s.Engine().song.orderList[98] = c.entry;
+    TrackerSetup::Song(s.Engine()).orderList[98] = c.entry;
     ASSERT_EQ(s.Save("p256.dat"), u"File Saved...");
     const Bytes file = s.ReadSong("p256.dat");
     ASSERT_EQ(file.size(), 1163u + 512u * 256u + 2u);
@@ -142,18 +144,18 @@ TEST(SongSaving, PatternCountIsAtMost256) {
 TEST(SongSaving, DescriptionsAreFieldsOf21Characters) {
   SongFolder s;
   Tracker& e = s.Engine();
-  e.song.descriptions[1] = u"abc";
-  e.song.descriptions[2] = u"\u00fc";
-  e.song.descriptions[31] = String(21, u'x');
+  TrackerSetup::Song(e).descriptions[1] = u"abc";
+  TrackerSetup::Song(e).descriptions[2] = u"\u00fc";
+  TrackerSetup::Song(e).descriptions[31] = String(21, u'x');
   // Description 3 typed through the editor's description box, ending with Enter.
-  e.editor.currentInstrument = 3;
+  TrackerSetup::Editor(e).ChooseInstrument(3);
   s.t.ClickAndUpdate(500, 130);
   for (int ch : {int('h'), 0xFC}) {
     s.t.TypeChar(ch);
     s.t.Update();
   }
   s.t.TapKey(KEY_ENTER);
-  ASSERT_FALSE(e.editor.descriptionEntry);
+  ASSERT_FALSE(TrackerSetup::Editor(e).DescriptionEntry());
 
   ASSERT_EQ(s.Save("described.dat"), u"File Saved...");
   const Bytes file = s.ReadSong("described.dat");
@@ -172,7 +174,7 @@ TEST(SongSaving, StatusTextsAndTheConfirmation) {
   Tracker& e = s.Engine();
 
   // No name: nothing is asked and nothing written.
-  EXPECT_EQ(e.store.Save(String()), u"Enter a Name...");
+  EXPECT_EQ(TrackerSetup::Store(e).Save(String()), u"Enter a Name...");
   EXPECT_TRUE(s.requester.calls.empty());
   EXPECT_TRUE(s.SongFolderEntries().empty());
 
@@ -182,7 +184,7 @@ TEST(SongSaving, StatusTextsAndTheConfirmation) {
     SCOPED_TRACE(name);
     s.requester.calls.clear();
     s.requester.AnswerConfirm(false);
-    EXPECT_EQ(e.store.Save(FromLatin1(name)), u"Save Failed...");
+    EXPECT_EQ(TrackerSetup::Store(e).Save(FromLatin1(name)), u"Save Failed...");
     ASSERT_EQ(s.requester.calls.size(), 1u);
     const ScriptedRequester::Call& call = s.requester.calls[0];
     EXPECT_EQ(call.kind, ScriptedRequester::Call::kConfirmDialog);
@@ -225,7 +227,7 @@ std::string SaveInChild(SongFolder& s, rlim_t limit) {
     s.requester.AnswerConfirm(true);
     s.t.TapKey(KEY_F11);
     s.t.Update();
-    std::string status = ToLatin1(s.Engine().status.text);
+    std::string status = ToLatin1(TrackerSetup::Status(s.Engine()).text);
     struct sigaction after {};
     sigaction(SIGXFSZ, nullptr, &after);
     if (after.sa_handler != SIG_DFL) status += " (SIGXFSZ left changed)";
@@ -252,8 +254,8 @@ TEST(SongSaving, AFailedWriteKeepsTheOldSongAndTheProgramGoesOn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SongFolder s;
-    s.Engine().song.name = u"tune.dat";
-    s.Engine().song.orderList[0] = c.highestPattern;
+    TrackerSetup::Song(s.Engine()).name = u"tune.dat";
+    TrackerSetup::Song(s.Engine()).orderList[0] = c.highestPattern;
     s.WriteSong("tune.dat", oldSong);
 
     EXPECT_EQ(SaveInChild(s, c.limit), c.status);
@@ -337,7 +339,7 @@ TEST(SongSaving, ANameIsOneFileInTheSongsFolder) {
     SongFolder s;
     const std::vector<std::string> outside = OutsideTheSongs(s);
     s.requester.AnswerConfirm(true);
-    EXPECT_EQ(s.Engine().store.Save(c.name), String(c.status));
+    EXPECT_EQ(TrackerSetup::Store(s.Engine()).Save(c.name), String(c.status));
     EXPECT_EQ(OutsideTheSongs(s), outside);
     const std::vector<std::string> expected =
         c.file.empty() ? std::vector<std::string>() : std::vector<std::string>{c.file};
@@ -363,10 +365,10 @@ TEST(SongSaving, TypingAnEscapingNameWritesNothing) {
     s.t.Update();
   }
   s.t.TapKey(KEY_ENTER);
-  ASSERT_EQ(e.song.name, u"../escape");
+  ASSERT_EQ(TrackerSetup::Song(e).name, u"../escape");
   s.requester.AnswerConfirm(true);
   s.t.TapKey(KEY_F11);
-  EXPECT_EQ(e.status.text, u"Invalid Name!");
+  EXPECT_EQ(TrackerSetup::Status(e).text, u"Invalid Name!");
   EXPECT_EQ(OutsideTheSongs(s), outside);
   EXPECT_TRUE(s.SongFolderEntries().empty());
 }
@@ -394,40 +396,40 @@ TEST(SongSaving, WithoutDialogProgramsTheStatusLineAsks) {
   SongFolder s;
   Tracker& e = s.Engine();
   s.requester.canShow = false;
-  e.song.name = u"tune";
+  TrackerSetup::Song(e).name = u"tune";
 
   s.t.TapKey(KEY_F11);
-  EXPECT_EQ(e.status.text, u"F11=Save Esc=No");
+  EXPECT_EQ(TrackerSetup::Status(e).text, u"F11=Save Esc=No");
   EXPECT_TRUE(s.SongFolderEntries().empty());
   s.t.TapKey(KEY_ESCAPE);
-  EXPECT_EQ(e.status.text, u"Save Failed...");
+  EXPECT_EQ(TrackerSetup::Status(e).text, u"Save Failed...");
   s.t.TapKey(KEY_F11);  // asks again: the Escape ended the first question
-  EXPECT_EQ(e.status.text, u"F11=Save Esc=No");
+  EXPECT_EQ(TrackerSetup::Status(e).text, u"F11=Save Esc=No");
   EXPECT_TRUE(s.SongFolderEntries().empty());
   s.t.TapKey(KEY_F11);
-  EXPECT_EQ(e.status.text, u"File Saved...");
-  EXPECT_EQ(s.ReadSong("tune"), Utf8Bytes(BuildSongText(e.song)));
+  EXPECT_EQ(TrackerSetup::Status(e).text, u"File Saved...");
+  EXPECT_EQ(s.ReadSong("tune"), Utf8Bytes(BuildSongText(TrackerSetup::Song(e))));
   EXPECT_TRUE(s.requester.calls.empty());
 
   // Loading takes the name box; over unsaved changes the status line asks first, and F12 again
   // lets them go.
-  e.song.speed = 9;
+  TrackerSetup::Song(e).speed = 9;
   s.t.TapKey(KEY_F12);
-  EXPECT_EQ(e.status.text, u"Unsaved! Load?");
-  EXPECT_EQ(e.song.speed, 9);
+  EXPECT_EQ(TrackerSetup::Status(e).text, u"Unsaved! Load?");
+  EXPECT_EQ(TrackerSetup::Song(e).speed, 9);
   s.t.TapKey(KEY_F12);
-  EXPECT_EQ(e.status.text, u"File Loaded...");
-  EXPECT_EQ(e.song.speed, 4);
-  e.song.name = u"missing";
+  EXPECT_EQ(TrackerSetup::Status(e).text, u"File Loaded...");
+  EXPECT_EQ(TrackerSetup::Song(e).speed, 4);
+  TrackerSetup::Song(e).name = u"missing";
   s.t.TapKey(KEY_F12);
-  EXPECT_EQ(e.status.text, u"Loading Failed!");
-  e.song.name = u"../escape";
+  EXPECT_EQ(TrackerSetup::Status(e).text, u"Loading Failed!");
+  TrackerSetup::Song(e).name = u"../escape";
   s.t.TapKey(KEY_F12);
-  EXPECT_EQ(e.status.text, u"Invalid Name!");
+  EXPECT_EQ(TrackerSetup::Status(e).text, u"Invalid Name!");
   // With nothing to go by, the status names the package that adds the chooser.
-  e.song.name.clear();
+  TrackerSetup::Song(e).name.clear();
   s.t.TapKey(KEY_F12);
-  EXPECT_EQ(e.status.text, u"Install zenity");
+  EXPECT_EQ(TrackerSetup::Status(e).text, u"Install zenity");
   EXPECT_TRUE(s.requester.calls.empty());
 }
 

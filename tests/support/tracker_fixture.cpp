@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/input/key_translation.h"
+#include "tests/support/tracker_setup.h"
 
 TrackerFixture::TrackerFixture(const String& folder, const std::set<std::string>& failingSamples,
                                const std::string& recoveryPath, Requester* requester,
@@ -17,7 +18,7 @@ TrackerFixture::TrackerFixture(const String& folder, const std::set<std::string>
   devices.requester = requester;
   if (!recoveryPath.empty()) start.recovery = std::make_unique<RecoveryCopy>(recoveryPath);
   app = std::make_unique<TrackerApplication>(host, devices, std::move(start));
-  engine = &app->tracker;
+  engine = &TrackerSetup::Core(*app);
   app->OnCreate(drawing);
   createCalls = audio.calls;
   audio.Clear();
@@ -84,14 +85,16 @@ void TrackerFixture::ClickAndUpdate(float x, float y) {
 }
 
 void TrackerFixture::WriteRow(int channel, int index, const std::string& cell) {
-  WriteCell(engine->song.notes[channel], index, static_cast<char16_t>(cell.at(0)));
-  WriteCell(engine->song.volumes[channel], index, static_cast<char16_t>(cell.at(1)));
-  WriteCell(engine->song.instruments[channel], index, static_cast<char16_t>(cell.at(2)));
-  WriteCell(engine->song.octaves[channel], index, static_cast<char16_t>(cell.at(3)));
+  WriteCell(TrackerSetup::Song(*engine).notes[channel], index, static_cast<char16_t>(cell.at(0)));
+  WriteCell(TrackerSetup::Song(*engine).volumes[channel], index, static_cast<char16_t>(cell.at(1)));
+  WriteCell(TrackerSetup::Song(*engine).instruments[channel], index,
+            static_cast<char16_t>(cell.at(2)));
+  WriteCell(TrackerSetup::Song(*engine).octaves[channel], index, static_cast<char16_t>(cell.at(3)));
 }
 
 void TrackerFixture::SetInstrument(int i, const std::array<int, 8>& params) {
   for (int k = 0; k < 8; ++k) {
-    if (8 * i + k < INSTRUMENT_TABLE_SIZE) engine->song.instrumentTable[8 * i + k] = params[k];
+    if (8 * i + k < INSTRUMENT_TABLE_SIZE)
+      TrackerSetup::Song(*engine).instrumentTable[8 * i + k] = params[k];
   }
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 
+#include "tests/support/tracker_setup.h"
 #include "tests/tracker/player_test_util.h"
 
 namespace {
@@ -88,7 +89,7 @@ TEST(EffectsEnvelope, Decay) {
     FakeTracker t;
     t.SetInstrument(2, {4, 0, 0, 0, c.env, 0, 0, 0});
     t.WriteRow(1, 0, std::string("q") + c.volume + "22");
-    t.engine->song.speed = 1;
+    TrackerSetup::Song(*t.engine).speed = 1;
     t.TapKey(KEY_F2);
     t.Update();
     for (int k = 1; k <= c.ticks; ++k) {
@@ -110,7 +111,7 @@ TEST_F(Effects, SilentAfterDecayUntilARowWithAVolumeDigit) {
   // ENV 1 at speed 4: rows on ticks 1, 5, 9, 13 and 17.
   const auto ticks =
       PlayNote({4, 0, 0, 0, 1, 0, 0, 0}, "q822", 18, {".000", ".000", "w022", "e422"});
-  EXPECT_EQ(e.player.voices[1].note, 16.0f);
+  EXPECT_EQ(TrackerSetup::Player(e).voices[1].note, 16.0f);
   for (int k : {10, 11, 12, 13, 14, 15, 16}) {
     EXPECT_EQ(Value(ticks[k - 1], VoiceOp::Gain, 1), 0.0f) << "tick " << k;
   }
@@ -137,8 +138,9 @@ TEST(EffectsArpeggio, Cycles) {
     t.SetInstrument(2, {4, 0, 0, static_cast<int>(c.amt), 255, c.spd, c.arp1, c.arp2});
     t.WriteRow(1, 0, "q822");
     t.TapKey(KEY_F2);
-    t.engine->song.speed = 40;  // the note's row on the next update, then no row for a while
-    t.engine->player.PlayRowOnNextTick();
+    TrackerSetup::Song(*t.engine).speed =
+        40;  // the note's row on the next update, then no row for a while
+    TrackerSetup::Player(*t.engine).PlayRowOnNextTick();
     for (size_t k = 0; k < c.offsets.size(); ++k) {
       t.voices.Clear();
       t.Update();
@@ -167,8 +169,8 @@ TEST(EffectsSweep, DirectionOfVoiceBsDetune) {
     t.SetInstrument(2, {1, 8, 0, c.swp * 16, 255, 0, 0, 0});
     t.WriteRow(1, 0, "q822");
     t.TapKey(KEY_F2);
-    t.engine->song.speed = 40;
-    t.engine->player.PlayRowOnNextTick();
+    TrackerSetup::Song(*t.engine).speed = 40;
+    TrackerSetup::Player(*t.engine).PlayRowOnNextTick();
     for (size_t k = 0; k < c.directions.size(); ++k) {
       t.voices.Clear();
       t.Update();
@@ -216,8 +218,8 @@ TEST(EffectsPitchEnvelope, LowersTheRateWithTheEnvelope) {
     t.SetInstrument(2, {1, 8, c.e2p, 0, c.env, 0, 0, 0});
     t.WriteRow(1, 0, std::string("q") + c.volume + "22");
     t.TapKey(KEY_F2);
-    t.engine->song.speed = 100;
-    t.engine->player.PlayRowOnNextTick();
+    TrackerSetup::Song(*t.engine).speed = 100;
+    TrackerSetup::Player(*t.engine).PlayRowOnNextTick();
     t.Update(c.tick - 1);
     t.voices.Clear();
     t.Update();
@@ -246,7 +248,7 @@ TEST(EffectsBadInput, OnlyFiniteRatesAndGainsReachTheDevice) {
     t.SetInstrument(2, c.instrument);
     for (int row = 0; row < 32; row += 3) t.WriteRow(1, row, row % 2 ? "+F22" : "p829");
     t.WriteRow(1, 1, "q822");
-    t.engine->song.speed = 2;
+    TrackerSetup::Song(*t.engine).speed = 2;
     t.TapKey(KEY_F2);
     t.Update(100);
     ASSERT_FALSE(t.voices.calls.empty());

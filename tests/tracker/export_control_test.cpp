@@ -9,6 +9,7 @@
 
 #include "runtime/key_codes.h"
 #include "tests/support/fakes/fake_tracker.h"
+#include "tests/support/tracker_setup.h"
 #include "tracker/song/song_text.h"
 
 namespace {
@@ -54,7 +55,7 @@ struct ExportFixture {
     t.ReleaseKey('E');
     t.ReleaseKey(KEY_CONTROL);
   }
-  String Status() const { return t.engine->status.text; }
+  String Status() const { return TrackerSetup::Status(*t.engine).text; }
 
   FakeTracker t;
   FakeSongDialogs& requester = t.dialogs;
@@ -63,7 +64,7 @@ struct ExportFixture {
 
 TEST(ExportControl, SaveBoxAnswerIsExportedWithProgressAndResult) {
   ExportFixture f;
-  f.t.engine->song.name = u"tune.dat";
+  TrackerSetup::Song(*f.t.engine).name = u"tune.dat";
   f.requester.AnswerFile(u"/music/Tune.WAV");
   f.CtrlE();
   ASSERT_EQ(f.requester.calls.size(), 1u);
@@ -72,7 +73,7 @@ TEST(ExportControl, SaveBoxAnswerIsExportedWithProgressAndResult) {
   EXPECT_EQ(f.requester.calls[0].filter, u"Wave:wav");
   EXPECT_EQ(f.requester.calls[0].initialPath, u"data/songs/tune.wav");
   ASSERT_EQ(f.exporter.paths, std::vector<std::string>{"/music/Tune.WAV"});
-  EXPECT_TRUE(f.exporter.texts[0] == BuildSongText(f.t.engine->song));
+  EXPECT_TRUE(f.exporter.texts[0] == BuildSongText(TrackerSetup::Song(*f.t.engine)));
   EXPECT_EQ(f.Status(), u"Export 0%");
 
   f.exporter.next.percent = 42;
@@ -136,10 +137,10 @@ TEST(ExportControl, KeysWithCtrlAreNeitherNotesNorCommands) {
     ExportFixture f;
     Tracker& e = *f.t.engine;
     f.t.TapKey(KEY_SPACE);  // editing
-    ASSERT_EQ(e.status.mode, MODE_EDITING);
-    const String notes = e.song.notes[1];
-    const int row = e.editor.cursorRow;
-    const int length = e.song.lengthRows;
+    ASSERT_EQ(TrackerSetup::Status(e).mode, MODE_EDITING);
+    const String notes = TrackerSetup::Song(e).notes[1];
+    const int row = TrackerSetup::Editor(e).CursorRow();
+    const int length = TrackerSetup::Song(e).lengthRows;
     f.t.PressKey(KEY_CONTROL);
     f.t.PressKey(key);
     f.t.TypeChar('q');  // a character a keyboard might still deliver
@@ -147,11 +148,11 @@ TEST(ExportControl, KeysWithCtrlAreNeitherNotesNorCommands) {
     f.t.ReleaseKey(key);
     f.t.ReleaseKey(KEY_CONTROL);
     f.t.Update();
-    EXPECT_EQ(e.status.mode, MODE_EDITING);
-    EXPECT_TRUE(e.song.notes[1] == notes);
-    EXPECT_EQ(e.editor.cursorRow, row);
-    EXPECT_EQ(e.song.lengthRows, length);
-    EXPECT_EQ(e.player.channelEnabled[1], 1.0f);
+    EXPECT_EQ(TrackerSetup::Status(e).mode, MODE_EDITING);
+    EXPECT_TRUE(TrackerSetup::Song(e).notes[1] == notes);
+    EXPECT_EQ(TrackerSetup::Editor(e).CursorRow(), row);
+    EXPECT_EQ(TrackerSetup::Song(e).lengthRows, length);
+    EXPECT_EQ(TrackerSetup::Player(e).channelEnabled[1], 1.0f);
     EXPECT_TRUE(f.requester.calls.empty());
   }
 }

@@ -4,6 +4,7 @@
 
 #include "runtime/key_codes.h"
 #include "tests/support/fakes/fake_tracker.h"
+#include "tests/support/tracker_setup.h"
 
 namespace {
 
@@ -16,17 +17,17 @@ TEST(Lifecycle, StartBuildsTheEmptySong) {
   FakeTracker t;
   const Tracker& e = *t.engine;
   for (int c = 1; c <= 4; ++c) {
-    EXPECT_EQ(e.song.notes[c], String(COLUMN_CELLS, u'.'));
-    EXPECT_EQ(e.song.volumes[c], String(COLUMN_CELLS, u'0'));
-    EXPECT_EQ(e.song.instruments[c], String(COLUMN_CELLS, u'0'));
-    EXPECT_EQ(e.song.octaves[c], String(COLUMN_CELLS, u'0'));
+    EXPECT_EQ(TrackerSetup::Song(e).notes[c], String(COLUMN_CELLS, u'.'));
+    EXPECT_EQ(TrackerSetup::Song(e).volumes[c], String(COLUMN_CELLS, u'0'));
+    EXPECT_EQ(TrackerSetup::Song(e).instruments[c], String(COLUMN_CELLS, u'0'));
+    EXPECT_EQ(TrackerSetup::Song(e).octaves[c], String(COLUMN_CELLS, u'0'));
   }
-  EXPECT_FALSE(e.undo.CanUndo());
-  EXPECT_FALSE(e.undo.CanRedo());
-  EXPECT_FALSE(e.changes.Unsaved());
-  EXPECT_EQ(e.editor.cursorRow, 1);
-  EXPECT_EQ(e.editor.cursorColumn, 1);
-  EXPECT_EQ(e.status.text, u"Standby...");
+  EXPECT_FALSE(TrackerSetup::Undo(e).CanUndo());
+  EXPECT_FALSE(TrackerSetup::Undo(e).CanRedo());
+  EXPECT_FALSE(TrackerSetup::Changes(e).Unsaved());
+  EXPECT_EQ(TrackerSetup::Editor(e).CursorRow(), 1);
+  EXPECT_EQ(TrackerSetup::Editor(e).CursorColumn(), 1);
+  EXPECT_EQ(TrackerSetup::Status(e).text, u"Standby...");
   EXPECT_TRUE(t.voices.calls.empty());
 }
 
@@ -62,7 +63,7 @@ void Reach(FakeTracker& t, int mode) {
     t.TapKey(KEY_F2);
     t.Update();
   }
-  ASSERT_EQ(t.engine->status.mode, mode);
+  ASSERT_EQ(TrackerSetup::Status(*t.engine).mode, mode);
 }
 
 TEST(Lifecycle, ModeTransitionsStopAllEightChannels) {
@@ -103,40 +104,40 @@ TEST(Lifecycle, ModeTransitionsStopAllEightChannels) {
     SCOPED_TRACE(testing::Message() << "from " << c.from << " toggle " << int(c.toggle));
     FakeTracker t;
     Reach(t, c.from);
-    t.engine->player.MoveTo(t.engine->player.SongPosition(), 7);
-    t.engine->editor.cursorRow = 9;
+    TrackerSetup::Player(*t.engine).MoveTo(TrackerSetup::Player(*t.engine).SongPosition(), 7);
+    TrackerSetup::Editor(*t.engine).PutCursorRow(9);
     t.voices.Clear();
     Perform(t, c.toggle);
-    EXPECT_EQ(t.engine->status.mode, c.to);
+    EXPECT_EQ(TrackerSetup::Status(*t.engine).mode, c.to);
     EXPECT_EQ(t.voices.Only(VoiceOp::Stop), STOP_ALL);
     if (c.to == MODE_EDITING) {
-      EXPECT_EQ(t.engine->status.text, u"Editing...");
+      EXPECT_EQ(TrackerSetup::Status(*t.engine).text, u"Editing...");
     }
     if (c.to == MODE_STANDBY) {
-      EXPECT_EQ(t.engine->status.text, u"Standby...");
+      EXPECT_EQ(TrackerSetup::Status(*t.engine).text, u"Standby...");
     }
-    EXPECT_EQ(t.engine->player.RowOffset(), 0);
+    EXPECT_EQ(TrackerSetup::Player(*t.engine).RowOffset(), 0);
     const bool playToggle = c.toggle == Toggle::F1 || c.toggle == Toggle::F2 ||
                             c.toggle == Toggle::PlayButton || c.toggle == Toggle::F3;
     if (playToggle) {
-      EXPECT_EQ(t.engine->editor.cursorRow, 1);
+      EXPECT_EQ(TrackerSetup::Editor(*t.engine).CursorRow(), 1);
     }
     t.Update();
-    EXPECT_EQ(t.engine->status.text, c.status);
+    EXPECT_EQ(TrackerSetup::Status(*t.engine).text, c.status);
   }
 }
 
 TEST(Lifecycle, F1PlaysFromTheStartF2FromTheCurrentPosition) {
   for (int key : {KEY_F1, KEY_F2}) {
     FakeTracker t;
-    t.engine->song.lengthRows = 10 * 32;
-    t.engine->player.MoveTo(5, 0);
+    TrackerSetup::Song(*t.engine).lengthRows = 10 * 32;
+    TrackerSetup::Player(*t.engine).MoveTo(5, 0);
     t.TapKey(key);
-    EXPECT_EQ(t.engine->player.SongPosition(), key == KEY_F1 ? 0 : 5);
-    t.engine->player.MoveTo(3, 0);
+    EXPECT_EQ(TrackerSetup::Player(*t.engine).SongPosition(), key == KEY_F1 ? 0 : 5);
+    TrackerSetup::Player(*t.engine).MoveTo(3, 0);
     t.TapKey(key);  // stops playback; F1 also goes back to the start
-    EXPECT_EQ(t.engine->status.mode, MODE_STANDBY);
-    EXPECT_EQ(t.engine->player.SongPosition(), key == KEY_F1 ? 0 : 3);
+    EXPECT_EQ(TrackerSetup::Status(*t.engine).mode, MODE_STANDBY);
+    EXPECT_EQ(TrackerSetup::Player(*t.engine).SongPosition(), key == KEY_F1 ? 0 : 3);
   }
 }
 
@@ -175,20 +176,21 @@ TEST(Lifecycle, ChannelMutesByKeyAndLabel) {
     c.input(t);
     t.Update();
     for (int ch = 1; ch <= 4; ++ch) {
-      EXPECT_EQ(t.engine->player.channelEnabled[ch], ch == c.channel ? 0.0f : 1.0f)
+      EXPECT_EQ(TrackerSetup::Player(*t.engine).channelEnabled[ch], ch == c.channel ? 0.0f : 1.0f)
           << "channel " << ch;
     }
     c.input(t);
     t.Update();
-    for (int ch = 1; ch <= 4; ++ch) EXPECT_EQ(t.engine->player.channelEnabled[ch], 1.0f);
+    for (int ch = 1; ch <= 4; ++ch)
+      EXPECT_EQ(TrackerSetup::Player(*t.engine).channelEnabled[ch], 1.0f);
   }
 }
 
 TEST(Lifecycle, MuteToggleOfAnOddValueSubtractsOne) {
   FakeTracker t;
-  t.engine->player.channelEnabled[2] = 0.5f;
+  TrackerSetup::Player(*t.engine).channelEnabled[2] = 0.5f;
   t.TapKey(KEY_F6);
-  EXPECT_EQ(t.engine->player.channelEnabled[2], -0.5f);
+  EXPECT_EQ(TrackerSetup::Player(*t.engine).channelEnabled[2], -0.5f);
 }
 
 TEST(Lifecycle, LayoutToggle) {
@@ -203,9 +205,9 @@ TEST(Lifecycle, LayoutToggle) {
     SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
     FakeTracker t;
     t.ClickAndUpdate(c.x, c.y);
-    EXPECT_EQ(t.engine->editor.keyboardLayout, c.toggles ? u"US" : u"DE");
+    EXPECT_EQ(TrackerSetup::Editor(*t.engine).KeyboardLayout(), c.toggles ? u"US" : u"DE");
     t.ClickAndUpdate(c.x, c.y);
-    EXPECT_EQ(t.engine->editor.keyboardLayout, u"DE");
+    EXPECT_EQ(TrackerSetup::Editor(*t.engine).KeyboardLayout(), u"DE");
   }
 }
 
@@ -216,34 +218,51 @@ TEST(Lifecycle, UndoButtonStepsBackOneEditInEveryMode) {
     Reach(t, mode);
     Tracker& e = *t.engine;
     t.WriteRow(2, 40, "q812");
-    e.undo.Record(e.song);
+    TrackerSetup::Undo(e).Record(TrackerSetup::Song(e));
     t.WriteRow(2, 41, "w812");
     t.ClickAndUpdate(600, 346);  // the change not recorded yet goes first
-    EXPECT_EQ(e.song.notes[2][40], u'q');
-    EXPECT_EQ(e.song.notes[2][41], u'.');
+    EXPECT_EQ(TrackerSetup::Song(e).notes[2][40], u'q');
+    EXPECT_EQ(TrackerSetup::Song(e).notes[2][41], u'.');
     t.ClickAndUpdate(600, 346);
-    EXPECT_EQ(e.song.notes[2][40], u'.');
+    EXPECT_EQ(TrackerSetup::Song(e).notes[2][40], u'.');
     t.ClickAndUpdate(600, 346);  // nothing more to undo
-    EXPECT_EQ(e.song.notes[2][40], u'.');
-    EXPECT_FALSE(e.undo.CanUndo());
+    EXPECT_EQ(TrackerSetup::Song(e).notes[2][40], u'.');
+    EXPECT_FALSE(TrackerSetup::Undo(e).CanUndo());
   }
 }
 
-// A field the spinners edit, as a reference into the engine.
-using Field = std::function<int&(Tracker&)>;
+// A value the spinners edit: read, and put in place before the click.
+struct Field {
+  std::function<int(Tracker&)> get;
+  std::function<void(Tracker&, int)> set;
+};
 
-Field Param(int k) {
-  return [k](Tracker& e) -> int& {
-    return e.song.instrumentTable[8 * e.editor.currentInstrument + k];
-  };
+// A value of the song, at the reference at gives.
+Field SongField(std::function<int&(Tracker&)> at) {
+  return {[at](Tracker& e) { return at(e); }, [at](Tracker& e, int value) { at(e) = value; }};
 }
 
+Field Param(int k) {
+  return SongField([k](Tracker& e) -> int& {
+    return TrackerSetup::Song(e)
+        .instrumentTable[8 * TrackerSetup::Editor(e).CurrentInstrument() + k];
+  });
+}
+
+// The editor's octave and instrument, which the editor keeps to their ranges when chosen.
+const Field kOctave = {[](Tracker& e) { return TrackerSetup::Editor(e).EditOctave(); },
+                       [](Tracker& e, int value) { TrackerSetup::Editor(e).ChooseOctave(value); }};
+const Field kInstrument = {
+    [](Tracker& e) { return TrackerSetup::Editor(e).CurrentInstrument(); },
+    [](Tracker& e, int value) { TrackerSetup::Editor(e).ChooseInstrument(value); }};
+
 TEST(Lifecycle, SpinnerClicks) {
-  const Field octave = [](Tracker& e) -> int& { return e.editor.editOctave; };
-  const Field speed = [](Tracker& e) -> int& { return e.song.speed; };
-  const Field length = [](Tracker& e) -> int& { return e.song.lengthRows; };
-  const Field instrument = [](Tracker& e) -> int& { return e.editor.currentInstrument; };
-  const Field order = [](Tracker& e) -> int& { return e.song.orderList[e.player.SongPosition()]; };
+  const Field speed = SongField([](Tracker& e) -> int& { return TrackerSetup::Song(e).speed; });
+  const Field length =
+      SongField([](Tracker& e) -> int& { return TrackerSetup::Song(e).lengthRows; });
+  const Field order = SongField([](Tracker& e) -> int& {
+    return TrackerSetup::Song(e).orderList[TrackerSetup::Player(e).SongPosition()];
+  });
   struct Case {
     const char* name;
     int x, y;  // spinner position
@@ -252,17 +271,17 @@ TEST(Lifecycle, SpinnerClicks) {
     int before, after;
   };
   const Case cases[] = {
-      {"OCT up", 473, 360, 24, octave, 1, 2},
-      {"OCT up at the top", 473, 360, 24, octave, 3, 3},
-      {"OCT down at the bottom", 473, 360, 8, octave, 0, 0},
+      {"OCT up", 473, 360, 24, kOctave, 1, 2},
+      {"OCT up at the top", 473, 360, 24, kOctave, 3, 3},
+      {"OCT down at the bottom", 473, 360, 8, kOctave, 0, 0},
       {"SPD down", 473, 372, 8, speed, 4, 3},
       {"SPD up at 16", 473, 372, 24, speed, 16, 16},
       {"SPD down at 1", 473, 372, 8, speed, 1, 1},
       {"Len up", 473, 384, 24, length, 32, 64},
       {"Len up at 99", 473, 384, 24, length, 99 * 32, 99 * 32},
       {"Len down at 1", 473, 384, 8, length, 32, 32},
-      {"INSTRUMENT up", 561, 144, 24, instrument, 1, 2},
-      {"INSTRUMENT up at 15", 561, 144, 24, instrument, 15, 15},
+      {"INSTRUMENT up", 561, 144, 24, kInstrument, 1, 2},
+      {"INSTRUMENT up at 15", 561, 144, 24, kInstrument, 15, 15},
       {"WAV up", 561, 168, 24, Param(0), 1, 2},
       {"WAV up at 7", 561, 168, 24, Param(0), 7, 7},
       {"PWM up at 15", 561, 180, 24, Param(1), 15, 15},
@@ -289,18 +308,18 @@ TEST(Lifecycle, SpinnerClicks) {
     SCOPED_TRACE(c.name);
     FakeTracker t;
     Tracker& e = *t.engine;
-    e.song.instrumentTable[8] = 1;  // a valid WAV and ENV for the current instrument
-    e.song.instrumentTable[12] = 1;
-    e.player.MoveTo(4, 0);
-    c.field(e) = c.before;
+    TrackerSetup::Song(e).instrumentTable[8] = 1;  // a valid WAV and ENV for the current instrument
+    TrackerSetup::Song(e).instrumentTable[12] = 1;
+    TrackerSetup::Player(e).MoveTo(4, 0);
+    c.field.set(e, c.before);
     t.ClickAndUpdate(static_cast<float>(c.x) + c.dx, static_cast<float>(c.y) + 8);
-    EXPECT_EQ(c.field(e), c.after);
+    EXPECT_EQ(c.field.get(e), c.after);
   }
   // The band is 2 to 14 pixels below the spinner's top, exclusive.
   for (float dy : {2.0f, 14.0f, 3.0f, 13.0f}) {
     FakeTracker t;
     t.ClickAndUpdate(473 + 8, 372 + dy);
-    EXPECT_EQ(t.engine->song.speed, (dy == 2 || dy == 14) ? 4 : 3) << dy;
+    EXPECT_EQ(TrackerSetup::Song(*t.engine).speed, (dy == 2 || dy == 14) ? 4 : 3) << dy;
   }
 }
 
@@ -315,7 +334,7 @@ TEST(Lifecycle, HeldSpinnerRepeatsAfterADelayWhileOnItsBox) {
   };
   {
     FakeTracker t;
-    int& env = t.engine->song.instrumentTable[8 + 4];
+    int& env = TrackerSetup::Song(*t.engine).instrumentTable[8 + 4];
     env = 10;
     press(t);
     t.Update(SpinnerHold::DELAY);
@@ -330,7 +349,7 @@ TEST(Lifecycle, HeldSpinnerRepeatsAfterADelayWhileOnItsBox) {
   }
   {
     FakeTracker t;
-    int& env = t.engine->song.instrumentTable[8 + 4];
+    int& env = TrackerSetup::Song(*t.engine).instrumentTable[8 + 4];
     env = 10;
     press(t);
     t.Update(SpinnerHold::DELAY + SpinnerHold::PERIOD);
@@ -345,7 +364,7 @@ TEST(Lifecycle, HeldSpinnerRepeatsAfterADelayWhileOnItsBox) {
   {
     // Held at the top of the range, the value stays there.
     FakeTracker t;
-    int& env = t.engine->song.instrumentTable[8 + 4];
+    int& env = TrackerSetup::Song(*t.engine).instrumentTable[8 + 4];
     env = 250;
     press(t);
     t.Update(SpinnerHold::DELAY + 20 * SpinnerHold::PERIOD);
@@ -355,8 +374,10 @@ TEST(Lifecycle, HeldSpinnerRepeatsAfterADelayWhileOnItsBox) {
 
 // The wheel steps the value whose spinner or digits are under the pointer, within its range.
 TEST(Lifecycle, WheelStepsTheValueUnderThePointer) {
-  const Field speed = [](Tracker& e) -> int& { return e.song.speed; };
-  const Field order = [](Tracker& e) -> int& { return e.song.orderList[e.player.SongPosition()]; };
+  const Field speed = SongField([](Tracker& e) -> int& { return TrackerSetup::Song(e).speed; });
+  const Field order = SongField([](Tracker& e) -> int& {
+    return TrackerSetup::Song(e).orderList[TrackerSetup::Player(e).SongPosition()];
+  });
   struct Case {
     const char* name;
     float x, y;  // the pointer
@@ -381,14 +402,14 @@ TEST(Lifecycle, WheelStepsTheValueUnderThePointer) {
     SCOPED_TRACE(c.name);
     FakeTracker t;
     Tracker& e = *t.engine;
-    e.song.instrumentTable[8] = 1;
-    e.song.instrumentTable[12] = 1;
-    e.player.MoveTo(4, 0);
-    c.field(e) = c.before;
+    TrackerSetup::Song(e).instrumentTable[8] = 1;
+    TrackerSetup::Song(e).instrumentTable[12] = 1;
+    TrackerSetup::Player(e).MoveTo(4, 0);
+    c.field.set(e, c.before);
     t.MoveMouse(c.x, c.y);
     t.TurnWheel(c.steps);
     t.Update();
-    EXPECT_EQ(c.field(e), c.after);
+    EXPECT_EQ(c.field.get(e), c.after);
   }
 }
 
@@ -398,18 +419,20 @@ TEST(Lifecycle, SpinnersForceValuesIntoRangeWithoutAClick) {
     Field field;
     int before, after;
   };
-  const Field octave = [](Tracker& e) -> int& { return e.editor.editOctave; };
-  const Field speed = [](Tracker& e) -> int& { return e.song.speed; };
-  const Field length = [](Tracker& e) -> int& { return e.song.lengthRows; };
-  const Field order = [](Tracker& e) -> int& { return e.song.orderList[e.player.SongPosition()]; };
+  const Field speed = SongField([](Tracker& e) -> int& { return TrackerSetup::Song(e).speed; });
+  const Field length =
+      SongField([](Tracker& e) -> int& { return TrackerSetup::Song(e).lengthRows; });
+  const Field order = SongField([](Tracker& e) -> int& {
+    return TrackerSetup::Song(e).orderList[TrackerSetup::Player(e).SongPosition()];
+  });
   const Case cases[] = {
       {"speed 0", speed, 0, 1},
       {"speed 40", speed, 40, 16},
       {"length of 0 positions", length, 0, 32},
       {"length 200 positions", length, 200 * 32, 99 * 32},
       {"length not a multiple of 32", length, 70, 64},
-      {"octave 9", octave, 9, 3},
-      {"octave -3", octave, -3, 0},
+      {"octave 9", kOctave, 9, 3},
+      {"octave -3", kOctave, -3, 0},
       {"WAV 0", Param(0), 0, 1},
       {"WAV 9", Param(0), 9, 7},
       {"ENV 0", Param(4), 0, 1},
@@ -422,31 +445,32 @@ TEST(Lifecycle, SpinnersForceValuesIntoRangeWithoutAClick) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FakeTracker t;
-    t.engine->player.MoveTo(2, 0);
-    c.field(*t.engine) = c.before;
+    TrackerSetup::Player(*t.engine).MoveTo(2, 0);
+    c.field.set(*t.engine, c.before);
     t.Update();
-    EXPECT_EQ(c.field(*t.engine), c.after);
+    EXPECT_EQ(c.field.get(*t.engine), c.after);
   }
   FakeTracker t;
-  t.engine->editor.currentInstrument = 0;
+  TrackerSetup::Editor(*t.engine).ChooseInstrument(0);
   t.Update();
-  EXPECT_EQ(t.engine->editor.currentInstrument, 1);
-  t.engine->editor.currentInstrument = 40;
+  EXPECT_EQ(TrackerSetup::Editor(*t.engine).CurrentInstrument(), 1);
+  TrackerSetup::Editor(*t.engine).ChooseInstrument(40);
   t.Update();
-  EXPECT_EQ(t.engine->editor.currentInstrument, 15);
+  EXPECT_EQ(TrackerSetup::Editor(*t.engine).CurrentInstrument(), 15);
   // Nothing to store for a position outside the order list, and nothing read from there.
-  t.engine->player.MoveTo(300, 0);
+  TrackerSetup::Player(*t.engine).MoveTo(300, 0);
   t.Update();
-  for (int entry : t.engine->song.orderList) EXPECT_EQ(entry, 0);
+  for (int entry : TrackerSetup::Song(*t.engine).orderList) EXPECT_EQ(entry, 0);
 }
 
 TEST(Lifecycle, SpinnersWorkAndTheEditorRestsWhilePlaying) {
   FakeTracker t;
   t.TapKey(KEY_F2);
-  ASSERT_EQ(t.engine->player.TickCounter(), 0);
+  ASSERT_EQ(TrackerSetup::Player(*t.engine).TickCounter(), 0);
   t.ClickAndUpdate(473 + 8, 372 + 8);  // SPD "-"
-  EXPECT_EQ(t.engine->song.speed, 3);
-  EXPECT_EQ(t.engine->player.TickCounter(), 1);  // the player counts; the editor would hold it at 0
+  EXPECT_EQ(TrackerSetup::Song(*t.engine).speed, 3);
+  EXPECT_EQ(TrackerSetup::Player(*t.engine).TickCounter(),
+            1);  // the player counts; the editor would hold it at 0
 }
 
 TEST(Lifecycle, RowOffsetIsKeptInRangeWhileNotPlaying) {
@@ -457,10 +481,10 @@ TEST(Lifecycle, RowOffsetIsKeptInRangeWhileNotPlaying) {
                         {96, -1, 64}, {96, 95, 95}, {96, -5, 64}};
   for (const Case& c : cases) {
     FakeTracker t;
-    t.engine->song.lengthRows = c.length;
-    t.engine->player.MoveTo(0, c.before);
+    TrackerSetup::Song(*t.engine).lengthRows = c.length;
+    TrackerSetup::Player(*t.engine).MoveTo(0, c.before);
     t.Update();
-    EXPECT_EQ(t.engine->player.RowOffset(), c.after) << c.length << " " << c.before;
+    EXPECT_EQ(TrackerSetup::Player(*t.engine).RowOffset(), c.after) << c.length << " " << c.before;
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/tracker_setup.h"
 #include "tests/tracker/player_test_util.h"
 
 namespace {
@@ -157,8 +158,8 @@ TEST(NoteTrigger, CallSequences) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     t.voices.Clear();
-    e.player.TriggerNote(c.primary, c.semitone, c.channel, c.loop, c.secondary, c.detune, c.volume,
-                         c.arp, c.octave);
+    TrackerSetup::Player(e).TriggerNote(c.primary, c.semitone, c.channel, c.loop, c.secondary,
+                                        c.detune, c.volume, c.arp, c.octave);
     EXPECT_EQ(t.voices.calls, c.expected);
   }
 }

@@ -9,6 +9,7 @@
 
 #include "runtime/key_codes.h"
 #include "tests/support/fakes/fake_tracker.h"
+#include "tests/support/tracker_setup.h"
 #include "tracker/input/layout.h"
 
 namespace {
@@ -30,8 +31,8 @@ struct Playing {
   Tracker& e = *t.engine;
 
   Playing() {
-    e.song.lengthRows = 64;
-    e.song.orderList[1] = 3;
+    TrackerSetup::Song(e).lengthRows = 64;
+    TrackerSetup::Song(e).orderList[1] = 3;
     t.WriteRow(1, 0, "q812");
     t.Update();  // the values kept in range, as when the song is shown before it plays
     t.TapKey(KEY_F2);
@@ -47,35 +48,43 @@ TEST(PlayChanges, EverySpinnerButTheLengthWorksAndThePositionStays) {
     int before, after;
   };
   const std::vector<Case> cases = {
-      {"octave", Plus(layout::OCTAVE), [](const Tracker& e) { return e.editor.editOctave; }, 2, 3},
-      {"speed", Plus(layout::SPEED), [](const Tracker& e) { return e.song.speed; }, 4, 5},
+      {"octave", Plus(layout::OCTAVE),
+       [](const Tracker& e) { return TrackerSetup::Editor(e).EditOctave(); }, 2, 3},
+      {"speed", Plus(layout::SPEED), [](const Tracker& e) { return TrackerSetup::Song(e).speed; },
+       4, 5},
       {"instrument", Plus(layout::INSTRUMENT),
-       [](const Tracker& e) { return e.editor.currentInstrument; }, 1, 2},
+       [](const Tracker& e) { return TrackerSetup::Editor(e).CurrentInstrument(); }, 1, 2},
       {"waveform", Plus(layout::WAVEFORM),
-       [](const Tracker& e) { return e.song.Param(1, InstrumentParam::WAVEFORM); }, 1, 2},
+       [](const Tracker& e) { return TrackerSetup::Song(e).Param(1, InstrumentParam::WAVEFORM); },
+       1, 2},
       {"envelope", Plus(layout::ENVELOPE),
-       [](const Tracker& e) { return e.song.Param(1, InstrumentParam::ENVELOPE); }, 1, 2},
+       [](const Tracker& e) { return TrackerSetup::Song(e).Param(1, InstrumentParam::ENVELOPE); },
+       1, 2},
       {"arpeggio amount", Plus(layout::AMOUNT),
-       [](const Tracker& e) { return e.song.Param(1, InstrumentParam::SWEEP) % 16; }, 0, 1},
+       [](const Tracker& e) { return TrackerSetup::Song(e).Param(1, InstrumentParam::SWEEP) % 16; },
+       0, 1},
       {"the playing position's pattern", Plus(layout::PATTERN),
-       [](const Tracker& e) { return e.song.OrderAt(e.player.SongPosition()); }, 0, 1},
-      {"the length stays", Plus(layout::LENGTH), [](const Tracker& e) { return e.song.lengthRows; },
-       64, 64},
+       [](const Tracker& e) {
+         return TrackerSetup::Song(e).OrderAt(TrackerSetup::Player(e).SongPosition());
+       },
+       0, 1},
+      {"the length stays", Plus(layout::LENGTH),
+       [](const Tracker& e) { return TrackerSetup::Song(e).lengthRows; }, 64, 64},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Playing p;
     EXPECT_EQ(c.value(p.e), c.before);
     // No row is due in the update of the click: the player only counts a tick on.
-    const int position = p.e.player.SongPosition();
-    const int row = p.e.player.RowOffset();
-    const int ticks = p.e.player.TickCounter();
+    const int position = TrackerSetup::Player(p.e).SongPosition();
+    const int row = TrackerSetup::Player(p.e).RowOffset();
+    const int ticks = TrackerSetup::Player(p.e).TickCounter();
     p.t.ClickAndUpdate(c.click.x, c.click.y);
     EXPECT_EQ(c.value(p.e), c.after);
-    EXPECT_EQ(p.e.status.mode, MODE_PLAYING);
-    EXPECT_EQ(p.e.player.SongPosition(), position);
-    EXPECT_EQ(p.e.player.RowOffset(), row);
-    EXPECT_EQ(p.e.player.TickCounter(), ticks + 1);
+    EXPECT_EQ(TrackerSetup::Status(p.e).mode, MODE_PLAYING);
+    EXPECT_EQ(TrackerSetup::Player(p.e).SongPosition(), position);
+    EXPECT_EQ(TrackerSetup::Player(p.e).RowOffset(), row);
+    EXPECT_EQ(TrackerSetup::Player(p.e).TickCounter(), ticks + 1);
   }
 }
 
@@ -83,9 +92,9 @@ TEST(PlayChanges, EverySpinnerButTheLengthWorksAndThePositionStays) {
 std::vector<int> RowUpdates(Playing& p, int updates, const std::function<void(int)>& at) {
   std::vector<int> rows;
   for (int u = 0; u < updates; ++u) {
-    const int before = p.e.player.RowOffset();
+    const int before = TrackerSetup::Player(p.e).RowOffset();
     at(u);
-    if (p.e.player.RowOffset() != before) rows.push_back(u);
+    if (TrackerSetup::Player(p.e).RowOffset() != before) rows.push_back(u);
   }
   return rows;
 }
@@ -136,7 +145,7 @@ TEST(PlayChanges, AChangedInstrumentIsHeardFromItsNextNote) {
   t.Update(4);  // row 0 starts in the fifth update
   const float first = gain();
   t.ClickAndUpdate(Plus(layout::ENVELOPE).x, Plus(layout::ENVELOPE).y);  // ENV 2
-  ASSERT_EQ(e.song.Param(1, InstrumentParam::ENVELOPE), 2);
+  ASSERT_EQ(TrackerSetup::Song(e).Param(1, InstrumentParam::ENVELOPE), 2);
   const float sounding = gain();
   EXPECT_NEAR(first - sounding, 0.2f, 1e-5f) << "the note sounding keeps ENV 1";
   t.Update(1);

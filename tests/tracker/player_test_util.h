@@ -10,6 +10,7 @@
 
 #include "runtime/key_codes.h"
 #include "tests/support/fakes/fake_tracker.h"
+#include "tests/support/tracker_setup.h"
 
 inline float FloatFromBits(uint32_t bits) {
   float value;
@@ -48,7 +49,7 @@ class PlayerTest : public ::testing::Test {
   // Starts playback with F2 (the update of the key sets no rate or gain) and clears the log.
   void Start() {
     t.TapKey(KEY_F2);
-    ASSERT_EQ(e.status.mode, MODE_PLAYING);
+    ASSERT_EQ(TrackerSetup::Status(e).mode, MODE_PLAYING);
     t.voices.Clear();
   }
   // One update while playing; returns the calls it made.
@@ -60,7 +61,7 @@ class PlayerTest : public ::testing::Test {
   // Starts playback and runs the updates up to and including the first row.
   std::vector<VoiceCall> StartAndPlayFirstRow() {
     Start();
-    for (int i = 0; i < e.song.speed; ++i) Tick();
+    for (int i = 0; i < TrackerSetup::Song(e).speed; ++i) Tick();
     return Tick();
   }
   static float Value(const std::vector<VoiceCall>& calls, VoiceOp op, int channel) {

@@ -11,6 +11,7 @@
 #include "tests/support/allocation_probe.h"
 #include "tests/support/fakes/fake_tracker.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/tracker_setup.h"
 
 namespace {
 
@@ -68,15 +69,15 @@ struct TwoPositions {
   Tracker& e = *t.engine;
 
   TwoPositions() {
-    e.song.lengthRows = 64;
-    e.song.orderList[1] = 1;
+    TrackerSetup::Song(e).lengthRows = 64;
+    TrackerSetup::Song(e).orderList[1] = 1;
     t.SetInstrument(1, {4, 0, 0, 0, 10, 0, 0, 0});
     t.Update();
-    e.changes.MarkSaved(e.song);
+    TrackerSetup::Changes(e).MarkSaved(TrackerSetup::Song(e));
   }
   // The updates until the player has processed n rows since it started (the first row comes
   // after speed + 1 updates, then one every speed).
-  void PlayRows(int n) { t.Update(e.song.speed * n); }
+  void PlayRows(int n) { t.Update(TrackerSetup::Song(e).speed * n); }
 };
 
 TEST(Loop, F3PlaysThePatternAgainAndAgainAndThePositionNeverAdvances) {
@@ -84,13 +85,13 @@ TEST(Loop, F3PlaysThePatternAgainAndAgainAndThePositionNeverAdvances) {
   s.t.WriteRow(1, 0, "q812");
   s.t.WriteRow(1, 32 + 0, "w812");
   s.t.TapKey(KEY_F3);
-  EXPECT_EQ(s.e.status.mode, MODE_PLAYING);
-  EXPECT_TRUE(s.e.player.Looping());
+  EXPECT_EQ(TrackerSetup::Status(s.e).mode, MODE_PLAYING);
+  EXPECT_TRUE(TrackerSetup::Player(s.e).Looping());
   std::vector<int> rowsHeard;
   for (int u = 0; u < 4 * 32 * 3; ++u) {
     s.t.Update();
-    EXPECT_EQ(s.e.player.SongPosition(), 0);
-    const PlayMoment m = s.e.player.Moment();
+    EXPECT_EQ(TrackerSetup::Player(s.e).SongPosition(), 0);
+    const PlayMoment m = TrackerSetup::Player(s.e).Moment();
     if (m.rowHeard && m.tick == 1) rowsHeard.push_back(m.heard.row);
   }
   ASSERT_GE(rowsHeard.size(), 95u);
@@ -100,27 +101,27 @@ TEST(Loop, F3PlaysThePatternAgainAndAgainAndThePositionNeverAdvances) {
 
   // F3 again stops, as F2 would; F2 then plays the song on as before.
   s.t.TapKey(KEY_F3);
-  EXPECT_EQ(s.e.status.mode, MODE_STANDBY);
-  EXPECT_FALSE(s.e.player.Looping());
+  EXPECT_EQ(TrackerSetup::Status(s.e).mode, MODE_STANDBY);
+  EXPECT_FALSE(TrackerSetup::Player(s.e).Looping());
   s.t.TapKey(KEY_F2);
   s.PlayRows(40);
-  EXPECT_EQ(s.e.player.SongPosition(), 1);
+  EXPECT_EQ(TrackerSetup::Player(s.e).SongPosition(), 1);
 }
 
 TEST(Loop, AnEndOfPatternStartsTheLoopAgainAndShiftF3StartsAtTheCursorRow) {
   TwoPositions s;
   s.t.WriteRow(3, 9, "-000");
-  s.e.editor.cursorRow = 6;  // row 5
+  TrackerSetup::Editor(s.e).PutCursorRow(6);  // row 5
   s.t.PressKey(KEY_SHIFT);
   s.t.TapKey(KEY_F3);
   s.t.ReleaseKey(KEY_SHIFT);
-  ASSERT_TRUE(s.e.player.Looping());
+  ASSERT_TRUE(TrackerSetup::Player(s.e).Looping());
   std::vector<int> rowsHeard;
   for (int u = 0; u < 4 * 12; ++u) {
     s.t.Update();
-    const PlayMoment m = s.e.player.Moment();
+    const PlayMoment m = TrackerSetup::Player(s.e).Moment();
     if (m.rowHeard && m.tick == 1) rowsHeard.push_back(m.heard.row);
-    EXPECT_EQ(s.e.player.SongPosition(), 0);
+    EXPECT_EQ(TrackerSetup::Player(s.e).SongPosition(), 0);
   }
   const std::vector<int> expected = {5, 6, 7, 8, 9, 0, 1, 2, 3, 4, 5, 6};
   EXPECT_EQ(rowsHeard, std::vector<int>(expected.begin(), expected.begin() + rowsHeard.size()));
@@ -131,7 +132,7 @@ TEST(Loop, AnEndOfPatternStartsTheLoopAgainAndShiftF3StartsAtTheCursorRow) {
 struct Recording : TwoPositions {
   Recording() {
     t.TapKey(KEY_SPACE);
-    e.editor.cursorColumn = 3;
+    TrackerSetup::Editor(e).PutCursor(TrackerSetup::Editor(e).CursorRow(), 3);
     t.TapKey(KEY_F2);
   }
   void Type(int ch) {
@@ -142,26 +143,26 @@ struct Recording : TwoPositions {
 
 TEST(Record, F2FromEditingRecordsANoteAtTheRowHeardAsOneUndoStepAndUnsaved) {
   Recording r;
-  EXPECT_EQ(r.e.status.mode, MODE_RECORDING);
-  EXPECT_EQ(r.e.status.text, u"Recording...");
+  EXPECT_EQ(TrackerSetup::Status(r.e).mode, MODE_RECORDING);
+  EXPECT_EQ(TrackerSetup::Status(r.e).text, u"Recording...");
   r.PlayRows(6);  // rows 0 to 5 processed; the last update processed row 5
   r.t.Update();   // one tick into row 5
-  ASSERT_EQ(r.e.player.Moment().heard.row, 5);
-  ASSERT_FALSE(r.e.changes.Unsaved());
+  ASSERT_EQ(TrackerSetup::Player(r.e).Moment().heard.row, 5);
+  ASSERT_FALSE(TrackerSetup::Changes(r.e).Unsaved());
   r.t.voices.Clear();
   r.Type('q');
-  EXPECT_EQ(CellAt(r.e.song.notes[2], 5), u"q");
-  EXPECT_EQ(CellAt(r.e.song.volumes[2], 5), u"8");
-  EXPECT_EQ(CellAt(r.e.song.instruments[2], 5), u"1");
-  EXPECT_EQ(CellAt(r.e.song.octaves[2], 5), u"2");
-  EXPECT_TRUE(r.e.changes.Unsaved());
+  EXPECT_EQ(CellAt(TrackerSetup::Song(r.e).notes[2], 5), u"q");
+  EXPECT_EQ(CellAt(TrackerSetup::Song(r.e).volumes[2], 5), u"8");
+  EXPECT_EQ(CellAt(TrackerSetup::Song(r.e).instruments[2], 5), u"1");
+  EXPECT_EQ(CellAt(TrackerSetup::Song(r.e).octaves[2], 5), u"2");
+  EXPECT_TRUE(TrackerSetup::Changes(r.e).Unsaved());
   // It sounds at once on channel 2, and the player carries it on with the instrument's
   // envelope (gain 1 at the start).
   EXPECT_EQ(Starts(r.t.voices, 2), 1);
-  EXPECT_EQ(r.e.player.voices[2].note, NoteKeyCode(u'q'));
-  EXPECT_EQ(r.e.status.mode, MODE_RECORDING);
+  EXPECT_EQ(TrackerSetup::Player(r.e).voices[2].note, NoteKeyCode(u'q'));
+  EXPECT_EQ(TrackerSetup::Status(r.e).mode, MODE_RECORDING);
   // The cursor follows the playing row and did not step on.
-  EXPECT_EQ(r.e.editor.cursorRow, 1);
+  EXPECT_EQ(TrackerSetup::Editor(r.e).CursorRow(), 1);
 
   // One undo takes the note back out while it plays.
   r.t.PressKey(KEY_CONTROL);
@@ -169,20 +170,20 @@ TEST(Record, F2FromEditingRecordsANoteAtTheRowHeardAsOneUndoStepAndUnsaved) {
   r.t.Update();
   r.t.input.ReleaseKey('Z');
   r.t.ReleaseKey(KEY_CONTROL);
-  EXPECT_EQ(CellAt(r.e.song.notes[2], 5), u".");
-  EXPECT_EQ(r.e.status.mode, MODE_RECORDING);
+  EXPECT_EQ(CellAt(TrackerSetup::Song(r.e).notes[2], 5), u".");
+  EXPECT_EQ(TrackerSetup::Status(r.e).mode, MODE_RECORDING);
 }
 
 TEST(Record, AKeyLateInTheRowGoesToTheNextRowAndSoundsOnceThere) {
   Recording r;
   r.PlayRows(6);
   r.t.Update(4);  // the 4th tick of row 5: its last quarter
-  ASSERT_EQ(r.e.player.Moment().heard.row, 5);
-  ASSERT_EQ(r.e.player.Moment().tick, 4);
+  ASSERT_EQ(TrackerSetup::Player(r.e).Moment().heard.row, 5);
+  ASSERT_EQ(TrackerSetup::Player(r.e).Moment().tick, 4);
   r.t.voices.Clear();
   r.Type('w');  // this update's tick processes row 6 too
-  EXPECT_EQ(CellAt(r.e.song.notes[2], 5), u".");
-  EXPECT_EQ(CellAt(r.e.song.notes[2], 6), u"w");
+  EXPECT_EQ(CellAt(TrackerSetup::Song(r.e).notes[2], 5), u".");
+  EXPECT_EQ(CellAt(TrackerSetup::Song(r.e).notes[2], 6), u"w");
   // Row 6 ran in the same update before the key was read, so the note sounded from the key;
   // the row after it leaves it alone.
   EXPECT_EQ(Starts(r.t.voices, 2), 1);
@@ -196,22 +197,22 @@ TEST(Record, AKeyLateInTheRowGoesToTheNextRowAndSoundsOnceThere) {
 TEST(Record, ANoteForTheRowDueNextSoundsAtOnceAndThatRowDoesNotStartItAgain) {
   Recording r;
   // Speed 8: a key after the 7th tick of a row goes to the next row, which is still due.
-  r.e.song.speed = 8;
+  TrackerSetup::Song(r.e).speed = 8;
   r.t.Update(4);  // the first row comes after speed + 1 updates: still counting at speed 4
   r.t.Update(8 * 2);
-  const PlayMoment before = r.e.player.Moment();
+  const PlayMoment before = TrackerSetup::Player(r.e).Moment();
   ASSERT_TRUE(before.rowHeard);
   const int due = before.next.row;
   // Up to the 7th tick of the row heard.
   r.t.Update(7 - before.tick);
-  ASSERT_EQ(r.e.player.Moment().tick, 7);
-  ASSERT_EQ(r.e.player.Moment().next.row, due);
+  ASSERT_EQ(TrackerSetup::Player(r.e).Moment().tick, 7);
+  ASSERT_EQ(TrackerSetup::Player(r.e).Moment().next.row, due);
   r.t.voices.Clear();
   r.Type('e');
-  EXPECT_EQ(CellAt(r.e.song.notes[2], due), u"e");
+  EXPECT_EQ(CellAt(TrackerSetup::Song(r.e).notes[2], due), u"e");
   EXPECT_EQ(Starts(r.t.voices, 2), 1);
   r.t.Update(2);  // the row due is processed: no second start
-  ASSERT_EQ(r.e.player.Moment().heard.row, due);
+  ASSERT_EQ(TrackerSetup::Player(r.e).Moment().heard.row, due);
   EXPECT_EQ(Starts(r.t.voices, 2), 1);
 }
 
@@ -220,23 +221,23 @@ TEST(Record, VolumeDigitsClearsAndNoteOffsGoIntoTheRowHeard) {
   r.PlayRows(3);
   // Each character goes to the row its moment quantises to, a row on as the song plays.
   auto typeAt = [&](int column, int ch) {
-    r.e.editor.cursorColumn = column;
-    const PlayPlace at = QuantisedPlace(r.e.player.Moment());
+    TrackerSetup::Editor(r.e).PutCursor(TrackerSetup::Editor(r.e).CursorRow(), column);
+    const PlayPlace at = QuantisedPlace(TrackerSetup::Player(r.e).Moment());
     r.Type(ch);
     return at.row;
   };
   const int noteRow = typeAt(3, 'q');
-  EXPECT_EQ(CellAt(r.e.song.notes[2], noteRow), u"q");
+  EXPECT_EQ(CellAt(TrackerSetup::Song(r.e).notes[2], noteRow), u"q");
   const int volumeRow = typeAt(4, 'c');  // channel 2's volume column
-  EXPECT_EQ(CellAt(r.e.song.volumes[2], volumeRow), u"C");
+  EXPECT_EQ(CellAt(TrackerSetup::Song(r.e).volumes[2], volumeRow), u"C");
   r.t.Update(4);
   const int offRow = typeAt(3, '<');
-  EXPECT_EQ(CellAt(r.e.song.notes[2], offRow), u"<");
-  EXPECT_EQ(r.e.player.voices[2].rowCode, NOTE_OFF);
+  EXPECT_EQ(CellAt(TrackerSetup::Song(r.e).notes[2], offRow), u"<");
+  EXPECT_EQ(TrackerSetup::Player(r.e).voices[2].rowCode, NOTE_OFF);
   const int clearRow = typeAt(3, CHAR_DELETE);
-  EXPECT_EQ(CellAt(r.e.song.notes[2], clearRow), u".");
-  EXPECT_EQ(CellAt(r.e.song.volumes[2], clearRow), u"0");
-  EXPECT_EQ(r.e.editor.cursorRow, 1);
+  EXPECT_EQ(CellAt(TrackerSetup::Song(r.e).notes[2], clearRow), u".");
+  EXPECT_EQ(CellAt(TrackerSetup::Song(r.e).volumes[2], clearRow), u"0");
+  EXPECT_EQ(TrackerSetup::Editor(r.e).CursorRow(), 1);
 }
 
 TEST(Record, SavingWorksWhileRecordingAndAfterSpace) {
@@ -245,55 +246,55 @@ TEST(Record, SavingWorksWhileRecordingAndAfterSpace) {
   FakeTracker t(folder.Path() + "/data");
   Tracker& e = *t.engine;
   t.Update();
-  e.song.name = u"live.dat";
+  TrackerSetup::Song(e).name = u"live.dat";
   t.TapKey(KEY_SPACE);
   t.TapKey(KEY_F2);
   t.Update(12);
   t.TypeChar('q');
   t.Update();
-  ASSERT_EQ(e.status.mode, MODE_RECORDING);
+  ASSERT_EQ(TrackerSetup::Status(e).mode, MODE_RECORDING);
   t.dialogs.AnswerConfirm(true);
   t.TapKey(KEY_F11);
-  EXPECT_EQ(e.status.text, u"File Saved...");
-  EXPECT_FALSE(e.changes.Unsaved());
+  EXPECT_EQ(TrackerSetup::Status(e).text, u"File Saved...");
+  EXPECT_FALSE(TrackerSetup::Changes(e).Unsaved());
   t.Update();
   // The message stays while the song records on.
-  EXPECT_EQ(e.status.text, u"File Saved...");
+  EXPECT_EQ(TrackerSetup::Status(e).text, u"File Saved...");
   t.Update(TrackerStatus::MESSAGE_UPDATES);
-  EXPECT_EQ(e.status.text, u"Recording...");
+  EXPECT_EQ(TrackerSetup::Status(e).text, u"Recording...");
 
   t.TypeChar('w');
   t.Update(5);
   t.TapKey(KEY_SPACE);
-  ASSERT_EQ(e.status.mode, MODE_STANDBY);
-  EXPECT_TRUE(e.changes.Unsaved());
+  ASSERT_EQ(TrackerSetup::Status(e).mode, MODE_STANDBY);
+  EXPECT_TRUE(TrackerSetup::Changes(e).Unsaved());
   t.dialogs.AnswerConfirm(true);
   t.TapKey(KEY_F11);
-  EXPECT_EQ(e.status.text, u"File Saved...");
-  EXPECT_FALSE(e.changes.Unsaved());
+  EXPECT_EQ(TrackerSetup::Status(e).text, u"File Saved...");
+  EXPECT_FALSE(TrackerSetup::Changes(e).Unsaved());
 }
 
 TEST(Jam, NoteKeysPlayingFromStandbySoundOnTheCursorChannelAndWriteNothing) {
   TwoPositions s;
   s.t.WriteRow(3, 0, "q812");
   s.t.WriteRow(3, 8, "w812");
-  s.e.changes.MarkSaved(s.e.song);
-  s.e.editor.cursorColumn = 5;  // channel 3
+  TrackerSetup::Changes(s.e).MarkSaved(TrackerSetup::Song(s.e));
+  TrackerSetup::Editor(s.e).PutCursor(TrackerSetup::Editor(s.e).CursorRow(), 5);  // channel 3
   s.t.TapKey(KEY_F2);
-  ASSERT_EQ(s.e.status.mode, MODE_PLAYING);
+  ASSERT_EQ(TrackerSetup::Status(s.e).mode, MODE_PLAYING);
   s.PlayRows(2);
-  const Song before = s.e.song;
+  const Song before = TrackerSetup::Song(s.e);
   s.t.voices.Clear();
   s.t.TypeChar('e');
   s.t.Update();
   EXPECT_EQ(Starts(s.t.voices, 3), 1);
-  EXPECT_EQ(s.e.player.voices[3].note, NoteKeyCode(u'e'));
-  EXPECT_EQ(s.e.status.mode, MODE_PLAYING);
-  EXPECT_FALSE(s.e.changes.Unsaved());
-  EXPECT_TRUE(s.e.song.notes[3] == before.notes[3]);
+  EXPECT_EQ(TrackerSetup::Player(s.e).voices[3].note, NoteKeyCode(u'e'));
+  EXPECT_EQ(TrackerSetup::Status(s.e).mode, MODE_PLAYING);
+  EXPECT_FALSE(TrackerSetup::Changes(s.e).Unsaved());
+  EXPECT_TRUE(TrackerSetup::Song(s.e).notes[3] == before.notes[3]);
   // The song's own note comes back at its next row.
   s.PlayRows(7);
-  EXPECT_EQ(s.e.player.voices[3].note, NoteKeyCode(u'w'));
+  EXPECT_EQ(TrackerSetup::Player(s.e).voices[3].note, NoteKeyCode(u'w'));
 }
 
 TEST(Follow, OnTheViewFollowsThePlayingRowOffItStaysWhereTheUserWorks) {
@@ -305,35 +306,35 @@ TEST(Follow, OnTheViewFollowsThePlayingRowOffItStaysWhereTheUserWorks) {
       s.t.Update();
       s.t.input.ReleaseKey(KEY_SCROLL_LOCK);
     }
-    ASSERT_EQ(s.e.editor.Follows(), follow);
+    ASSERT_EQ(TrackerSetup::Editor(s.e).Follows(), follow);
     s.t.TapKey(KEY_SPACE);
-    s.e.editor.cursorColumn = 1;
-    s.e.editor.cursorRow = 10;
+    TrackerSetup::Editor(s.e).PutCursor(TrackerSetup::Editor(s.e).CursorRow(), 1);
+    TrackerSetup::Editor(s.e).PutCursorRow(10);
     s.t.TapKey(KEY_F2);
     s.PlayRows(40);  // on into position 1
-    ASSERT_EQ(s.e.player.SongPosition(), 1);
+    ASSERT_EQ(TrackerSetup::Player(s.e).SongPosition(), 1);
     if (follow) {
-      EXPECT_EQ(s.e.editor.ShownPosition(), 1);
-      EXPECT_EQ(s.e.editor.ShownTopRow(), s.e.player.RowOffset());
-      EXPECT_EQ(s.e.editor.cursorRow, 1);
+      EXPECT_EQ(TrackerSetup::Editor(s.e).ShownPosition(), 1);
+      EXPECT_EQ(TrackerSetup::Editor(s.e).ShownTopRow(), TrackerSetup::Player(s.e).RowOffset());
+      EXPECT_EQ(TrackerSetup::Editor(s.e).CursorRow(), 1);
     } else {
-      EXPECT_EQ(s.e.editor.ShownPosition(), 0);
-      EXPECT_EQ(s.e.editor.ShownTopRow(), 0);
-      EXPECT_EQ(s.e.editor.cursorRow, 10);
+      EXPECT_EQ(TrackerSetup::Editor(s.e).ShownPosition(), 0);
+      EXPECT_EQ(TrackerSetup::Editor(s.e).ShownTopRow(), 0);
+      EXPECT_EQ(TrackerSetup::Editor(s.e).CursorRow(), 10);
       // A note goes to the cursor in the pattern shown, and the cursor moves the edit step.
       s.t.TypeChar('q');
       s.t.Update();
-      EXPECT_EQ(CellAt(s.e.song.notes[1], 9), u"q");
-      EXPECT_EQ(s.e.editor.cursorRow, 11);
+      EXPECT_EQ(CellAt(TrackerSetup::Song(s.e).notes[1], 9), u"q");
+      EXPECT_EQ(TrackerSetup::Editor(s.e).CursorRow(), 11);
       // Page Down shows the next position without moving the song.
-      const int playing = s.e.player.SongPosition();
+      const int playing = TrackerSetup::Player(s.e).SongPosition();
       s.t.TapKey(KEY_PAGEDOWN);
-      EXPECT_EQ(s.e.editor.ShownPosition(), 1);
-      EXPECT_EQ(s.e.player.SongPosition(), playing);
+      EXPECT_EQ(TrackerSetup::Editor(s.e).ShownPosition(), 1);
+      EXPECT_EQ(TrackerSetup::Player(s.e).SongPosition(), playing);
       // Stopping leaves the user at the position shown.
       s.t.TapKey(KEY_SPACE);
-      EXPECT_EQ(s.e.player.SongPosition(), 1);
-      EXPECT_EQ(s.e.editor.ShownPosition(), 1);
+      EXPECT_EQ(TrackerSetup::Player(s.e).SongPosition(), 1);
+      EXPECT_EQ(TrackerSetup::Editor(s.e).ShownPosition(), 1);
     }
   }
 }
@@ -341,21 +342,21 @@ TEST(Follow, OnTheViewFollowsThePlayingRowOffItStaysWhereTheUserWorks) {
 TEST(Follow, CtrlFTogglesAndTurningItBackOnTakesTheCursorToThePlayingRow) {
   TwoPositions s;
   s.t.TapKey(KEY_SPACE);
-  s.e.editor.cursorRow = 12;
+  TrackerSetup::Editor(s.e).PutCursorRow(12);
   s.t.PressKey(KEY_CONTROL);
   s.t.input.PressKey('F');
   s.t.Update();
   s.t.input.ReleaseKey('F');
   s.t.ReleaseKey(KEY_CONTROL);
-  ASSERT_FALSE(s.e.editor.Follows());
+  ASSERT_FALSE(TrackerSetup::Editor(s.e).Follows());
   s.t.TapKey(KEY_F2);
   s.PlayRows(5);
-  EXPECT_EQ(s.e.editor.cursorRow, 12);
-  EXPECT_EQ(s.e.editor.ShownTopRow(), 0);
+  EXPECT_EQ(TrackerSetup::Editor(s.e).CursorRow(), 12);
+  EXPECT_EQ(TrackerSetup::Editor(s.e).ShownTopRow(), 0);
   s.t.TapKey(KEY_SCROLL_LOCK);
-  EXPECT_TRUE(s.e.editor.Follows());
-  EXPECT_EQ(s.e.editor.cursorRow, 1);
-  EXPECT_EQ(s.e.editor.ShownTopRow(), s.e.player.RowOffset());
+  EXPECT_TRUE(TrackerSetup::Editor(s.e).Follows());
+  EXPECT_EQ(TrackerSetup::Editor(s.e).CursorRow(), 1);
+  EXPECT_EQ(TrackerSetup::Editor(s.e).ShownTopRow(), TrackerSetup::Player(s.e).RowOffset());
 }
 
 TEST(Record, TypingANameStopsTheRecordingWhereTheUserWorksAndEditingComesBack) {
@@ -365,20 +366,20 @@ TEST(Record, TypingANameStopsTheRecordingWhereTheUserWorksAndEditingComesBack) {
   s.t.TapKey(KEY_SCROLL_LOCK);
   s.t.TapKey(KEY_PAGEDOWN);  // the view shows position 1; the loop plays on at 0
   s.PlayRows(3);
-  ASSERT_EQ(s.e.status.mode, MODE_RECORDING);
-  ASSERT_EQ(s.e.player.SongPosition(), 0);
-  ASSERT_EQ(s.e.editor.ShownPosition(), 1);
+  ASSERT_EQ(TrackerSetup::Status(s.e).mode, MODE_RECORDING);
+  ASSERT_EQ(TrackerSetup::Player(s.e).SongPosition(), 0);
+  ASSERT_EQ(TrackerSetup::Editor(s.e).ShownPosition(), 1);
   s.t.ClickAndUpdate(100, 450);  // the name box
-  EXPECT_EQ(s.e.status.mode, MODE_STANDBY);
-  EXPECT_EQ(s.e.player.SongPosition(), 1);
-  EXPECT_EQ(s.e.editor.ShownPosition(), 1);
-  EXPECT_FALSE(s.e.player.Looping());
+  EXPECT_EQ(TrackerSetup::Status(s.e).mode, MODE_STANDBY);
+  EXPECT_EQ(TrackerSetup::Player(s.e).SongPosition(), 1);
+  EXPECT_EQ(TrackerSetup::Editor(s.e).ShownPosition(), 1);
+  EXPECT_FALSE(TrackerSetup::Player(s.e).Looping());
   s.t.TypeChar('a');
   s.t.Update();
   s.t.TapKey(KEY_ENTER);
-  EXPECT_EQ(s.e.song.name, u"a");
-  EXPECT_EQ(s.e.status.mode, MODE_EDITING);
-  EXPECT_EQ(s.e.status.text, u"Editing...");
+  EXPECT_EQ(TrackerSetup::Song(s.e).name, u"a");
+  EXPECT_EQ(TrackerSetup::Status(s.e).mode, MODE_EDITING);
+  EXPECT_EQ(TrackerSetup::Status(s.e).text, u"Editing...");
 }
 
 TEST(Record, RecordingAllocatesNothingTickByTick) {

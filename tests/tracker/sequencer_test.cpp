@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "tests/support/tracker_setup.h"
 #include "tests/tracker/player_test_util.h"
 
 namespace {
@@ -29,10 +30,10 @@ TEST_F(Sequencer, RowWithQAtOctave2AndInstrument1) {
       RateCall(8, q)};
   EXPECT_EQ(std::vector<VoiceCall>(calls.begin() + static_cast<long>(row.size()), calls.end()),
             effects);
-  EXPECT_EQ(e.player.voices[1].instrument, 1);
-  EXPECT_EQ(e.player.voices[1].octave, 2);
-  EXPECT_EQ(e.player.voices[1].volume, 1.0f);
-  EXPECT_EQ(e.player.RowOffset(), 1);
+  EXPECT_EQ(TrackerSetup::Player(e).voices[1].instrument, 1);
+  EXPECT_EQ(TrackerSetup::Player(e).voices[1].octave, 2);
+  EXPECT_EQ(TrackerSetup::Player(e).voices[1].volume, 1.0f);
+  EXPECT_EQ(TrackerSetup::Player(e).RowOffset(), 1);
 }
 
 TEST(SequencerTiming, FirstRowOnUpdateSongSpeedPlusOne) {
@@ -41,7 +42,7 @@ TEST(SequencerTiming, FirstRowOnUpdateSongSpeedPlusOne) {
     FakeTracker t;
     t.SetInstrument(1, {4, 0, 0, 0, 255, 0, 0, 0});
     for (int row = 0; row < 3; ++row) t.WriteRow(1, row, "q812");
-    t.engine->song.speed = speed;
+    TrackerSetup::Song(*t.engine).speed = speed;
     t.TapKey(KEY_F2);
     std::vector<int> rowUpdates;
     for (int update = 1; update <= 3 * speed + 1; ++update) {
@@ -59,7 +60,7 @@ TEST_F(Sequencer, NoteWithoutVolumeDigitOnlyRepitches) {
   t.WriteRow(1, 0, "q812");
   t.WriteRow(1, 1, "w012");
   StartAndPlayFirstRow();
-  for (int i = 1; i < e.song.speed; ++i) Tick();
+  for (int i = 1; i < TrackerSetup::Song(e).speed; ++i) Tick();
   const std::vector<VoiceCall> row = RowCalls(Tick());
   EXPECT_EQ(row, std::vector<VoiceCall>({RateCall(1, Rate(14)), RateCall(5, Rate(14) + 0.01f)}));
 }
@@ -69,7 +70,7 @@ TEST_F(Sequencer, NoteWithoutVolumeDigitStartsNothingOnASilentChannel) {
   t.WriteRow(1, 0, "q812");
   t.WriteRow(1, 1, "<000");
   t.WriteRow(1, 2, "e012");
-  e.song.speed = 1;
+  TrackerSetup::Song(e).speed = 1;
   Start();
   Tick();
   Tick();                                                                           // row 0
@@ -86,7 +87,7 @@ TEST(SequencerNoteOff, StopsBothVoicesAtAnyOctave) {
     t.SetInstrument(1, {1, 8, 0, 0, 255, 0, 0, 0});
     t.WriteRow(2, 0, "q812");
     t.WriteRow(2, 1, std::string("<00") + octave);
-    t.engine->song.speed = 1;
+    TrackerSetup::Song(*t.engine).speed = 1;
     t.TapKey(KEY_F2);
     t.Update(2);
     t.voices.Clear();
@@ -115,7 +116,7 @@ TEST(SequencerWaveforms, FollowTheRowsInstrument) {
     FakeTracker t;
     t.SetInstrument(3, {c.wav, 8, 0, 0, 255, 0, 0, 0});
     t.WriteRow(1, 0, "q832");
-    t.engine->song.speed = 1;
+    TrackerSetup::Song(*t.engine).speed = 1;
     t.TapKey(KEY_F2);
     t.Update();
     t.voices.Clear();
@@ -134,31 +135,31 @@ TEST_F(Sequencer, InstrumentWithoutAWaveformChoiceKeepsTheWaveforms) {
   t.WriteRow(1, 1, "w822");
   t.WriteRow(1, 2, "e832");
   t.WriteRow(1, 3, "r802");  // no instrument digit: instrument 0, WAV 0
-  e.song.speed = 1;
+  TrackerSetup::Song(e).speed = 1;
   Start();
   Tick();
   for (int row = 0; row < 4; ++row) {
     Tick();
     EXPECT_EQ(t.voices.Only(VoiceOp::Play), std::vector<VoiceCall>{PlayCall(1, "fx2b.wav")}) << row;
   }
-  EXPECT_EQ(e.player.voices[1].pwmDetune,
+  EXPECT_EQ(TrackerSetup::Player(e).voices[1].pwmDetune,
             0.0f);  // instrument 3's PWM; the row of instrument 0 kept it
-  EXPECT_EQ(e.player.voices[1].instrument, 3);
+  EXPECT_EQ(TrackerSetup::Player(e).voices[1].instrument, 3);
 }
 
 TEST_F(Sequencer, TriggerUsesTheRowsOctaveEffectsTheOctaveInEffect) {
   t.SetInstrument(1, {4, 0, 0, 0, 255, 0, 0, 0});
   t.WriteRow(1, 0, "q812");
   t.WriteRow(1, 1, "q803");  // octave 3 but no instrument digit
-  e.song.speed = 1;
+  TrackerSetup::Song(e).speed = 1;
   Start();
   Tick();
   Tick();
   const std::vector<VoiceCall> calls = Tick();
   EXPECT_EQ(RowCalls(calls)[0], RateCall(1, Rate(24)));  // the trigger: octave 3
   EXPECT_EQ(Value(calls, VoiceOp::Rate, 1), Rate(12));   // the effects: octave 2 in effect
-  EXPECT_EQ(e.player.voices[1].octave, 2);
-  EXPECT_EQ(e.player.voices[1].rowOctave, 3);
+  EXPECT_EQ(TrackerSetup::Player(e).voices[1].octave, 2);
+  EXPECT_EQ(TrackerSetup::Player(e).voices[1].rowOctave, 3);
 }
 
 TEST(SequencerPatternEnd, NextPositionFollows) {
@@ -175,24 +176,24 @@ TEST(SequencerPatternEnd, NextPositionFollows) {
     SCOPED_TRACE(c.name);
     FakeTracker t;
     Tracker& e = *t.engine;
-    e.song.lengthRows = 3 * 32;
-    e.song.orderList[1] = 7;
+    TrackerSetup::Song(e).lengthRows = 3 * 32;
+    TrackerSetup::Song(e).orderList[1] = 7;
     if (c.row >= 0) t.WriteRow(c.channel, c.row, "-000");
     t.SetInstrument(1, {4, 0, 0, 0, 255, 0, 0, 0});
     t.WriteRow(2, 7 * 32, "q812");  // row 0 of the pattern at position 1
-    e.song.speed = 1;
+    TrackerSetup::Song(e).speed = 1;
     t.TapKey(KEY_F2);
     t.Update();
     for (int row = 0; row < c.rowsToNextPosition; ++row) {
-      EXPECT_EQ(e.player.SongPosition(), 0);
+      EXPECT_EQ(TrackerSetup::Player(e).SongPosition(), 0);
       t.Update();
     }
-    EXPECT_EQ(e.player.SongPosition(), 1);
-    EXPECT_EQ(e.player.RowOffset(), 0);
+    EXPECT_EQ(TrackerSetup::Player(e).SongPosition(), 1);
+    EXPECT_EQ(TrackerSetup::Player(e).RowOffset(), 0);
     t.voices.Clear();
     t.Update();
     EXPECT_EQ(t.voices.Only(VoiceOp::Play), std::vector<VoiceCall>{PlayCall(2, "tri_64.wav")});
-    EXPECT_EQ(e.player.RowOffset(), 1);
+    EXPECT_EQ(TrackerSetup::Player(e).RowOffset(), 1);
   }
 }
 
@@ -201,7 +202,7 @@ std::vector<int> PositionsAfterPatterns(FakeTracker& t, int patterns) {
   std::vector<int> positions;
   for (int p = 0; p < patterns; ++p) {
     t.Update(32);
-    positions.push_back(t.engine->player.SongPosition());
+    positions.push_back(TrackerSetup::Player(*t.engine).SongPosition());
   }
   return positions;
 }
@@ -227,29 +228,29 @@ TEST(SequencerPositions, WrapAtTheSongLengthAndAt256) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FakeTracker t;
-    t.engine->song.speed = 1;
-    t.engine->player.MoveTo(c.start, 0);
+    TrackerSetup::Song(*t.engine).speed = 1;
+    TrackerSetup::Player(*t.engine).MoveTo(c.start, 0);
     t.TapKey(KEY_F2);
-    t.engine->song.lengthRows = c.length;
+    TrackerSetup::Song(*t.engine).lengthRows = c.length;
     t.Update();  // tick 1: no row yet
     EXPECT_EQ(PositionsAfterPatterns(t, c.patterns), c.positions);
   }
 }
 
 TEST_F(Sequencer, PositionChangeReachesThePatternAtTheNextRow) {
-  e.song.lengthRows = 2 * 32;
-  e.song.orderList[0] = 3;
-  e.song.orderList[1] = 250;
+  TrackerSetup::Song(e).lengthRows = 2 * 32;
+  TrackerSetup::Song(e).orderList[0] = 3;
+  TrackerSetup::Song(e).orderList[1] = 250;
   t.SetInstrument(1, {5, 0, 0, 0, 255, 0, 0, 0});
   t.WriteRow(4, 3 * 32 + 31, "q812");
   t.WriteRow(4, 250 * 32, "w812");
-  e.song.speed = 1;
+  TrackerSetup::Song(e).speed = 1;
   Start();
   t.Update(32);  // rows 0 to 30 of pattern 3
-  EXPECT_EQ(e.player.PatternBase(), 3 * 32);
+  EXPECT_EQ(TrackerSetup::Player(e).PatternBase(), 3 * 32);
   Tick();  // row 31
   EXPECT_EQ(t.voices.Only(VoiceOp::Play), std::vector<VoiceCall>{PlayCall(4, "ramp_b_64.wav")});
-  EXPECT_EQ(e.player.PatternBase(), 250 * 32);
+  EXPECT_EQ(TrackerSetup::Player(e).PatternBase(), 250 * 32);
   const std::vector<VoiceCall> calls = Tick();
   EXPECT_EQ(RowCalls(calls)[0], RateCall(4, Rate(14)));
 }
@@ -259,7 +260,7 @@ TEST_F(Sequencer, MuteTakesEffectAtTheNextRowWithAVolumeDigit) {
   t.WriteRow(1, 0, "q812");
   t.WriteRow(1, 2, ".800");  // a volume digit without a note
   t.WriteRow(1, 4, "w812");  // a new note, muted
-  e.song.speed = 1;
+  TrackerSetup::Song(e).speed = 1;
   Start();
   Tick();
   const float first = Value(Tick(), VoiceOp::Gain, 1);  // row 0
@@ -268,7 +269,7 @@ TEST_F(Sequencer, MuteTakesEffectAtTheNextRowWithAVolumeDigit) {
   t.ReleaseKey(KEY_F5);
   // Row 1 has no volume digit, and the mute is read after the player ran: still audible.
   const std::vector<VoiceCall> row1 = Tick();
-  EXPECT_EQ(e.player.channelEnabled[1], 0.0f);
+  EXPECT_EQ(TrackerSetup::Player(e).channelEnabled[1], 0.0f);
   EXPECT_GT(Value(row1, VoiceOp::Gain, 1), 0.99f);
   const std::vector<VoiceCall> row2 = Tick();
   EXPECT_EQ(Value(row2, VoiceOp::Gain, 1), 0.0f);
@@ -284,11 +285,11 @@ TEST_F(Sequencer, StoppingKeepsTheVoiceStatesForTheNextStart) {
   t.WriteRow(3, 0, "q922");
   StartAndPlayFirstRow();
   t.TapKey(KEY_F2);  // stop
-  EXPECT_EQ(e.status.mode, MODE_STANDBY);
-  EXPECT_EQ(e.player.voices[3].instrument, 2);
-  EXPECT_EQ(e.player.voices[3].volume, 9 * 0.125f);
-  EXPECT_EQ(e.player.voices[3].pwmDetune, 5.0f);
-  EXPECT_EQ(e.player.voices[3].primarySound, Waveform::RAMP_C);
+  EXPECT_EQ(TrackerSetup::Status(e).mode, MODE_STANDBY);
+  EXPECT_EQ(TrackerSetup::Player(e).voices[3].instrument, 2);
+  EXPECT_EQ(TrackerSetup::Player(e).voices[3].volume, 9 * 0.125f);
+  EXPECT_EQ(TrackerSetup::Player(e).voices[3].pwmDetune, 5.0f);
+  EXPECT_EQ(TrackerSetup::Player(e).voices[3].primarySound, Waveform::RAMP_C);
 }
 
 // Values a loaded song can leave in the state (nothing in a song file is range-checked): the
@@ -302,35 +303,42 @@ TEST(SequencerBadInput, PlaysOnSafely) {
   const Case cases[] = {
       {"order entries above 255",
        [](Tracker& e) {
-         e.song.orderList[0] = 300;
-         e.song.orderList[1] = 65535;
-         e.song.orderList[2] = 2000000000;
-         e.song.orderList[3] = -7;
-         e.song.lengthRows = 5 * 32;
+         TrackerSetup::Song(e).orderList[0] = 300;
+         TrackerSetup::Song(e).orderList[1] = 65535;
+         TrackerSetup::Song(e).orderList[2] = 2000000000;
+         TrackerSetup::Song(e).orderList[3] = -7;
+         TrackerSetup::Song(e).lengthRows = 5 * 32;
        }},
-      {"speed 0", [](Tracker& e) { e.song.speed = 0; }},
-      {"speed 65535", [](Tracker& e) { e.song.speed = 65535; }},
+      {"speed 0", [](Tracker& e) { TrackerSetup::Song(e).speed = 0; }},
+      {"speed 65535", [](Tracker& e) { TrackerSetup::Song(e).speed = 65535; }},
       {"short columns",
        [](Tracker& e) {
-         e.song.notes[1].resize(40);
-         e.song.volumes[2].resize(3);
-         e.song.instruments[3].clear();
-         e.song.octaves[4].resize(33);
+         TrackerSetup::Song(e).notes[1].resize(40);
+         TrackerSetup::Song(e).volumes[2].resize(3);
+         TrackerSetup::Song(e).instruments[3].clear();
+         TrackerSetup::Song(e).octaves[4].resize(33);
        }},
       {"wild instruments",
        [](Tracker& e) {
-         for (int k = 0; k < INSTRUMENT_TABLE_SIZE; ++k) e.song.instrumentTable[k] = 65535 - k * 97;
+         for (int k = 0; k < INSTRUMENT_TABLE_SIZE; ++k)
+           TrackerSetup::Song(e).instrumentTable[k] = 65535 - k * 97;
        }},
       {"instrument 0 with parameters",
        [](Tracker& e) {
-         for (int k = 0; k < 8; ++k) e.song.instrumentTable[k] = 65535;
+         for (int k = 0; k < 8; ++k) TrackerSetup::Song(e).instrumentTable[k] = 65535;
        }},
       {"row offset far past the pattern",
-       [](Tracker& e) { e.player.MoveTo(e.player.SongPosition(), 2147483647); }},
+       [](Tracker& e) {
+         TrackerSetup::Player(e).MoveTo(TrackerSetup::Player(e).SongPosition(), 2147483647);
+       }},
       {"negative row offset",
-       [](Tracker& e) { e.player.MoveTo(e.player.SongPosition(), -2147483600); }},
+       [](Tracker& e) {
+         TrackerSetup::Player(e).MoveTo(TrackerSetup::Player(e).SongPosition(), -2147483600);
+       }},
       {"position outside the order list",
-       [](Tracker& e) { e.player.MoveTo(2147483647, e.player.RowOffset()); }},
+       [](Tracker& e) {
+         TrackerSetup::Player(e).MoveTo(2147483647, TrackerSetup::Player(e).RowOffset());
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -347,7 +355,7 @@ TEST(SequencerBadInput, PlaysOnSafely) {
       }
     }
     for (int i = 1; i <= 15; ++i) t.SetInstrument(i, {i % 8, 15, 15, 0xFF, 1, 1, 12, 12});
-    e.song.lengthRows = 2 * 32;
+    TrackerSetup::Song(e).lengthRows = 2 * 32;
     t.TapKey(KEY_F2);
     c.setUp(e);
     t.Update(400);
@@ -356,20 +364,20 @@ TEST(SequencerBadInput, PlaysOnSafely) {
       ASSERT_GE(call.channel, 1) << call;
       ASSERT_LE(call.channel, 8) << call;
     }
-    EXPECT_GE(e.player.SongPosition(), 0);
-    EXPECT_LT(e.player.SongPosition(), ORDER_LIST_SIZE);
+    EXPECT_GE(TrackerSetup::Player(e).SongPosition(), 0);
+    EXPECT_LT(TrackerSetup::Player(e).SongPosition(), ORDER_LIST_SIZE);
     EXPECT_FALSE(t.voices.Only(VoiceOp::Gain).empty());
   }
 }
 
 TEST(SequencerBadInput, SpeedZeroProcessesOneRowThenHolds) {
   FakeTracker t;
-  t.engine->song.speed = 1;
+  TrackerSetup::Song(*t.engine).speed = 1;
   t.TapKey(KEY_F2);
-  t.engine->song.speed = 0;
+  TrackerSetup::Song(*t.engine).speed = 0;
   t.Update(100);
-  EXPECT_EQ(t.engine->player.RowOffset(), 1);
-  EXPECT_EQ(t.engine->player.TickCounter(), 100);
+  EXPECT_EQ(TrackerSetup::Player(*t.engine).RowOffset(), 1);
+  EXPECT_EQ(TrackerSetup::Player(*t.engine).TickCounter(), 100);
 }
 
 TEST(SequencerBadInput, RowsPastTheEndOfAColumnReadAsKeyZeroWithoutVolume) {
@@ -377,8 +385,8 @@ TEST(SequencerBadInput, RowsPastTheEndOfAColumnReadAsKeyZeroWithoutVolume) {
   Tracker& e = *t.engine;
   t.SetInstrument(1, {4, 0, 0, 0, 255, 0, 0, 0});
   t.WriteRow(1, 0, "q812");
-  e.song.orderList[0] = 400;  // past the columns
-  e.song.speed = 1;
+  TrackerSetup::Song(e).orderList[0] = 400;  // past the columns
+  TrackerSetup::Song(e).speed = 1;
   t.TapKey(KEY_F2);
   t.Update();
   t.voices.Clear();
@@ -389,7 +397,7 @@ TEST(SequencerBadInput, RowsPastTheEndOfAColumnReadAsKeyZeroWithoutVolume) {
                                     RateCall(2, Rate(-24)), RateCall(6, Rate(-24)),
                                     RateCall(3, Rate(-24)), RateCall(7, Rate(-24)),
                                     RateCall(4, Rate(-24)), RateCall(8, Rate(-24))}));
-  EXPECT_EQ(e.player.PatternBase(), 400 * 32);
+  EXPECT_EQ(TrackerSetup::Player(e).PatternBase(), 400 * 32);
 }
 
 }  // namespace

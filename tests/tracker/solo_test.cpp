@@ -5,6 +5,7 @@
 
 #include "runtime/key_codes.h"
 #include "tests/support/fakes/fake_tracker.h"
+#include "tests/support/tracker_setup.h"
 
 namespace {
 
@@ -51,13 +52,14 @@ TEST(Solo, TheOtherChannelsFallSilentAtTheNextTickAndTheSameKeyBringsAllBack) {
     SCOPED_TRACE(c.name);
     FakeTracker t;
     PlayFourChannels(t);
-    ASSERT_EQ(t.engine->status.mode, MODE_PLAYING);
+    ASSERT_EQ(TrackerSetup::Status(*t.engine).mode, MODE_PLAYING);
     for (int ch = 1; ch <= 4; ++ch) ASSERT_TRUE(Sounds(t, ch)) << ch;
 
     c.solo(t);
     for (int ch = 1; ch <= 4; ++ch) {
-      EXPECT_EQ(t.engine->player.channelEnabled[ch], ch == c.channel ? 1.0f : 0.0f) << ch;
-      EXPECT_EQ(t.engine->player.SoundsAlone(ch), ch == c.channel) << ch;
+      EXPECT_EQ(TrackerSetup::Player(*t.engine).channelEnabled[ch], ch == c.channel ? 1.0f : 0.0f)
+          << ch;
+      EXPECT_EQ(TrackerSetup::Player(*t.engine).SoundsAlone(ch), ch == c.channel) << ch;
     }
     // The next tick, in the middle of the notes' row and before any volume digit.
     t.voices.Clear();
@@ -66,8 +68,9 @@ TEST(Solo, TheOtherChannelsFallSilentAtTheNextTickAndTheSameKeyBringsAllBack) {
 
     // The same key again: all four are on, and sound from their next row with a volume digit.
     c.solo(t);
-    for (int ch = 1; ch <= 4; ++ch) EXPECT_EQ(t.engine->player.channelEnabled[ch], 1.0f) << ch;
-    while (t.engine->player.RowOffset() < 9) t.Update();
+    for (int ch = 1; ch <= 4; ++ch)
+      EXPECT_EQ(TrackerSetup::Player(*t.engine).channelEnabled[ch], 1.0f) << ch;
+    while (TrackerSetup::Player(*t.engine).RowOffset() < 9) t.Update();
     for (int ch = 1; ch <= 4; ++ch) EXPECT_TRUE(Sounds(t, ch)) << ch;
   }
 }
@@ -78,9 +81,9 @@ TEST(Solo, APlainMuteStillWaitsForTheNextVolumeDigit) {
   t.TapKey(KEY_F6);
   t.voices.Clear();
   t.Update();
-  EXPECT_EQ(t.engine->player.channelEnabled[2], 0.0f);
+  EXPECT_EQ(TrackerSetup::Player(*t.engine).channelEnabled[2], 0.0f);
   EXPECT_TRUE(Sounds(t, 2)) << "muted only from its next volume digit";
-  while (t.engine->player.RowOffset() < 9) t.Update();
+  while (TrackerSetup::Player(*t.engine).RowOffset() < 9) t.Update();
   EXPECT_FALSE(Sounds(t, 2));
 }
 
@@ -88,14 +91,16 @@ TEST(Solo, AnotherSoloKeyMovesTheSoloAndAChannelLeftAloneCountsAsSoloed) {
   FakeTracker t;
   ShiftKey(t, KEY_F6);
   ShiftKey(t, KEY_F7);  // channel 3 alone now, not all four
-  for (int ch = 1; ch <= 4; ++ch) EXPECT_EQ(t.engine->player.channelEnabled[ch], ch == 3 ? 1 : 0);
+  for (int ch = 1; ch <= 4; ++ch)
+    EXPECT_EQ(TrackerSetup::Player(*t.engine).channelEnabled[ch], ch == 3 ? 1 : 0);
   // Muted by hand down to one channel, that channel sounds alone: its solo key makes all four
   // sound again.
   t.TapKey(KEY_F7);  // none sounds
   t.TapKey(KEY_F8);  // channel 4 alone
-  ASSERT_TRUE(t.engine->player.SoundsAlone(4));
+  ASSERT_TRUE(TrackerSetup::Player(*t.engine).SoundsAlone(4));
   ShiftKey(t, KEY_F8);
-  for (int ch = 1; ch <= 4; ++ch) EXPECT_EQ(t.engine->player.channelEnabled[ch], 1.0f) << ch;
+  for (int ch = 1; ch <= 4; ++ch)
+    EXPECT_EQ(TrackerSetup::Player(*t.engine).channelEnabled[ch], 1.0f) << ch;
 }
 
 }  // namespace

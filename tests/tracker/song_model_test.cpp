@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/fakes/fake_tracker.h"
+#include "tests/support/tracker_setup.h"
 #include "tracker/song/song_cells.h"
 
 namespace {
@@ -62,22 +63,22 @@ TEST(SongModel, WriteCellReplacesOneCharacterAndKeepsTheLength) {
 TEST(SongModel, BoundsSafeReaders) {
   FakeTracker t;
   Tracker& e = *t.engine;
-  e.song.instrumentTable[254] = 7;
-  e.song.instrumentTable[8] = 3;
-  EXPECT_EQ(e.song.TableElement(1, 0), 3);
-  EXPECT_EQ(e.song.TableElement(31, 6), 7);  // element 254, the last one
-  EXPECT_EQ(e.song.TableElement(31, 7), 0);  // element 255 does not exist
-  EXPECT_EQ(e.song.TableElement(-1, 0), 0);
-  EXPECT_EQ(e.song.TableElement(1 << 29, 0), 0);
+  TrackerSetup::Song(e).instrumentTable[254] = 7;
+  TrackerSetup::Song(e).instrumentTable[8] = 3;
+  EXPECT_EQ(TrackerSetup::Song(e).TableElement(1, 0), 3);
+  EXPECT_EQ(TrackerSetup::Song(e).TableElement(31, 6), 7);  // element 254, the last one
+  EXPECT_EQ(TrackerSetup::Song(e).TableElement(31, 7), 0);  // element 255 does not exist
+  EXPECT_EQ(TrackerSetup::Song(e).TableElement(-1, 0), 0);
+  EXPECT_EQ(TrackerSetup::Song(e).TableElement(1 << 29, 0), 0);
 
-  e.song.orderList[255] = 9;
-  EXPECT_EQ(e.song.OrderAt(255), 9);
-  EXPECT_EQ(e.song.OrderAt(256), 0);
-  EXPECT_EQ(e.song.OrderAt(-1), 0);
-  e.song.orderList[3] = 200;
-  EXPECT_EQ(e.song.PatternBaseAt(3), 6400);
-  e.song.orderList[3] = 2000000000;  // far past the columns, and no overflow
-  EXPECT_GE(e.song.PatternBaseAt(3), COLUMN_CELLS);
+  TrackerSetup::Song(e).orderList[255] = 9;
+  EXPECT_EQ(TrackerSetup::Song(e).OrderAt(255), 9);
+  EXPECT_EQ(TrackerSetup::Song(e).OrderAt(256), 0);
+  EXPECT_EQ(TrackerSetup::Song(e).OrderAt(-1), 0);
+  TrackerSetup::Song(e).orderList[3] = 200;
+  EXPECT_EQ(TrackerSetup::Song(e).PatternBaseAt(3), 6400);
+  TrackerSetup::Song(e).orderList[3] = 2000000000;  // far past the columns, and no overflow
+  EXPECT_GE(TrackerSetup::Song(e).PatternBaseAt(3), COLUMN_CELLS);
 }
 
 TEST(SongModel, StateBeforeTheStart) {
@@ -85,28 +86,28 @@ TEST(SongModel, StateBeforeTheStart) {
   FakeSongDialogs dialogs;
   RecordingVoices voices;
   const Tracker e(input, dialogs, voices);
-  EXPECT_EQ(e.status.mode, MODE_STANDBY);
-  EXPECT_EQ(e.song.speed, 4);
-  EXPECT_EQ(e.song.lengthRows, 32);
-  EXPECT_EQ(e.editor.currentInstrument, 1);
-  EXPECT_EQ(e.editor.editOctave, 2);
-  EXPECT_EQ(e.editor.keyboardLayout, u"DE");
-  EXPECT_EQ(e.editor.cursorRow, 0);
-  EXPECT_EQ(e.editor.cursorColumn, 0);
-  EXPECT_FALSE(e.undo.CanUndo());
-  EXPECT_EQ(e.player.TickCounter(), 0);
-  EXPECT_TRUE(e.status.text.empty());
-  EXPECT_TRUE(e.song.name.empty());
+  EXPECT_EQ(TrackerSetup::Status(e).mode, MODE_STANDBY);
+  EXPECT_EQ(TrackerSetup::Song(e).speed, 4);
+  EXPECT_EQ(TrackerSetup::Song(e).lengthRows, 32);
+  EXPECT_EQ(TrackerSetup::Editor(e).CurrentInstrument(), 1);
+  EXPECT_EQ(TrackerSetup::Editor(e).EditOctave(), 2);
+  EXPECT_EQ(TrackerSetup::Editor(e).KeyboardLayout(), u"DE");
+  EXPECT_EQ(TrackerSetup::Editor(e).CursorRow(), 0);
+  EXPECT_EQ(TrackerSetup::Editor(e).CursorColumn(), 0);
+  EXPECT_FALSE(TrackerSetup::Undo(e).CanUndo());
+  EXPECT_EQ(TrackerSetup::Player(e).TickCounter(), 0);
+  EXPECT_TRUE(TrackerSetup::Status(e).text.empty());
+  EXPECT_TRUE(TrackerSetup::Song(e).name.empty());
   for (int c = 1; c <= 4; ++c) {
-    EXPECT_EQ(e.player.channelEnabled[c], 1.0f);
-    EXPECT_TRUE(e.song.notes[c].empty());
-    EXPECT_EQ(e.player.voices[c].volume, 0.0f);
-    EXPECT_EQ(e.player.voices[c].sweepDirection, 0);
-    EXPECT_EQ(e.player.voices[c].primarySound, Waveform::NONE);
+    EXPECT_EQ(TrackerSetup::Player(e).channelEnabled[c], 1.0f);
+    EXPECT_TRUE(TrackerSetup::Song(e).notes[c].empty());
+    EXPECT_EQ(TrackerSetup::Player(e).voices[c].volume, 0.0f);
+    EXPECT_EQ(TrackerSetup::Player(e).voices[c].sweepDirection, 0);
+    EXPECT_EQ(TrackerSetup::Player(e).voices[c].primarySound, Waveform::NONE);
   }
-  for (int v : e.song.instrumentTable) EXPECT_EQ(v, 0);
-  for (int v : e.song.orderList) EXPECT_EQ(v, 0);
-  for (const String& d : e.song.descriptions) EXPECT_TRUE(d.empty());
+  for (int v : TrackerSetup::Song(e).instrumentTable) EXPECT_EQ(v, 0);
+  for (int v : TrackerSetup::Song(e).orderList) EXPECT_EQ(v, 0);
+  for (const String& d : TrackerSetup::Song(e).descriptions) EXPECT_TRUE(d.empty());
   EXPECT_TRUE(voices.calls.empty());
 }
 

@@ -3,6 +3,7 @@
 
 #include "runtime/key_codes.h"
 #include "tests/support/fakes/fake_tracker.h"
+#include "tests/support/tracker_setup.h"
 
 namespace {
 
@@ -14,43 +15,43 @@ TEST(StatusMessages, UndoAndRedoSayWhatHappened) {
     t.ReleaseKey(KEY_CONTROL);
   };
   control('Z');
-  EXPECT_EQ(t.engine->status.text, u"Nothing to Undo");
+  EXPECT_EQ(TrackerSetup::Status(*t.engine).text, u"Nothing to Undo");
   control('Y');
-  EXPECT_EQ(t.engine->status.text, u"Nothing to Redo");
+  EXPECT_EQ(TrackerSetup::Status(*t.engine).text, u"Nothing to Redo");
   t.TapKey(KEY_SPACE);
   t.TypeChar('q');
   t.Update();
   control('Z');
-  EXPECT_EQ(t.engine->status.text, u"Edit Undone");
+  EXPECT_EQ(TrackerSetup::Status(*t.engine).text, u"Edit Undone");
   control('Y');
-  EXPECT_EQ(t.engine->status.text, u"Edit Redone");
+  EXPECT_EQ(TrackerSetup::Status(*t.engine).text, u"Edit Redone");
   t.ClickAndUpdate(590, 346);  // the "undo" caption
-  EXPECT_EQ(t.engine->status.text, u"Edit Undone");
+  EXPECT_EQ(TrackerSetup::Status(*t.engine).text, u"Edit Undone");
 }
 
 TEST(StatusMessages, AMessageWhilePlayingStaysTwoSecondsBeforeThePlayState) {
   FakeTracker t;
   t.TapKey(KEY_F2);
   t.Update();
-  ASSERT_EQ(t.engine->status.text, u"Playing...");
+  ASSERT_EQ(TrackerSetup::Status(*t.engine).text, u"Playing...");
   t.PressKey(KEY_CONTROL);
   t.TapKey('Z');
   t.ReleaseKey(KEY_CONTROL);
-  ASSERT_EQ(t.engine->status.text, u"Nothing to Undo");
+  ASSERT_EQ(TrackerSetup::Status(*t.engine).text, u"Nothing to Undo");
   t.Update(TrackerStatus::MESSAGE_UPDATES);
-  EXPECT_EQ(t.engine->status.text, u"Nothing to Undo");
+  EXPECT_EQ(TrackerSetup::Status(*t.engine).text, u"Nothing to Undo");
   t.Update();
-  EXPECT_EQ(t.engine->status.text, u"Playing...");
+  EXPECT_EQ(TrackerSetup::Status(*t.engine).text, u"Playing...");
 
   // Stopping and playing again shows the mode's text at once, whatever message was shown.
   t.PressKey(KEY_CONTROL);
   t.TapKey('Y');
   t.ReleaseKey(KEY_CONTROL);
   t.TapKey(KEY_F2);
-  EXPECT_EQ(t.engine->status.text, u"Standby...");
+  EXPECT_EQ(TrackerSetup::Status(*t.engine).text, u"Standby...");
   t.TapKey(KEY_F2);
   t.Update();
-  EXPECT_EQ(t.engine->status.text, u"Playing...");
+  EXPECT_EQ(TrackerSetup::Status(*t.engine).text, u"Playing...");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The editor: one pass per update while the song is not playing. It handles the text boxes and
-// commands, moves the cursor over the pattern and the positions, and takes every character typed
-// since the last update, in order: into the text box being typed in, or as a note or a volume
+// The editor: one pass per update while the song stands still or records. It handles the text boxes
+// and commands, moves the cursor over the pattern and the positions, and takes every character
+// typed since the last update, in order: into the text box being typed in, or as a note or a volume
 // digit written (editing mode) or only previewed (standby). Every change to the patterns or the
 // order list becomes a step of the undo history.
 #pragma once
@@ -20,29 +20,29 @@ class Editor {
          TrackerStatus& status)
       : song(song), undo(undo), player(player), store(store), input(input), status(status) {}
 
-  int cursorRow = 0;     // 1 to 32
-  int cursorColumn = 0;  // 1 to 8: note and volume column of channels 1 to 4
-  int editOctave = 2;
-  int currentInstrument = 1;
-  String keyboardLayout = u"DE";
-  bool nameEntry = false;
-  bool descriptionEntry = false;
-  int upHoldFrames = 0;
-  int downHoldFrames = 0;
-  String lastPreviewKey;
-  // Rows the cursor moves on after a note is written (0: it stays), set with Alt+0 to Alt+9.
-  int editStep = 1;
-  static constexpr int MAX_EDIT_STEP = 9;
-  // The block shown: from the anchor cell (row 1 to 32, column 1 to 8) to the cursor's cell.
-  bool blockShown = false;
-  int anchorRow = 1;
-  int anchorColumn = 1;
-
   // One pass of the editor. Escape drops the block only when escapeFree (no export or question
   // on the status line takes it).
   void Update(bool escapeFree = true);
+
+  // What the screen and the tracker read.
+  int CursorRow() const { return cursorRow; }        // 1 to 32 (0 before the start)
+  int CursorColumn() const { return cursorColumn; }  // 1 to 8 (0 before the start)
+  int EditOctave() const { return editOctave; }
+  int CurrentInstrument() const { return currentInstrument; }
+  const String& KeyboardLayout() const { return keyboardLayout; }
+  int EditStep() const { return editStep; }
+  bool NameEntry() const { return nameEntry; }
+  bool DescriptionEntry() const { return descriptionEntry; }
+  bool InTextEntry() const { return nameEntry || descriptionEntry; }
+  bool BlockShown() const { return blockShown; }
+  // The key of the note last previewed.
+  const String& LastPreviewKey() const { return lastPreviewKey; }
   // The index of the cell under the cursor.
   int CursorCell() const { return ShownBase() + ShownTopRow() + cursorRow - 1; }
+  // The block shown, or the cursor's cell when none is.
+  CellBlock SelectedBlock() const;
+
+  static constexpr int MAX_EDIT_STEP = 9;
 
   // Follow: while the song plays, the pattern shown and the cursor row follow the playing row;
   // off, they stay where the user works. Remembered in the settings.
@@ -58,11 +58,6 @@ class Editor {
   // Keeps the held view at the player's place while it follows; called after every update.
   void TrackView();
 
-  bool InTextEntry() const { return nameEntry || descriptionEntry; }
-
-  // The block shown, or the cursor's cell when none is.
-  CellBlock SelectedBlock() const;
-
   // Sounds a note key at once, as it is typed, when the next update would sound it as a note
   // (the cursor in a note column, no text box typed in): in standby or editing mode the
   // preview's first tick now, through Player::TriggerNoteAhead; while the song plays or
@@ -71,7 +66,44 @@ class Editor {
   // mode; it starts the note only once. False when the key is left to the update.
   bool SoundNoteAhead(int character);
 
+  // Puts the cursor on a row (1 to 32) and a column (1 to 8); values outside go to the nearest.
+  void PutCursor(int row, int column);
+  void PutCursorRow(int row) { PutCursor(row, cursorColumn); }
+  void PutCursorColumn(int column) { PutCursor(cursorRow, column); }
+  // The instrument notes are written with (1 to 15) and the octave (0 to 3); kept to the range.
+  void ChooseInstrument(int instrument);
+  void ChooseOctave(int octave);
+  // The remembered settings: the keyboard layout ("DE" or "US"), the edit octave and the edit
+  // step (0 to 9); numbers are kept to their ranges.
+  void TakeSettings(const String& layout, int octave, int step);
+  // Switches the keyboard layout between "DE" and "US".
+  void ToggleKeyboardLayout();
+  // Shows the block from the anchor cell (row 1 to 32, column 1 to 8) to the cursor's cell;
+  // DropBlock hides it.
+  void SelectBlock(int anchorRow, int anchorColumn);
+  void DropBlock() { blockShown = false; }
+
  private:
+  // Tests reach the state the program cannot set directly (text entry flags, held frames).
+  friend struct TrackerSetup;
+
+  int cursorRow = 0;
+  int cursorColumn = 0;
+  int editOctave = 2;
+  int currentInstrument = 1;
+  String keyboardLayout = u"DE";
+  bool nameEntry = false;
+  bool descriptionEntry = false;
+  int upHoldFrames = 0;
+  int downHoldFrames = 0;
+  String lastPreviewKey;
+  // Rows the cursor moves on after a note is written (0: it stays), set with Alt+0 to Alt+9.
+  int editStep = 1;
+  // The block shown: from the anchor cell to the cursor's cell.
+  bool blockShown = false;
+  int anchorRow = 1;
+  int anchorColumn = 1;
+
   // The parts of one pass.
   void MoveCursor();
   void VolumeEntry(int character);

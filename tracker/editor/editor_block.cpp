@@ -46,6 +46,12 @@ CellBlock Editor::SelectedBlock() const {
                       ChannelOf(cursorColumn));
 }
 
+void Editor::SelectBlock(int row, int column) {
+  anchorRow = std::clamp(row, 1, ROWS_PER_PATTERN);
+  anchorColumn = std::clamp(column, 1, 8);
+  blockShown = true;
+}
+
 void Editor::PointerCommands() {
   const float x = input.MouseX();
   const float y = input.MouseY();

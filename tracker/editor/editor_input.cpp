@@ -34,6 +34,29 @@ char16_t HexDigit(int value) {
 
 }  // namespace
 
+void Editor::PutCursor(int row, int column) {
+  cursorRow = std::clamp(row, 1, ROWS_PER_PATTERN);
+  cursorColumn = std::clamp(column, 1, 8);
+}
+
+void Editor::ChooseInstrument(int instrument) {
+  currentInstrument = std::clamp(instrument, 1, 15);
+}
+
+void Editor::ChooseOctave(int octave) {
+  editOctave = std::clamp(octave, 0, 3);
+}
+
+void Editor::TakeSettings(const String& layout, int octave, int step) {
+  keyboardLayout = layout == u"US" ? u"US" : u"DE";
+  ChooseOctave(octave);
+  editStep = std::clamp(step, 0, MAX_EDIT_STEP);
+}
+
+void Editor::ToggleKeyboardLayout() {
+  keyboardLayout = keyboardLayout == u"DE" ? u"US" : u"DE";
+}
+
 void Editor::Update(bool escapeFree) {
   if (status.mode == MODE_PLAYING) {
     Jam();

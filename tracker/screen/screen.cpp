@@ -143,11 +143,11 @@ void Screen::Draw(DrawingContext& draw, const TrackerView& tracker) {
   draw.FillRect(4, 440, 385, 18);
 
   const bool instrumentShown =
-      editor.currentInstrument >= 0 && editor.currentInstrument < INSTRUMENT_DESCRIPTION_COUNT;
+      editor.CurrentInstrument() >= 0 && editor.CurrentInstrument() < INSTRUMENT_DESCRIPTION_COUNT;
   static const String kNoDescription;
-  const String& description = instrumentShown
-                                  ? song.descriptions[static_cast<size_t>(editor.currentInstrument)]
-                                  : kNoDescription;
+  const String& description =
+      instrumentShown ? song.descriptions[static_cast<size_t>(editor.CurrentInstrument())]
+                      : kNoDescription;
   Color(draw, kGreyText);
   draw.DrawString(description, 396, 123);
   line.assign(u"POS CHN1  CHN2  CHN3  CHN4  POS ## Status: ");
@@ -158,10 +158,10 @@ void Screen::Draw(DrawingContext& draw, const TrackerView& tracker) {
   draw.DrawString(line, 0, -1);
 
   // The instrument panel and the song values.
-  const int i = editor.currentInstrument;
+  const int i = editor.CurrentInstrument();
   Color(draw, kText);
-  draw.DrawString(Labelled(line, u"  INSTRUMENT:", editor.currentInstrument), 385, 144);
-  draw.DrawString(Labelled(line, u" OCT:", editor.editOctave), 385, 360);
+  draw.DrawString(Labelled(line, u"  INSTRUMENT:", editor.CurrentInstrument()), 385, 144);
+  draw.DrawString(Labelled(line, u" OCT:", editor.EditOctave()), 385, 360);
   draw.DrawString(Labelled(line, u"         WAV:", song.Param(i, InstrumentParam::WAVEFORM)), 385,
                   168);
   draw.DrawString(Labelled(line, u"         PWM:", song.Param(i, InstrumentParam::DETUNE)), 385,
@@ -182,20 +182,20 @@ void Screen::Draw(DrawingContext& draw, const TrackerView& tracker) {
                   252);
   draw.DrawString(Labelled(line, u" SPD:", song.speed), 385, 372);
   draw.DrawString(Labelled(line, u" Len:", song.lengthRows / 32), 385, 384);
-  draw.DrawString(Labelled(line, u" STP:", editor.editStep), 385, 396);
+  draw.DrawString(Labelled(line, u" STP:", editor.EditStep()), 385, 396);
   line.assign(layout::LAYOUT_CAPTION.text);
-  line += editor.keyboardLayout;
+  line += editor.KeyboardLayout();
   draw.DrawString(line, layout::LAYOUT_CAPTION.x, layout::LAYOUT_CAPTION.y);
 
   // The bar behind the cursor row, only while editing or recording.
   Color(draw, kCursorBar);
   if (Writes(status.mode)) {
-    draw.FillRect(0, layout::ROW_HEIGHT * editor.cursorRow + 2, layout::PATTERN_RIGHT,
+    draw.FillRect(0, layout::ROW_HEIGHT * editor.CursorRow() + 2, layout::PATTERN_RIGHT,
                   layout::ROW_HEIGHT);
   }
 
   // The block, behind its cells (five characters a channel, six apart), while not playing.
-  if (editor.blockShown && status.mode != MODE_PLAYING) {
+  if (editor.BlockShown() && status.mode != MODE_PLAYING) {
     const CellBlock block = editor.SelectedBlock();
     Color(draw, kPositionHighlight);
     draw.FillRect(
@@ -219,13 +219,13 @@ void Screen::Draw(DrawingContext& draw, const TrackerView& tracker) {
   // The cursor: after the song name, after the description, or over the pattern cell.
   Color(draw, kCursor);
   line.assign(u" [");
-  if (editor.nameEntry) {
+  if (editor.NameEntry()) {
     draw.DrawString(line, 11.0f * song.name.size(), 441);
-  } else if (editor.descriptionEntry) {
+  } else if (editor.DescriptionEntry()) {
     draw.DrawString(line, 385 + 11.0f * description.size(), 123);
   } else {
-    draw.DrawString(line, layout::CHANNEL_WIDTH / 2 * editor.cursorColumn,
-                    layout::ROW_HEIGHT * editor.cursorRow);
+    draw.DrawString(line, layout::CHANNEL_WIDTH / 2 * editor.CursorColumn(),
+                    layout::ROW_HEIGHT * editor.CursorRow());
   }
 
   // The 32 pattern rows and, beside them, the position list with the current position on top.

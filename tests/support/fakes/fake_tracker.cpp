@@ -1,5 +1,7 @@
 #include "tests/support/fakes/fake_tracker.h"
 
+#include "tests/support/tracker_setup.h"
+
 FakeTracker::FakeTracker(const std::string& dataFolder) {
   dialogs.dataFolder = dataFolder;
   tracker.Start();
@@ -24,14 +26,16 @@ void FakeTracker::ClickAndUpdate(float x, float y) {
 }
 
 void FakeTracker::WriteRow(int channel, int index, const std::string& cell) {
-  WriteCell(tracker.song.notes[channel], index, static_cast<char16_t>(cell.at(0)));
-  WriteCell(tracker.song.volumes[channel], index, static_cast<char16_t>(cell.at(1)));
-  WriteCell(tracker.song.instruments[channel], index, static_cast<char16_t>(cell.at(2)));
-  WriteCell(tracker.song.octaves[channel], index, static_cast<char16_t>(cell.at(3)));
+  WriteCell(TrackerSetup::Song(tracker).notes[channel], index, static_cast<char16_t>(cell.at(0)));
+  WriteCell(TrackerSetup::Song(tracker).volumes[channel], index, static_cast<char16_t>(cell.at(1)));
+  WriteCell(TrackerSetup::Song(tracker).instruments[channel], index,
+            static_cast<char16_t>(cell.at(2)));
+  WriteCell(TrackerSetup::Song(tracker).octaves[channel], index, static_cast<char16_t>(cell.at(3)));
 }
 
 void FakeTracker::SetInstrument(int i, const std::array<int, 8>& params) {
   for (int k = 0; k < 8; ++k) {
-    if (8 * i + k < INSTRUMENT_TABLE_SIZE) tracker.song.instrumentTable[8 * i + k] = params[k];
+    if (8 * i + k < INSTRUMENT_TABLE_SIZE)
+      TrackerSetup::Song(tracker).instrumentTable[8 * i + k] = params[k];
   }
 }

@@ -1,10 +1,12 @@
-#include "platform/dialogs/child_process.h"
+#include "platform/process/child_process.h"
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,40 +51,6 @@ int RemainingMs(bool hasDeadline, Clock::time_point deadline) {
   return left > 0 ? static_cast<int>(left) : 0;
 }
 
-pid_t Spawn(const std::string& programPath, std::vector<std::string> arguments,
-            std::vector<std::string> environment, int outputFd) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, outputFd, 1);
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
-  // The child gets the three standard streams and none of this process's other files.
-  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-#endif
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t signals;
-  sigemptyset(&signals);
-  posix_spawnattr_setsigmask(&attributes, &signals);
-  sigfillset(&signals);
-  posix_spawnattr_setsigdefault(&attributes, &signals);
-  // A group of its own, so that ending it ends whatever it started as well.
-  posix_spawnattr_setpgroup(&attributes, 0);
-  posix_spawnattr_setflags(&attributes,
-                           POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
-
-  std::vector<char*> argv = PointerVector(arguments);
-  std::vector<char*> envp = PointerVector(environment);
-  pid_t pid = -1;
-  if (posix_spawn(&pid, programPath.c_str(), &actions, &attributes, argv.data(), envp.data()) !=
-      0) {
-    pid = -1;
-  }
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
-
 // Sends the signal to the child's process group, and to the child itself should it have none.
 void SignalChild(pid_t pid, int signal) {
   kill(-pid, signal);
@@ -112,6 +80,99 @@ void EndChild(pid_t pid, int* status) {
 
 }  // namespace
 
+pid_t LaunchChild(const std::string& programPath, const std::vector<std::string>& arguments,
+                  const LaunchOptions& options) {
+  if (arguments.empty()) {
+    errno = EINVAL;
+    return -1;
+  }
+  // Everything the child needs is made before the fork: between fork and exec the child calls
+  // only what is safe in a copy of a process with other threads.
+  std::vector<std::string> argumentTexts = arguments;
+  std::vector<std::string> environment = MergedEnvironment(options.extraEnvironment);
+  std::vector<char*> argv = PointerVector(argumentTexts);
+  std::vector<char*> envp = PointerVector(environment);
+  const char* path = programPath.c_str();
+  const pid_t parent = getpid();
+  // The child reports a failure before the program runs through this pipe; its end closes on
+  // exec, so an empty read means the program runs.
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) return -1;
+  // Above the standard streams, which the child replaces (a program started without them gets
+  // its first files there).
+  if (report[1] < 3) {
+    const int moved = fcntl(report[1], F_DUPFD_CLOEXEC, 3);
+    close(report[1]);
+    if (moved < 0) {
+      close(report[0]);
+      return -1;
+    }
+    report[1] = moved;
+  }
+
+  // No handler of this process may run in the child: every signal stays blocked until the
+  // child has set them all to their default action.
+  sigset_t all, before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &before);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(report[0]);
+    auto fail = [&report]() {
+      const int reason = errno;
+      ssize_t ignored = write(report[1], &reason, sizeof reason);
+      (void)ignored;
+      _exit(127);
+    };
+    if (options.dieWithParent) {
+      if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0) fail();
+      if (getppid() != parent) _exit(127);
+    }
+    if (options.ownProcessGroup && setpgid(0, 0) != 0) fail();
+    const int nothing = open("/dev/null", O_RDONLY);
+    if (nothing < 0 || dup2(nothing, 0) < 0) fail();
+    if (options.outputFd >= 0 && dup2(options.outputFd, 1) < 0) fail();
+    if (options.errorFd >= 0 && dup2(options.errorFd, 2) < 0) fail();
+    // The three standard streams and the report pipe (closed by the exec) only.
+    for (int fd = 3; fd < report[1]; ++fd) close(fd);
+#ifdef SYS_close_range
+    if (syscall(SYS_close_range, report[1] + 1, ~0U, 0) != 0)
+#endif
+    {
+      for (int fd = report[1] + 1; fd < 1024; ++fd) close(fd);
+    }
+    struct sigaction defaultAction {};
+    defaultAction.sa_handler = SIG_DFL;
+    sigemptyset(&defaultAction.sa_mask);
+    for (int signal = 1; signal < NSIG; ++signal) sigaction(signal, &defaultAction, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    execve(path, argv.data(), envp.data());
+    fail();
+  }
+  const int forkError = errno;
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  close(report[1]);
+  if (pid < 0) {
+    close(report[0]);
+    errno = forkError;
+    return -1;
+  }
+  int reason = 0;
+  ssize_t got;
+  while ((got = read(report[0], &reason, sizeof reason)) < 0 && errno == EINTR) {
+  }
+  close(report[0]);
+  if (got > 0) {
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    errno = reason != 0 ? reason : ECHILD;
+    return -1;
+  }
+  return pid;
+}
+
 ChildResult RunChild(const std::string& programPath, const std::vector<std::string>& arguments,
                      const std::vector<std::string>& extraEnvironment, int timeoutMs) {
   ChildResult result;
@@ -121,7 +182,11 @@ ChildResult RunChild(const std::string& programPath, const std::vector<std::stri
   if (result.interruptedBy != 0) return result;
   int pipeFds[2];
   if (pipe2(pipeFds, O_CLOEXEC) != 0) return result;
-  const pid_t pid = Spawn(programPath, arguments, MergedEnvironment(extraEnvironment), pipeFds[1]);
+  LaunchOptions options;
+  options.outputFd = pipeFds[1];
+  options.extraEnvironment = extraEnvironment;
+  options.ownProcessGroup = true;
+  const pid_t pid = LaunchChild(programPath, arguments, options);
   close(pipeFds[1]);
   if (pid < 0) {
     close(pipeFds[0]);

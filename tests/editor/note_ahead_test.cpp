@@ -200,7 +200,7 @@ struct PlayingRun {
   PlayingRun(const PlayingCase& c, bool ahead, int updateCount) {
     t.SetInstrument(1, kBusyInstrument);
     t.SetInstrument(2, {4, 0, 0, 0, 9, 3, 12, 5});
-    e.song.speed = c.speed;
+    TrackerSetup::Song(e).speed = c.speed;
     for (int row = 0; row < 32; ++row) {
       t.WriteRow(1, row, "q812");
       if (row % 2 == 0) t.WriteRow(3, row, "e622");
@@ -208,12 +208,12 @@ struct PlayingRun {
     }
     t.Update();
     if (c.recording) t.TapKey(KEY_SPACE);
-    e.editor.cursorColumn = 3;
+    TrackerSetup::Editor(e).PutCursor(TrackerSetup::Editor(e).CursorRow(), 3);
     t.TapKey(KEY_F2);
     t.Update(c.updates);
-    keyMoment = e.player.Moment();
+    keyMoment = TrackerSetup::Player(e).Moment();
     if (c.dueNote != 0) {
-      t.WriteRow(2, e.player.Moment().next.row,
+      t.WriteRow(2, TrackerSetup::Player(e).Moment().next.row,
                  std::string(1, static_cast<char>(c.dueNote)) + "722");
     }
     t.voices.Clear();
@@ -282,17 +282,24 @@ TEST(NoteAhead, OverThePlayingSongTheNoteStartsOnceAndTheUpdateWritesItWhereItWo
     EXPECT_EQ(ahead.calls.others, plainSame.calls.others);
     // The song and the player's place are the same.
     for (int ch = 1; ch <= 4; ++ch) {
-      EXPECT_TRUE(ahead.e.song.notes[ch] == plainSame.e.song.notes[ch]) << "channel " << ch;
-      EXPECT_TRUE(ahead.e.song.volumes[ch] == plainSame.e.song.volumes[ch]);
-      EXPECT_TRUE(ahead.e.song.instruments[ch] == plainSame.e.song.instruments[ch]);
-      EXPECT_TRUE(ahead.e.song.octaves[ch] == plainSame.e.song.octaves[ch]);
+      EXPECT_TRUE(TrackerSetup::Song(ahead.e).notes[ch] ==
+                  TrackerSetup::Song(plainSame.e).notes[ch])
+          << "channel " << ch;
+      EXPECT_TRUE(TrackerSetup::Song(ahead.e).volumes[ch] ==
+                  TrackerSetup::Song(plainSame.e).volumes[ch]);
+      EXPECT_TRUE(TrackerSetup::Song(ahead.e).instruments[ch] ==
+                  TrackerSetup::Song(plainSame.e).instruments[ch]);
+      EXPECT_TRUE(TrackerSetup::Song(ahead.e).octaves[ch] ==
+                  TrackerSetup::Song(plainSame.e).octaves[ch]);
     }
-    EXPECT_TRUE(ahead.e.player.Moment().next == plainSame.e.player.Moment().next);
+    EXPECT_TRUE(TrackerSetup::Player(ahead.e).Moment().next ==
+                TrackerSetup::Player(plainSame.e).Moment().next);
     if (c.recording) {
-      EXPECT_EQ(CellAt(ahead.e.song.notes[2], c.writtenRow), u"w");
-      EXPECT_EQ(CellAt(ahead.e.song.volumes[2], c.writtenRow), c.dueNote ? u"7" : u"8");
+      EXPECT_EQ(CellAt(TrackerSetup::Song(ahead.e).notes[2], c.writtenRow), u"w");
+      EXPECT_EQ(CellAt(TrackerSetup::Song(ahead.e).volumes[2], c.writtenRow),
+                c.dueNote ? u"7" : u"8");
     } else {
-      EXPECT_EQ(ahead.e.song.notes[2].find(u'w'), String::npos);
+      EXPECT_EQ(TrackerSetup::Song(ahead.e).notes[2].find(u'w'), String::npos);
     }
   }
 }

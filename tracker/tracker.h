@@ -71,11 +71,12 @@ class Tracker {
   Player player;
   TrackerStatus status;
   SongStore store{song, dialogs};
-  InstrumentStore instrumentStore{dialogs};
   Editor editor{song, undo, player, store, input, status};
 
  private:
   bool quitRequested = false;
+  // Instrument files and the instruments of other songs.
+  InstrumentStore instrumentStore{dialogs};
 
   void ApplyChannelMutes();  // F5-F8, Shift+F5-F8 and clicks on the channel labels
   void ApplySpinners();      // the value spinners of the instrument panel and the song values

@@ -36,6 +36,9 @@ class Application {
   // with it.
   virtual int OnCreate(DrawingContext& /*draw*/) { return 0; }
   virtual int OnUpdate() { return 0; }
+  // A character was typed (it is in the input state already), between updates: for what must
+  // not wait for the next update.
+  virtual void OnCharTyped(int /*character*/) {}
   virtual int OnRender(DrawingContext& /*draw*/) { return 0; }
   // The window's close request: true ends the program at once; false leaves it to the
   // application's next update.

@@ -131,6 +131,7 @@ void AppDelegate::KeyEvent(int event, int data) {
       break;
     case EVENT_KEY_CHAR:
       input->PutChar(data);
+      app.OnCharTyped(data);
       break;
     default:
       break;

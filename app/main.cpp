@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/mixer_config.h"
+#include "app/settings.h"
 #include "app/tracker_application.h"
 #include "audio/sound_device.h"
 #include "platform/dialogs/desktop_requester.h"
@@ -71,16 +73,19 @@ int main(int argc, char** argv) {
   try {
     // The application object lives until the process ends. It keeps its settings in the
     // user's configuration folder.
+    TrackerStart start;
+    start.settingsPath = SettingsPath();
+    // The mixer's update size is taken when the sound device opens, before the application
+    // reads the other settings (and reports what is wrong with the file).
+    const int audioPeriod = LoadSettings(start.settingsPath).settings.audioPeriod;
     AppDevices devices;
-    devices.audio = new SoundDevice();
+    devices.audio = OpenSoundDevice(audioPeriod);
     devices.input = new InputState();
     devices.requester = &desktopRequester;
-    TrackerStart start;
     start.recovery = std::make_unique<RecoveryCopy>(RecoveryCopy::DefaultPath());
     // A crash writes the unsaved song to the same file from buffers made ready here; a song's
     // copy is at most about 130 KB, so they seldom need to grow.
     PrepareCrashCopy(start.recovery->Path(), CRASH_COPY_CAPACITY);
-    start.settingsPath = SettingsPath();
     start.startSong = command.song;
     if (start.settingsPath.empty()) {
       std::fputs("vexa-tracker: no home folder for the settings; using the defaults\n", stderr);

@@ -75,6 +75,10 @@ int PlatformInput::NextChar() {
   return device->GetChar();
 }
 
+bool PlatformInput::LoneCharacter() {
+  return device && device->LoneCharacter() && !ModifierHeld();
+}
+
 int PlatformInput::Clicks() {
   return device ? device->MouseHit(0) : 0;
 }

@@ -33,6 +33,10 @@ class PlatformInput : public TrackerInput {
   int WheelSteps() override;
   float WheelX() override;
   float WheelY() override;
+  // Whether the character just typed is all the input since the last update (no other
+  // character, no key press but its own, no click or wheel turn) and was typed without Ctrl or
+  // Alt.
+  bool LoneCharacter();
 
  private:
   bool AltHeld();

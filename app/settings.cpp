@@ -12,7 +12,8 @@
 bool Settings::operator==(const Settings& other) const {
   return zoom == other.zoom && fullScreen == other.fullScreen &&
          keyboardLayout == other.keyboardLayout && editOctave == other.editOctave &&
-         editStep == other.editStep && chooserFolder == other.chooserFolder;
+         editStep == other.editStep && follow == other.follow &&
+         chooserFolder == other.chooserFolder && audioPeriod == other.audioPeriod;
 }
 
 namespace {
@@ -98,6 +99,19 @@ Settings ParseSettings(const std::string& text, std::string* problem, bool* olde
       if (!ParseWhole(value, 0, 9, &settings.editStep)) {
         complain(number, "edit-step takes 0 to 9");
       }
+    } else if (name == "follow") {
+      if (value == "on" || value == "off") {
+        settings.follow = value == "on";
+      } else {
+        complain(number, "follow takes on or off");
+      }
+    } else if (name == "audio-period") {
+      if (!ParseWhole(value, Settings::MIN_AUDIO_PERIOD, Settings::MAX_AUDIO_PERIOD,
+                      &settings.audioPeriod)) {
+        complain(number, "audio-period takes " + std::to_string(Settings::MIN_AUDIO_PERIOD) +
+                             " to " + std::to_string(Settings::MAX_AUDIO_PERIOD) +
+                             " sample frames");
+      }
     } else if (name == "chooser-folder") {
       if (value.empty() || value[0] == '/') {
         settings.chooserFolder = value;
@@ -117,6 +131,10 @@ std::string FormatSettings(const Settings& settings) {
          "# zoom: 0 fits the screen to the monitor, 1 to " +
          std::to_string(Settings::MAX_ZOOM) +
          " pixels a screen pixel; octave: 0 to 3, as OCT shows it; edit-step: 0 to 9.\n"
+         "# audio-period: the sound mixer's update in sample frames, " +
+         std::to_string(Settings::MIN_AUDIO_PERIOD) + " to " +
+         std::to_string(Settings::MAX_AUDIO_PERIOD) +
+         " (smaller: notes sound sooner; read at the start).\n"
          "zoom = " +
          std::to_string(settings.zoom) +
          "\n"
@@ -132,8 +150,14 @@ std::string FormatSettings(const Settings& settings) {
          "edit-step = " +
          std::to_string(settings.editStep) +
          "\n"
+         "follow = " +
+         (settings.follow ? "on" : "off") +
+         "\n"
          "chooser-folder = " +
-         settings.chooserFolder + "\n";
+         settings.chooserFolder +
+         "\n"
+         "audio-period = " +
+         std::to_string(settings.audioPeriod) + "\n";
 }
 
 std::string SettingsPath() {

@@ -22,7 +22,14 @@ struct Settings {
   std::string keyboardLayout = "DE";  // "DE" or "US", as the "Layout" toggle shows it
   int editOctave = 2;                 // 0 to 3, as the editor holds it and OCT shows it
   int editStep = 1;                   // 0 to 9: rows the cursor moves on after a note
+  bool follow = true;                 // the view follows the playing row
   std::string chooserFolder;          // the file chooser's last folder; empty: the songs folder
+  // The sound mixer's update size in sample frames (OpenAL Soft's period_size): a note starts
+  // at the mixer's next update, so smaller updates sound notes sooner and cost more processor
+  // time; too small for the sound card gives drop-outs. Read at the start only.
+  static constexpr int MIN_AUDIO_PERIOD = 64;
+  static constexpr int MAX_AUDIO_PERIOD = 4096;
+  int audioPeriod = 256;
 
   bool operator==(const Settings& other) const;
   bool operator!=(const Settings& other) const { return !(*this == other); }

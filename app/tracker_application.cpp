@@ -123,7 +123,8 @@ int TrackerApplication::OnCreate(DrawingContext& draw) {
       settingsPath.clear();
     }
   }
-  tracker.TakeSettings(FromLatin1(settings.keyboardLayout), settings.editOctave, settings.editStep);
+  tracker.TakeSettings(FromLatin1(settings.keyboardLayout), settings.editOctave, settings.editStep,
+                       settings.follow);
   dialogs.chooserFolder = settings.chooserFolder;
   StartWindow();
   // A song named on the command line is what the user asked for: a recovery copy is offered
@@ -244,6 +245,16 @@ int TrackerApplication::OnUpdate() {
   return 0;
 }
 
+void TrackerApplication::OnCharTyped(int character) {
+  // With other input before it the update reads them in its own order, which a note sounded
+  // now could overtake.
+  if (recoveryOnStatusLine || !input.LoneCharacter()) return;
+  SoundDevice* audio = Devices().audio;
+  if (audio) audio->BeginChanges();
+  tracker.NoteKeyNow(character);
+  if (audio) audio->ApplyChanges();
+}
+
 void TrackerApplication::UpdateTracker() {
   tracker.Update();
   screen.UpdateLevels(tracker.View());
@@ -271,6 +282,7 @@ Settings TrackerApplication::CurrentSettings() const {
   now.keyboardLayout = ToLatin1(tracker.KeyboardLayout());
   now.editOctave = tracker.EditOctave();
   now.editStep = tracker.EditStep();
+  now.follow = tracker.Follows();
   now.chooserFolder = dialogs.chooserFolder;
   // Only a window the program opened has a zoom to keep (tests run without).
   GlfwHost* host = &Host();
@@ -289,7 +301,7 @@ bool TrackerApplication::SettingsChanged() const {
               std::equal(layout.begin(), layout.end(), kept.begin(),
                          [](char16_t a, char b) { return a == static_cast<unsigned char>(b); }) &&
               tracker.EditOctave() == settings.editOctave &&
-              tracker.EditStep() == settings.editStep &&
+              tracker.EditStep() == settings.editStep && tracker.Follows() == settings.follow &&
               dialogs.chooserFolder == settings.chooserFolder;
   GlfwHost* host = &Host();
   if (host->GetGLFWwindow()) {

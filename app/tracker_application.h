@@ -56,6 +56,10 @@ class TrackerApplication : public Application {
   int OnUpdate() override;
   // The whole screen, on black.
   int OnRender(DrawingContext& draw) override;
+  // A note key sounds as it is typed, without waiting for the update (up to 19.6 ms): when it is
+  // all the input since the last update and no question waits on the status line, the tracker
+  // starts it now, its sound changes reaching the mixer together.
+  void OnCharTyped(int character) override;
   // The tracker's update and the level bars that follow it: the part of the update hook tests
   // drive alone.
   void UpdateTracker();

@@ -8,6 +8,7 @@
 #include "bench/support/bench_support.h"
 #include "platform/host.h"
 #include "platform/input/input_device.h"
+#include "runtime/key_codes.h"
 
 namespace {
 
@@ -67,6 +68,66 @@ void BM_Tick(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Tick)->Arg(1)->Arg(4)->ArgName("speed");
+
+// One whole update of the tracker while it records: the player's tick, the global controls and
+// the editor's pass, with a note typed into the playing song every sixth update (8.5 notes a
+// second, each written, sounded and made an undo step). Counts the heap allocations of the
+// updates without a note (there must be none) and of those with one apart.
+void BM_RecordingUpdate(benchmark::State& state) {
+  BenchHost host;
+  SilentAudio audio;
+  InputState input;
+  {
+    AppDevices devices;
+    devices.audio = &audio;
+    devices.input = &input;
+    TrackerApplication app(host, devices);
+    Tracker& engine = app.tracker;
+    DrawingContext noGraphics;
+    app.OnCreate(noGraphics);
+    FillSong(engine);
+    const auto update = [&] {
+      app.UpdateTracker();
+      input.EndUpdate();
+    };
+    const auto tap = [&](int key) {
+      input.PutKeyHit(key);
+      update();
+      input.PutKeyRelease(key);
+    };
+    tap(KEY_SPACE);
+    tap(KEY_F2);
+    if (engine.status.mode != MODE_RECORDING) state.SkipWithError("not recording");
+    const char notes[] = "qwertzui";
+    long updates = 0;
+    const auto step = [&] {
+      if (updates % 6 == 0) input.PutChar(notes[(updates / 6) % 8]);
+      update();
+      ++updates;
+    };
+    for (int i = 0; i < 600; ++i) step();  // every row written once and the history filled
+
+    long quiet = 0;
+    long quietUpdates = 0;
+    long withNote = 0;
+    for (auto _ : state) {
+      const bool note = updates % 6 == 0;
+      const long before = HeapAllocations();
+      step();
+      (note ? withNote : quiet) += HeapAllocations() - before;
+      quietUpdates += !note;
+    }
+    state.counters["allocations_per_quiet_update"] = benchmark::Counter(
+        static_cast<double>(quiet) / static_cast<double>(quietUpdates > 0 ? quietUpdates : 1));
+    state.counters["allocations_per_note"] = benchmark::Counter(
+        static_cast<double>(withNote) /
+        static_cast<double>(static_cast<long>(state.iterations()) - quietUpdates > 0
+                                ? static_cast<long>(state.iterations()) - quietUpdates
+                                : 1));
+    if (quiet != 0) state.SkipWithError("an update without a note allocated memory");
+  }
+}
+BENCHMARK(BM_RecordingUpdate);
 
 }  // namespace
 

@@ -41,6 +41,7 @@ enum KeyCode {
   KEY_F10 = 121,
   KEY_F11 = 122,
   KEY_F12 = 123,
+  KEY_SCROLL_LOCK = 145,
   KEY_EQUALS_SIGN = 187,  // "=", with Shift "+" (the "+" key on a German keyboard)
   KEY_MINUS_SIGN = 189,
   KEY_JOY0_A = 256,

@@ -25,7 +25,7 @@ void Tracker::ApplySpinners() {
   // it goes: the speed as a row starts, an instrument as a note of it starts, the pattern of the
   // playing position from its next row), and the song's length stays, as it decides where the
   // song goes next.
-  const bool playing = status.mode == MODE_PLAYING;
+  const bool playing = Plays(status.mode);
   if (playing && input.Clicks() == 0 && input.WheelSteps() == 0 && !spinnerHold.Held()) return;
 
   // Without a click every value is only kept to its range. A song whose values lay outside

@@ -26,19 +26,20 @@ void Tracker::FileCommands() {
     player.ToStart();
   }
   if (CommandHits(input, KeyCommand::SAVE) || Clicked(input, layout::SAVE)) {
-    status.text = store.Save(song.name);
+    // Said, so that a recording's state does not hide it at once.
+    status.Say(store.Save(song.name));
     if (status.text == kSaved) changes.MarkSaved(song);
   }
   // Without a dialog program a save waits for F11 again; Escape drops it.
   if (store.AwaitingConfirmation() && CommandHits(input, KeyCommand::CANCEL_SAVE)) {
-    status.text = store.CancelSave();
+    status.Say(store.CancelSave());
   }
   InstrumentCommands();
   if (CommandHits(input, KeyCommand::LOAD) || Clicked(input, layout::LOAD)) {
     if (!ChangesMayGo(Pending::LOAD)) return;
     const String result = store.Load();
     if (result.empty()) return;  // cancelled: nothing changed
-    status.text = result;
+    status.Say(result);
     player.ToStart();
     if (result == kLoaded) TakeNewSong(false);
   }
@@ -74,7 +75,7 @@ bool Tracker::ChangesMayGo(Pending action) {
           : SongDialogs::SaveChoice::NO_DIALOG;
   switch (choice) {
     case SongDialogs::SaveChoice::SAVE:
-      status.text = store.Save(song.name, false);
+      status.Say(store.Save(song.name, false));
       if (status.text != kSaved) return false;
       changes.MarkSaved(song);
       return true;
@@ -88,6 +89,6 @@ bool Tracker::ChangesMayGo(Pending action) {
   // No desktop question: the same command again discards the changes.
   if (wasArmed == action) return true;
   armed = action;
-  status.text = action == Pending::CLOSE ? u"Unsaved! Close?" : u"Unsaved! Load?";
+  status.Say(action == Pending::CLOSE ? u"Unsaved! Close?" : u"Unsaved! Load?");
   return false;
 }

@@ -25,10 +25,15 @@ void Tracker::Start() {
 }
 
 void Tracker::Update() {
+  // Asked first: reading the typed characters below spends them.
+  const bool active = input.Active();
   // Escape stops an export or answers the status line's question before it drops a block.
   const bool escapeFree = !exporting && !store.AwaitingConfirmation();
   if (status.mode == MODE_PLAYING) {
     status.ShowPlayState(u"Playing...");
+    player.Tick();
+  } else if (status.mode == MODE_RECORDING) {
+    status.ShowPlayState(u"Recording...");
     player.Tick();
   }
   player.FollowPosition();
@@ -40,11 +45,15 @@ void Tracker::Update() {
     editor.keyboardLayout = editor.keyboardLayout == u"DE" ? u"US" : u"DE";
   }
 
+  // Follow on or off: Scroll Lock, Ctrl+F.
+  if (CommandHits(input, KeyCommand::FOLLOW_TOGGLE) % 2 == 1) editor.SetFollow(!editor.Follows());
+
   // Edit toggle (a space typed into a text box is a letter; while playing, the box takes none).
   const bool typing = editor.InTextEntry() && status.mode != MODE_PLAYING;
   if ((CommandHits(input, KeyCommand::EDIT_TOGGLE) > 0 && !typing) ||
       Clicked(input, layout::EDIT)) {
     const ModeChange change = EditToggle(status.mode);
+    StopPlayingAt(change.to);
     status.mode = change.to;
     player.ToTopRow();
     player.StopAllChannels();
@@ -53,14 +62,31 @@ void Tracker::Update() {
 
   HistoryCommands();
 
-  // Play toggle: F1 plays from the start, F2 and the play button from the current position.
+  // Play toggle: F1 plays from the start, F2 and the play button from the current position, F3
+  // loops the current position's pattern and Shift+F3 loops it from the cursor's row.
   const bool fromStart = CommandHits(input, KeyCommand::PLAY_FROM_START) > 0;
-  if (fromStart || CommandHits(input, KeyCommand::PLAY_FROM_POSITION) > 0 ||
-      Clicked(input, layout::PLAY)) {
+  const bool loop = CommandHits(input, KeyCommand::LOOP_PATTERN) > 0;
+  const bool loopFromCursor = CommandHits(input, KeyCommand::LOOP_FROM_CURSOR) > 0;
+  if (fromStart || loop || loopFromCursor ||
+      CommandHits(input, KeyCommand::PLAY_FROM_POSITION) > 0 || Clicked(input, layout::PLAY)) {
+    // The cursor's row in the pattern shown, taken before playing moves the view.
+    const int cursorRow = editor.ShownTopRow() + editor.cursorRow - 1;
     player.StopAllChannels();
-    player.StartPlaying(fromStart);
-    editor.cursorRow = 1;
     const ModeChange change = PlayToggle(status.mode);
+    StopPlayingAt(change.to);
+    if (Plays(change.to)) {
+      if (loop || loopFromCursor) {
+        player.StartPlaying(false);
+        player.StartLooping(loopFromCursor ? cursorRow : 0);
+      } else {
+        player.StartPlaying(fromStart);
+      }
+    } else {
+      player.StartPlaying(fromStart);
+      player.EndLoop();
+    }
+    // With follow off the cursor stays where the user works.
+    if (editor.Follows()) editor.cursorRow = 1;
     status.mode = change.to;
     // Playing shows its state from the next update on, whatever message was shown.
     status.messageUpdates = 0;
@@ -68,24 +94,50 @@ void Tracker::Update() {
   }
 
   ApplyExport();
-  if (status.mode != MODE_PLAYING) {
+  if (!Plays(status.mode)) {
     player.HoldTicks();
     FileCommands();
     editor.Update(escapeFree);
     player.KeepRowInRange();
+  } else {
+    // Recording keeps the editor and the file commands on; playing from standby only lets the
+    // note keys sound.
+    if (status.mode == MODE_RECORDING) FileCommands();
+    editor.Update(escapeFree);
   }
+  editor.TrackView();
   // The values work while playing too; the player takes them up without leaving its place.
   ApplySpinners();
 
   // Without input nothing of the song changed: the comparisons are left out.
-  if (input.Active()) {
+  if (active) {
     undo.Record(song);
     if (changes.Notice(song)) armed = Pending::NONE;
   }
   CloseCommand();
+  // A note started ahead belongs to this update only.
+  player.ForgetAheadStarts();
 }
 
-void Tracker::TakeSettings(const String& keyboardLayout, int editOctave, int editStep) {
+bool Tracker::NoteKeyNow(int character) {
+  // While the song plays (a jam or a recording) the update alone reads the keys for now. A key
+  // sounded over the playing song (Player::PlayNoteNow) would start here too, its start counted
+  // per channel and key the same way (Player::TakeAheadStart) so that the update does not start
+  // it again.
+  if (Plays(status.mode)) return false;
+  return editor.SoundNoteAhead(character);
+}
+
+void Tracker::StopPlayingAt(EngineMode to) {
+  if (!Plays(status.mode) || Plays(to)) return;
+  player.EndLoop();
+  // With follow off the song stops where the user works, not where it was playing.
+  if (editor.ViewHeld()) player.MoveTo(editor.ShownPosition(), 0);
+}
+
+void Tracker::TakeSettings(const String& keyboardLayout, int editOctave, int editStep,
+                           bool follow) {
+  editor.SetFollow(follow);
   editor.keyboardLayout = keyboardLayout;
   editor.editOctave = editOctave;
   editor.editStep = editStep;

@@ -35,6 +35,13 @@ class Tracker {
   void Start();
   // One update: the player while playing, the global controls, and the editor while not.
   void Update();
+  // A character just typed, before the update that reads it: a note key sounds at once when the
+  // update would sound it. The program calls it only when the character is all the input since
+  // the last update, so nothing read before it in the update could change where or how it
+  // sounds; the update then reads the key as ever (and writes it in editing mode) without
+  // starting it a second time. True when the note was started. While the song plays the update
+  // alone handles the key.
+  bool NoteKeyNow(int character);
 
   // What the program's wiring reads and asks of the tracker, from here to the parts below.
   // What the screen draws.
@@ -51,10 +58,11 @@ class Tracker {
   // tracker.
   void UseExporter(SongExport& exporter) { this->exporter = &exporter; }
   // The remembered settings the editor keeps: taken at the start, read to write them back.
-  void TakeSettings(const String& keyboardLayout, int editOctave, int editStep);
+  void TakeSettings(const String& keyboardLayout, int editOctave, int editStep, bool follow = true);
   const String& KeyboardLayout() const { return editor.keyboardLayout; }
   int EditOctave() const { return editor.editOctave; }
   int EditStep() const { return editor.editStep; }
+  bool Follows() const { return editor.Follows(); }
   // Shows a text on the status line (the wiring's questions and answers).
   void ShowStatus(const String& text);
   // Loads the song file at a file system path as if chosen in the load chooser; the status says
@@ -86,6 +94,10 @@ class Tracker {
   void ApplyExport();  // Ctrl+E asks for a file and starts; Escape stops; progress in the status
   bool exporting = false;
   String exportName;  // the file name of the running export
+
+  // A toggle that ends playback: the loop ends, and with follow off the position becomes the one
+  // shown.
+  void StopPlayingAt(EngineMode to);
 
   // Undo and redo: the button, Ctrl+Z; Ctrl+Y and Ctrl+Shift+Z.
   void HistoryCommands();

@@ -33,10 +33,10 @@
 //
 //   latency_probe --out DIR [--notes N] [--seed S] [--period-size FRAMES] [--binary PATH]
 //
-// --period-size sets OpenAL Soft's update size for this run (written into ALSOFT_CONF, which
-// is read after the alsoft.conf the program ships beside itself); without it the shipped one
-// is used. DIR receives capture.wav and notes.tsv (one line a note). Exit status 0 when every
-// note was found, 1 when one was not, 2 when the run could not be made.
+// --period-size sets the mixer's update size for this run, as a user does: "audio-period" in
+// the program's settings file; without it the settings' default (256 frames) is used. DIR receives
+// capture.wav and notes.tsv (one line a note). Exit status 0 when every note was found, 1 when one
+// was not, 2 when the run could not be made.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -167,20 +167,8 @@ int Usage() {
   return 2;
 }
 
-// The period_size an OpenAL Soft configuration file sets; 0 when it sets none.
-int PeriodSizeIn(const std::string& path) {
-  std::ifstream in(path);
-  std::string line;
-  int value = 0;
-  while (std::getline(in, line)) {
-    const size_t at = line.find("period_size");
-    if (at != std::string::npos && line.find('#') == std::string::npos) {
-      const size_t equals = line.find('=', at);
-      if (equals != std::string::npos) value = std::atoi(line.c_str() + equals + 1);
-    }
-  }
-  return value;
-}
+// The mixer's update size the program takes when its settings name none (Settings::audioPeriod).
+constexpr int kDefaultAudioPeriod = 256;
 
 bool StatusIs(vexa_test::TrackerSession& tracker, const vexa_test::ScreenReader& reader,
               const std::string& text) {
@@ -220,25 +208,23 @@ int main(int argc, char** argv) {
   std::remove(wav.c_str());
   vexa_test::TrackerOptions options;
   options.binary = binary;
-  options.audioConfig = "[general]\ndrivers=wave\n";
-  if (periodOverride > 0)
-    options.audioConfig += "period_size=" + std::to_string(periodOverride) + "\n";
-  options.audioConfig += "[wave]\nfile=" + wav + "\n";
+  options.audioConfig = "[general]\ndrivers=wave\n[wave]\nfile=" + wav + "\n";
   vexa_test::TrackerSession tracker(options);
   std::string error;
+  // The session's settings folder (XDG_CONFIG_HOME) holds the mixer's update size.
+  const int period = periodOverride > 0 ? periodOverride : kDefaultAudioPeriod;
+  if (periodOverride > 0) {
+    const std::string settings = tracker.Folder() + "/config/vexa-tracker";
+    if (system(("mkdir -p '" + settings + "'").c_str()) != 0) {
+      std::fprintf(stderr, "cannot make %s\n", settings.c_str());
+      return 2;
+    }
+    std::ofstream(settings + "/settings") << "audio-period = " << periodOverride << "\n";
+  }
   if (!tracker.Start(&error)) {
     std::fprintf(stderr, "the program did not start: %s\n", error.c_str());
     return 2;
   }
-  // The update size the mixer uses: the override, or the program's own settings file, or
-  // OpenAL Soft's default.
-  int period = periodOverride;
-  if (period == 0) {
-    const std::string program =
-        binary.empty() ? std::string(VEXA_BINARY_DIR) + "/vexa-tracker" : binary;
-    period = PeriodSizeIn(program.substr(0, program.rfind('/') + 1) + "alsoft.conf");
-  }
-  if (period == 0) period = 1024;
 
   SizeWatch watch(wav);
   NotePresser keys;

@@ -9,8 +9,8 @@
 #
 #   bench/latency/run.sh [--notes N] [--seed S] [--period-size FRAMES] [--keep DIR]
 #
-# --notes: notes per case (default 40); --period-size: OpenAL Soft's mixer update for this run
-# instead of the one the program ships (audio/alsoft.conf, 256 frames); --keep: keep the capture
+# --notes: notes per case (default 40); --period-size: the mixer's update for this run, set as
+# the program's "audio-period" setting (default 256 frames); --keep: keep the capture
 # (capture.wav) and one line a note (notes.tsv) there. VEXA_BENCH_BUILD names the build folder
 # (default build-release, configured and built here as bench/run.sh does); VEXA_BENCH_NO_BUILD=1
 # uses it as it is.

@@ -14,6 +14,12 @@ bool QueryableCode(int key) {
 bool ValidFinger(int finger) {
   return finger >= 0 && finger < InputState::TOUCH_FINGERS;
 }
+// Keys whose presses type characters: letters, digits (also on the keypad) and punctuation.
+bool TypesCharacters(int key) {
+  return (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') ||
+         (key >= KEY_PAD_0 && key <= KEY_PAD_0 + 9) || (key >= 186 && key <= 192) ||
+         (key >= 219 && key <= 222);
+}
 
 }  // namespace
 
@@ -162,6 +168,13 @@ int InputState::AltKeyHit(int key) const {
 int InputState::GetChar() {
   if (charGet == charPut) return 0;
   return charQueue[charGet++];
+}
+
+bool InputState::LoneCharacter() const {
+  if (charPut != 1 || WheelSteps() != 0) return false;
+  // The press of the key that typed it may come first (a key that types characters: had it
+  // typed another one, that would be queued too); any other press is other input.
+  return keyHitQueueCount == 0 || (keyHitQueueCount == 1 && TypesCharacters(keyHitQueue[0]));
 }
 
 bool InputState::Active() const {

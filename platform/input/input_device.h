@@ -51,6 +51,10 @@ class InputState {
   // Of the presses made while Control was held, those made while Shift was held too.
   int ControlShiftKeyHit(int key) const;
   int GetChar();
+  // Whether the character typed last is all the input since the last update: no other character,
+  // no key press but that of the key that typed it (a letter, digit or punctuation key), no click
+  // and no wheel turn.
+  bool LoneCharacter() const;
   // Whether anything was pressed or typed since the last update, or a key or button is held.
   bool Active() const;
   float MouseX() const { return mouseX; }

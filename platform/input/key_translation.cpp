@@ -63,6 +63,8 @@ int TranslateGlfwKey(int glfwKey) {
       return KEY_HOME;
     case GLFW_KEY_END:
       return KEY_END;
+    case GLFW_KEY_SCROLL_LOCK:
+      return KEY_SCROLL_LOCK;
     case GLFW_KEY_KP_DECIMAL:
       return 110;
     case GLFW_KEY_KP_DIVIDE:

@@ -39,7 +39,14 @@ TEST(Settings, TextReadsIntoTheSettingsWithDefaultsForWhatIsWrong) {
   custom.keyboardLayout = "US";
   custom.editOctave = 0;
   custom.editStep = 4;
+  custom.follow = false;
   custom.chooserFolder = "/home/someone/my songs";
+  custom.audioPeriod = 4096;
+  const auto withPeriod = [](int frames) {
+    Settings s;
+    s.audioPeriod = frames;
+    return s;
+  };
   const struct {
     const char* name;
     std::string text;
@@ -50,8 +57,16 @@ TEST(Settings, TextReadsIntoTheSettingsWithDefaultsForWhatIsWrong) {
       {"empty file", "", Settings(), ""},
       {"spaces, comments and a setting of a later version",
        "# mine\n\n  zoom=3 \r\nedit-step = 4\nfull-screen   =   yes\nkeyboard-layout = US\n"
-       "octave = 0\nchooser-folder = /home/someone/my songs\nrecent-songs = 3\n",
+       "octave = 0\nfollow = off\nchooser-folder = /home/someone/my songs\nrecent-songs = 3\n"
+       "audio-period = 4096\n",
        custom, ""},
+      {"the mixer's shortest and longest update", "audio-period = 64\n", withPeriod(64), ""},
+      {"audio period below its range", "audio-period = 63\n", Settings(),
+       "line 1: audio-period takes 64 to 4096 sample frames"},
+      {"audio period above its range", "audio-period = 128\naudio-period = 4097\n", withPeriod(128),
+       "line 2: audio-period takes 64 to 4096"},
+      {"audio period in milliseconds", "audio-period = 5ms\n", Settings(), "line 1: audio-period"},
+      {"audio period of five digits", "audio-period = 00256\n", Settings(), "line 1: audio-period"},
       {"zoom out of range", "zoom = 17\nkeyboard-layout = US\n",
        [] {
          Settings s;
@@ -68,6 +83,7 @@ TEST(Settings, TextReadsIntoTheSettingsWithDefaultsForWhatIsWrong) {
       {"an earlier version's octave out of range", "edit-octave = 0\nedit-octave = 5\n", Settings(),
        "line 1: edit-octave takes 1 to 4"},
       {"edit step of two digits", "edit-step = 10\n", Settings(), "line 1: edit-step takes 0 to 9"},
+      {"follow as yes", "follow = yes\n", Settings(), "line 1: follow takes on or off"},
       {"layout in lower case", "keyboard-layout = us\n", Settings(), "line 1: keyboard-layout"},
       {"full screen as a number", "full-screen = 1\n", Settings(), "line 1: full-screen"},
       {"relative chooser folder", "chooser-folder = songs\n", Settings(), "line 1: chooser"},

@@ -9,8 +9,9 @@
 //
 // Measurement runs may change the capture through the environment:
 //   VEXA_TEMPO_SECONDS=<s>       length of the capture (default 30)
-//   VEXA_TEMPO_PERIOD_SIZE=<n>   OpenAL Soft update size in sample frames for this run, in place
-//                                of the one the program ships (to compare update sizes)
+//   VEXA_TEMPO_PERIOD_SIZE=<n>   the mixer's update size in sample frames for this run (the
+//                                program's "audio-period" setting), in place of its default
+//                                (to compare update sizes)
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -79,13 +80,16 @@ TEST(Tempo, RowsOfASpeedOneSongKeepTheTickRate) {
   TempDir captureFolder("vexa-tempo");
   const std::string wav = captureFolder.Path() + "/capture.wav";
   options.audioConfig = WaveAudioConfig(wav);
-  if (periodSize > 0) {
-    options.audioConfig += "[general]\nperiod_size=" + std::to_string(periodSize) + "\n";
-  }
   const std::string trace = captureFolder.Path() + "/updates.txt";
   options.env.push_back("VEXA_UPDATE_TRACE=" + trace);
   TrackerSession tracker(options);
   std::string error;
+  if (periodSize > 0) {
+    // The settings file in the session's configuration folder (XDG_CONFIG_HOME).
+    const std::string settings = tracker.Folder() + "/config/vexa-tracker";
+    ASSERT_EQ(system(("mkdir -p '" + settings + "'").c_str()), 0);
+    WriteFile(settings + "/settings", "audio-period = " + std::to_string(periodSize) + "\n");
+  }
   ASSERT_TRUE(tracker.Start(&error)) << error;
   ASSERT_TRUE(tracker.Focus());
 
@@ -166,9 +170,9 @@ TEST(Tempo, RowsOfASpeedOneSongKeepTheTickRate) {
   EXPECT_LT(std::abs(loop.tempoError), 0.005);
   if (periodSize == 0) {
     // OpenAL Soft's default update of 1024 frames puts every onset on one phase of 1024
-    // frames; the update the program ships spreads them over the phases.
+    // frames; the program's default update spreads them over the phases.
     EXPECT_LT(ShareOnCommonPhase(onsets, clip->rate, 1024, 2), 0.6)
-        << "the mixer's update is still 1024 frames: is alsoft.conf beside the program?";
+        << "the mixer's update is still 1024 frames: is the audio-period setting applied?";
   }
 
   // The typed song was never saved: Discard in the close question.

@@ -143,7 +143,7 @@ void CheckConsistent(TrackerFixture& t, const std::array<std::array<size_t, 4>, 
   ASSERT_GE(e.player.RowOffset(), 0) << event;
   ASSERT_LT(e.player.RowOffset(), 32) << event;
   ASSERT_TRUE(e.status.mode == MODE_EDITING || e.status.mode == MODE_PLAYING ||
-              e.status.mode == MODE_STANDBY)
+              e.status.mode == MODE_STANDBY || e.status.mode == MODE_RECORDING)
       << event;
   ASSERT_LE(e.undo.UndoSteps(), static_cast<size_t>(UNDO_SLOTS)) << event;
   ASSERT_LE(e.song.name.size(), 32u) << event;

@@ -184,6 +184,14 @@ TEST_F(PartialRedraw, EveryFrameMatchesAWholeRepaint) {
   Run(120, "playing on");
   Tap(KEY_F2, "stop");
   Run(40, "bars falling after the stop");
+  // Recording with follow off: the view stays, the row heard is marked; then follow again.
+  Tap(KEY_SCROLL_LOCK, "follow off");
+  Tap(KEY_F3, "loop, recording");
+  Run(60, "recording, follow off");
+  Type("w", "a note recorded");
+  Tap(KEY_SCROLL_LOCK, "follow on");
+  Run(30, "recording, following");
+  Tap(KEY_F3, "stop the loop");
   Tap(KEY_SPACE, "out of editing");
   Run(3, "standby again");
 
@@ -203,7 +211,14 @@ TEST_F(PartialRedraw, SteadyUpdatesAndFramesAskForNoMemory) {
     const char* what;
     int key;  // tapped before the phase, 0 for none
   };
-  const Phase phases[] = {{"editing idle", 0}, {"playing", KEY_F1}, {"stopped", KEY_F2}};
+  const Phase phases[] = {{"editing idle", 0},
+                          {"recording", KEY_F1},
+                          {"stopped", KEY_F2},
+                          {"standby", KEY_SPACE},
+                          {"playing", KEY_F1},
+                          {"stopped again", KEY_F1},
+                          {"follow off", KEY_SCROLL_LOCK},
+                          {"looping", KEY_F3}};
   for (const Phase& phase : phases) {
     if (phase.key) Tap(phase.key, phase.what);
     // Long enough to pass every row of the pattern once before counting.
@@ -212,8 +227,8 @@ TEST_F(PartialRedraw, SteadyUpdatesAndFramesAskForNoMemory) {
     int painted = 0;
     for (int i = 0; i < 200; ++i) painted += !UpdateAndPaint().Empty();
     EXPECT_EQ(ThreadAllocationCount(), 0u) << phase.what;
-    if (phase.key == KEY_F1) {
-      EXPECT_GT(painted, 100) << "playing paints";
+    if (phase.key == KEY_F1 && std::string(phase.what) != "stopped again") {
+      EXPECT_GT(painted, 100) << phase.what << " paints";
     }
   }
 }

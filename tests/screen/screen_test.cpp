@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "graphics/drawing.h"
+#include "runtime/key_codes.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/tracker_fixture.h"
 
@@ -176,6 +177,8 @@ TEST_F(Screen, AFrameInEditingModePaintsEveryStepInOrder) {
   }
   expected.push_back("text 148,144,164 0,408     on    on    off   on  ");
   expected.push_back("text 148,144,164 0,441  tune");
+  // The play state and follow, right of the channel switches.
+  expected.push_back("text 148,144,164 308,408 Stopped  Follow: on");
   for (const char* x : {"407", "429", "451", "473"}) {
     expected.push_back(std::string("rect 81,93,149 ") + x + ",348,16,-2");
   }
@@ -275,7 +278,7 @@ TEST_F(Screen, ModesChangeThePlayCaptionAndTheCursorBar) {
   };
   for (const Case& c :
        {Case{MODE_EDITING, "play home", true}, Case{MODE_PLAYING, "stop home", false},
-        Case{MODE_STANDBY, "play home", false}}) {
+        Case{MODE_STANDBY, "play home", false}, Case{MODE_RECORDING, "stop home", true}}) {
     e.status.mode = static_cast<EngineMode>(c.mode);
     e.editor.cursorRow = 7;
     const std::vector<std::string> lines = FrameLines();
@@ -283,6 +286,38 @@ TEST_F(Screen, ModesChangeThePlayCaptionAndTheCursorBar) {
     EXPECT_EQ(Count(lines, "rect 82,72,74 0,86,303,12"), c.bar ? 1 : 0) << c.mode;
     EXPECT_EQ(Count(lines, "text 143,31,87 33,84  ["), 1) << "the cursor is drawn in every mode";
   }
+}
+
+TEST_F(Screen, ThePlayStateAndFollowAreShownAndFollowOffMarksTheRowHeard) {
+  const auto state = [&] {
+    const std::vector<ScreenItem> items = Frame();
+    const ScreenItem* item = TextAt(items, 308, 408);
+    return item ? item->text : std::string("(none)");
+  };
+  // The row heard marked behind the pattern row 0 to 31 (screen row + 1).
+  const auto marks = [&](int shownRow) {
+    return Count(FrameLines(), "rect 71,53,85 0," + std::to_string(12 * shownRow + 14) + ",303,12");
+  };
+  t.Update();
+  EXPECT_EQ(state(), "Stopped  Follow: on");
+  t.TapKey(KEY_F2);
+  EXPECT_EQ(state(), "Playing  Follow: on");
+  t.TapKey(KEY_F3);
+  t.TapKey(KEY_SPACE);
+  t.TapKey(KEY_F3);
+  EXPECT_EQ(state(), "Recording loop  Follow: on");
+  t.TapKey(KEY_SCROLL_LOCK);
+  EXPECT_EQ(state(), "Recording loop  Follow: off");
+  // Row 4 comes with the 21st tick: it is heard, and marked in the pattern kept in view.
+  t.Update(21);
+  ASSERT_EQ(e.player.Moment().heard.row, 4);
+  EXPECT_EQ(marks(4), 1);
+  EXPECT_EQ(RowText(Frame(), 0).substr(0, 3), "00:");
+  // Following, nothing is marked: the view moves with the song.
+  t.TapKey(KEY_SCROLL_LOCK);
+  EXPECT_EQ(Count(FrameLines(), "rect 71,53,85 0,"), 0);
+  t.TapKey(KEY_F3);
+  EXPECT_EQ(state(), "Stopped  Follow: on");
 }
 
 TEST_F(Screen, TheCursorFollowsTheNameOrTheDescriptionWhileTheyAreTyped) {

@@ -53,7 +53,7 @@ const char* Name(Mode mode) {
 // Play and stop work in every mode, also while a text entry is on: the song then plays with the
 // entry left on, and the entry goes on once the song stops.
 Mode ModeOf(const Tracker& e) {
-  if (e.status.mode == MODE_PLAYING) return Mode::kPlaying;
+  if (Plays(e.status.mode)) return Mode::kPlaying;
   if (e.editor.nameEntry) return Mode::kNameEntry;
   if (e.editor.descriptionEntry) return Mode::kDescriptionEntry;
   if (e.status.mode == MODE_EDITING) return Mode::kEditing;
@@ -135,7 +135,7 @@ std::string Inconsistency(SoakTracker& t, size_t longestName) {
   if (e.player.RowOffset() < 0 || e.player.RowOffset() > 31)
     return "row offset " + std::to_string(e.player.RowOffset());
   if (e.status.mode != MODE_EDITING && e.status.mode != MODE_PLAYING &&
-      e.status.mode != MODE_STANDBY) {
+      e.status.mode != MODE_STANDBY && e.status.mode != MODE_RECORDING) {
     return "mode " + std::to_string(e.status.mode);
   }
   if (e.undo.UndoSteps() > static_cast<size_t>(UNDO_SLOTS)) {
@@ -188,7 +188,7 @@ class Storm {
   void Enter(Mode mode) {
     for (int attempt = 0; attempt < 6 && ModeOf(t.Engine()) != mode; ++attempt) {
       const Tracker& e = t.Engine();
-      if (e.status.mode == MODE_PLAYING) {
+      if (Plays(e.status.mode)) {
         Tap(KEY_SPACE);  // to standby; a text entry that was on goes on
       } else if (mode == Mode::kPlaying) {
         Tap(KEY_F2);

@@ -125,7 +125,7 @@ void BuildSong(Tracker& e, unsigned seed) {
 std::string PlayingInconsistency(SoakTracker& t) {
   const Tracker& e = t.Engine();
   if (t.Audio().badCalls != 0) return "the sound device was given " + t.Audio().firstBadCall;
-  if (e.status.mode != MODE_PLAYING) return "playback stopped";
+  if (!Plays(e.status.mode)) return "playback stopped";
   if (e.player.SongPosition() < 0 || e.player.SongPosition() >= POSITIONS) {
     return "position " + std::to_string(e.player.SongPosition());
   }

@@ -30,7 +30,7 @@ TEST(Lifecycle, StartBuildsTheEmptySong) {
   EXPECT_TRUE(t.voices.calls.empty());
 }
 
-enum class Toggle { Space, EditButton, F1, F2, PlayButton };
+enum class Toggle { Space, EditButton, F1, F2, PlayButton, F3 };
 
 void Perform(FakeTracker& t, Toggle toggle) {
   switch (toggle) {
@@ -46,6 +46,9 @@ void Perform(FakeTracker& t, Toggle toggle) {
     case Toggle::F2:
       t.TapKey(KEY_F2);
       break;
+    case Toggle::F3:
+      t.TapKey(KEY_F3);
+      break;
     case Toggle::PlayButton:
       t.ClickAndUpdate(540, 328);
       break;
@@ -54,7 +57,8 @@ void Perform(FakeTracker& t, Toggle toggle) {
 
 void Reach(FakeTracker& t, int mode) {
   if (mode == MODE_EDITING) t.TapKey(KEY_SPACE);
-  if (mode == MODE_PLAYING) {
+  if (mode == MODE_RECORDING) t.TapKey(KEY_SPACE);
+  if (mode == MODE_PLAYING || mode == MODE_RECORDING) {
     t.TapKey(KEY_F2);
     t.Update();
   }
@@ -76,14 +80,24 @@ TEST(Lifecycle, ModeTransitionsStopAllEightChannels) {
       {MODE_STANDBY, Toggle::PlayButton, MODE_PLAYING, u"Playing..."},
       {MODE_EDITING, Toggle::Space, MODE_STANDBY, u"Standby..."},
       {MODE_EDITING, Toggle::EditButton, MODE_STANDBY, u"Standby..."},
-      {MODE_EDITING, Toggle::F1, MODE_PLAYING, u"Playing..."},
-      {MODE_EDITING, Toggle::F2, MODE_PLAYING, u"Playing..."},
-      {MODE_EDITING, Toggle::PlayButton, MODE_PLAYING, u"Playing..."},
+      {MODE_STANDBY, Toggle::F3, MODE_PLAYING, u"Playing..."},
+      // Started from editing mode the song records, the editor on.
+      {MODE_EDITING, Toggle::F1, MODE_RECORDING, u"Recording..."},
+      {MODE_EDITING, Toggle::F2, MODE_RECORDING, u"Recording..."},
+      {MODE_EDITING, Toggle::PlayButton, MODE_RECORDING, u"Recording..."},
+      {MODE_EDITING, Toggle::F3, MODE_RECORDING, u"Recording..."},
       {MODE_PLAYING, Toggle::Space, MODE_STANDBY, u"Standby..."},
       {MODE_PLAYING, Toggle::EditButton, MODE_STANDBY, u"Standby..."},
       {MODE_PLAYING, Toggle::F1, MODE_STANDBY, u"Standby..."},
       {MODE_PLAYING, Toggle::F2, MODE_STANDBY, u"Standby..."},
       {MODE_PLAYING, Toggle::PlayButton, MODE_STANDBY, u"Standby..."},
+      {MODE_PLAYING, Toggle::F3, MODE_STANDBY, u"Standby..."},
+      {MODE_RECORDING, Toggle::Space, MODE_STANDBY, u"Standby..."},
+      {MODE_RECORDING, Toggle::EditButton, MODE_STANDBY, u"Standby..."},
+      {MODE_RECORDING, Toggle::F1, MODE_STANDBY, u"Standby..."},
+      {MODE_RECORDING, Toggle::F2, MODE_STANDBY, u"Standby..."},
+      {MODE_RECORDING, Toggle::PlayButton, MODE_STANDBY, u"Standby..."},
+      {MODE_RECORDING, Toggle::F3, MODE_STANDBY, u"Standby..."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "from " << c.from << " toggle " << int(c.toggle));
@@ -102,8 +116,8 @@ TEST(Lifecycle, ModeTransitionsStopAllEightChannels) {
       EXPECT_EQ(t.engine->status.text, u"Standby...");
     }
     EXPECT_EQ(t.engine->player.RowOffset(), 0);
-    const bool playToggle =
-        c.toggle == Toggle::F1 || c.toggle == Toggle::F2 || c.toggle == Toggle::PlayButton;
+    const bool playToggle = c.toggle == Toggle::F1 || c.toggle == Toggle::F2 ||
+                            c.toggle == Toggle::PlayButton || c.toggle == Toggle::F3;
     if (playToggle) {
       EXPECT_EQ(t.engine->editor.cursorRow, 1);
     }
@@ -196,7 +210,7 @@ TEST(Lifecycle, LayoutToggle) {
 }
 
 TEST(Lifecycle, UndoButtonStepsBackOneEditInEveryMode) {
-  for (int mode : {MODE_STANDBY, MODE_EDITING, MODE_PLAYING}) {
+  for (int mode : {MODE_STANDBY, MODE_EDITING, MODE_PLAYING, MODE_RECORDING}) {
     SCOPED_TRACE(mode);
     FakeTracker t;
     Reach(t, mode);

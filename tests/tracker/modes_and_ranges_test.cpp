@@ -16,8 +16,9 @@ TEST(Modes, EachToggleLeadsFromEveryModeToOneModeWithItsStatus) {
   };
   const Case cases[] = {
       {MODE_STANDBY, MODE_EDITING, u"Editing...", MODE_PLAYING, nullptr},
-      {MODE_EDITING, MODE_STANDBY, u"Standby...", MODE_PLAYING, nullptr},
+      {MODE_EDITING, MODE_STANDBY, u"Standby...", MODE_RECORDING, u"Recording..."},
       {MODE_PLAYING, MODE_STANDBY, u"Standby...", MODE_STANDBY, u"Standby..."},
+      {MODE_RECORDING, MODE_STANDBY, u"Standby...", MODE_STANDBY, u"Standby..."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.from);

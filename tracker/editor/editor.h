@@ -43,12 +43,33 @@ class Editor {
   // on the status line takes it).
   void Update(bool escapeFree = true);
   // The index of the cell under the cursor.
-  int CursorCell() const { return player.PatternBase() + player.RowOffset() + cursorRow - 1; }
+  int CursorCell() const { return ShownBase() + ShownTopRow() + cursorRow - 1; }
+
+  // Follow: while the song plays, the pattern shown and the cursor row follow the playing row;
+  // off, they stay where the user works. Remembered in the settings.
+  bool Follows() const { return follow; }
+  void SetFollow(bool on);
+  // Whether the view stays apart from the playing position (the song plays, follow off).
+  bool ViewHeld() const { return Plays(status.mode) && !follow; }
+  // The position shown, its pattern's first cell and the first row shown: the player's while
+  // the view follows it, else where the user left them.
+  int ShownPosition() const { return ViewHeld() ? viewPosition : player.SongPosition(); }
+  int ShownBase() const { return song.PatternBaseAt(ShownPosition()); }
+  int ShownTopRow() const { return ViewHeld() ? viewTopRow : player.RowOffset(); }
+  // Keeps the held view at the player's place while it follows; called after every update.
+  void TrackView();
 
   bool InTextEntry() const { return nameEntry || descriptionEntry; }
 
   // The block shown, or the cursor's cell when none is.
   CellBlock SelectedBlock() const;
+
+  // Sounds a note key at once, as it is typed, when the next update would sound it as a note
+  // (standby or editing mode, the cursor in a note column, no text box typed in): the
+  // preview's first tick now, through Player::TriggerNoteAhead. The update still reads the key
+  // and writes it in editing mode; it starts the note only once. False when the key is left to
+  // the update.
+  bool SoundNoteAhead(int character);
 
  private:
   // The parts of one pass.
@@ -76,6 +97,19 @@ class Editor {
   void EditStepKeys();
   // Moves the cursor the edit step on after a note.
   void StepAfterNote();
+  // The current instrument's waveforms and detune for the preview.
+  void PreviewInstrument();
+  // A typed character as the keyboard layout maps it to the note keys (US: Y and Z exchanged).
+  int LayoutCharacter(int character) const;
+  // While the song plays and the view follows it, the cursor stays on the playing row.
+  bool CursorHeld() const { return Plays(status.mode) && follow; }
+  // The cell a typed note, volume digit or clear goes into: the cursor's, or while recording
+  // with follow on, the cell of the row heard as the key was pressed (quantised).
+  int EditCell() const;
+  // The pass while the song plays from standby: note keys only sound on the cursor's channel.
+  void Jam();
+  // Page Up and Page Down: the position shown one back or on.
+  void StepShownPosition(int by);
 
   // While a text box is typed in: the mode to return to, the text to restore on Escape and the
   // instrument whose description is typed.
@@ -87,6 +121,10 @@ class Editor {
   bool dragging = false;
   // The cells Ctrl+C or Ctrl+X copied last.
   BlockClip blockClip;
+  bool follow = true;
+  // The view kept while the song plays with follow off: its position and first row.
+  int viewPosition = 0;
+  int viewTopRow = 0;
 
   Song& song;
   UndoHistory& undo;

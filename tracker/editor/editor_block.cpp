@@ -54,7 +54,8 @@ void Editor::PointerCommands() {
     if (!dragging) return;
     const int column = cursorColumn;
     CellAtPoint(x, y, &cursorRow, &cursorColumn);
-    if (cursorColumn != column) player.StopAllChannels();
+    // A move to another column silences the voices, not the song being recorded.
+    if (cursorColumn != column && !Plays(status.mode)) player.StopAllChannels();
     anchorRow = cursorRow;
     anchorColumn = cursorColumn;
     blockShown = false;
@@ -78,7 +79,7 @@ void Editor::PointerCommands() {
 void Editor::BlockCommands(bool escapeFree) {
   if (escapeFree && CommandHits(input, KeyCommand::DROP_BLOCK) > 0) blockShown = false;
 
-  const int base = player.PatternBase() + player.RowOffset();
+  const int base = ShownBase() + ShownTopRow();
   const bool copy = CommandHits(input, KeyCommand::COPY_BLOCK) > 0;
   const bool cut = CommandHits(input, KeyCommand::CUT_BLOCK) > 0;
   if (copy || cut) {

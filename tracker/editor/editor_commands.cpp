@@ -8,7 +8,7 @@
 #include "tracker/song/song_positions.h"
 
 void Editor::PositionCommands() {
-  const int at = player.SongPosition();
+  const int at = ShownPosition();
   if (at < 0 || at >= ORDER_LIST_SIZE) return;
   // Inside the song an inserted position lengthens it and a deleted one shortens it, so the
   // song keeps its last pattern; at and after its end only the order list moves.
@@ -24,15 +24,16 @@ void Editor::PositionCommands() {
       text += u"0123456789ABCDEF"[(pattern >> 4) & 15];
       text += u"0123456789ABCDEF"[pattern & 15];
       status.Say(text);
-      // The clone is shown, ready to be changed; a playing song keeps its place.
-      if (status.mode != MODE_PLAYING) player.StepPositionOn();
+      // The clone is shown, ready to be changed; a playing song keeps its place (with follow
+      // off the view moves on to the clone).
+      if (!Plays(status.mode) || ViewHeld()) StepShownPosition(1);
     }
   }
 }
 
 void Editor::RowCommands() {
   // The cursor's row in the pattern of the position shown.
-  const int base = player.PatternBase();
+  const int base = ShownBase();
   const int row = CursorCell() - base;
   if (row < 0 || row >= ROWS_PER_PATTERN) return;
   const int c = (cursorColumn + 1) / 2;
@@ -53,7 +54,7 @@ void Editor::RowCommands() {
 void Editor::TrackCommands() {
   const int c = (cursorColumn + 1) / 2;
   if (c < 1 || c > 4) return;
-  const int base = player.PatternBase() + player.RowOffset();
+  const int base = ShownBase() + ShownTopRow();
   if (CommandHits(input, KeyCommand::COPY_TRACK) || Clicked(input, layout::COPY_TRACK[0]) ||
       Clicked(input, layout::COPY_TRACK[1])) {
     clipNotes.clear();

@@ -35,16 +35,16 @@ char16_t HexDigit(int value) {
 }  // namespace
 
 void Editor::Update(bool escapeFree) {
+  if (status.mode == MODE_PLAYING) {
+    Jam();
+    return;
+  }
   // Without input nothing below edits the song, and comparing it with the history is the
   // costliest part of an idle update: the steps are recorded only after input.
   const bool active = input.Active();
   StartTextEntry();
 
-  // The preview plays the current instrument's waveforms; other "WAV" values keep the last ones.
-  WaveformsFor(song.Param(currentInstrument, InstrumentParam::WAVEFORM), &player.preview.primary,
-               &player.preview.secondary);
-  player.preview.detune =
-      static_cast<float>(song.Param(currentInstrument, InstrumentParam::DETUNE));
+  PreviewInstrument();
 
   if (!InTextEntry()) {
     PositionCommands();
@@ -69,32 +69,78 @@ void Editor::Update(bool escapeFree) {
     }
     // Delete empties a block shown (in editing mode) and leaves the cursor where it is.
     if (ClearsCell(ch) && blockShown) {
-      if (status.mode == MODE_EDITING) {
-        ClearBlock(song, player.PatternBase() + player.RowOffset(), SelectedBlock());
+      if (Writes(status.mode)) {
+        ClearBlock(song, ShownBase() + ShownTopRow(), SelectedBlock());
       }
       undo.Record(song);
       continue;
     }
     // A character after one written on the last row goes to the first row.
     if (cursorRow > ROWS_PER_PATTERN) cursorRow = 1;
-    if (keyboardLayout == u"US") {
-      // Keyboards with Y and Z exchanged: the same physical keys give the same notes.
-      if ((ch & ~32) == 'Y') {
-        ch = 'z';
-      } else if ((ch & ~32) == 'Z') {
-        ch = 'y';
-      }
-    }
+    ch = LayoutCharacter(ch);
     VolumeEntry(ch);
     NoteEntry(ch);
     undo.Record(song);
   }
-  // Typing a name or a description never writes notes and never sounds.
+  // Typing a name or a description never writes notes and never sounds. A recording it stops
+  // ends as Space would end it: no loop, and with follow off the user's place kept.
   if (InTextEntry()) {
+    if (Plays(status.mode)) {
+      if (ViewHeld()) player.MoveTo(viewPosition, 0);
+      player.EndLoop();
+    }
     status.mode = MODE_STANDBY;
     player.StopAllChannels();
   }
-  player.PreviewTick(currentInstrument, editOctave, lastPreviewKey);
+  // While recording the player shapes the voices.
+  if (!Plays(status.mode)) player.PreviewTick(currentInstrument, editOctave, lastPreviewKey);
+}
+
+void Editor::Jam() {
+  // A song played while a name or description is typed leaves the box as it is.
+  if (InTextEntry()) return;
+  const int c = (cursorColumn + 1) / 2;
+  for (int ch = input.NextChar(); ch != 0; ch = input.NextChar()) {
+    if (cursorColumn % 2 != 1 || c < 1 || c > 4) continue;
+    // The same physical keys give the same notes in both layouts.
+    if (keyboardLayout == u"US" && (ch & ~32) == 'Y') {
+      ch = 'z';
+    } else if (keyboardLayout == u"US" && (ch & ~32) == 'Z') {
+      ch = 'y';
+    }
+    if (ch >= 127 || !IsNoteKey(static_cast<char16_t>(ch))) continue;
+    player.PlayNoteNow(c, NoteKeyCode(static_cast<char16_t>(ch)), 8, currentInstrument, editOctave);
+  }
+}
+
+void Editor::SetFollow(bool on) {
+  if (on == follow) return;
+  TrackView();
+  follow = on;
+  // Back to following: the cursor takes the playing row again.
+  if (follow && Plays(status.mode)) cursorRow = 1;
+}
+
+void Editor::TrackView() {
+  if (ViewHeld()) return;
+  viewPosition = player.SongPosition();
+  viewTopRow = player.RowOffset();
+}
+
+int Editor::EditCell() const {
+  if (status.mode == MODE_RECORDING && follow) {
+    return player.CellOf(QuantisedPlace(player.KeyMoment()));
+  }
+  return CursorCell();
+}
+
+void Editor::StepShownPosition(int by) {
+  if (!ViewHeld()) {
+    if (by < 0) player.StepPositionBack();
+    if (by > 0) player.StepPositionOn();
+    return;
+  }
+  viewPosition = std::clamp(viewPosition + by, 0, ORDER_LIST_SIZE - 1);
 }
 
 void Editor::MoveCursor() {
@@ -113,28 +159,30 @@ void Editor::MoveCursor() {
     return moves + stretches;
   };
 
-  // Columns: Tab jumps to the next channel; every column move silences all voices.
+  // Columns: Tab jumps to the next channel; every column move silences all voices (not the
+  // song while recording).
+  const bool silence = !Plays(status.mode);
   if (presses(KeyCommand::NEXT_CHANNEL, KeyCommand::STRETCH_NEXT_CHANNEL)) {
     cursorColumn += 2;
-    player.StopAllChannels();
+    if (silence) player.StopAllChannels();
   }
   if (presses(KeyCommand::NEXT_COLUMN, KeyCommand::STRETCH_RIGHT)) {
     cursorColumn += 1;
-    player.StopAllChannels();
+    if (silence) player.StopAllChannels();
   }
   if (presses(KeyCommand::PREVIOUS_COLUMN, KeyCommand::STRETCH_LEFT)) {
     cursorColumn -= 1;
-    player.StopAllChannels();
+    if (silence) player.StopAllChannels();
   }
 
   // Positions: the pattern shown follows at once. Page Down stops at the last position. With
   // Shift, Page Up and Down stretch the block to the first and the last row instead.
   presses(KeyCommand::PREVIOUS_POSITION, KeyCommand::STRETCH_TO_FIRST_ROW);
   presses(KeyCommand::NEXT_POSITION, KeyCommand::STRETCH_TO_LAST_ROW);
-  if (CommandHits(input, KeyCommand::PREVIOUS_POSITION) > 0 && player.SongPosition() > 0) {
-    player.StepPositionBack();
+  if (CommandHits(input, KeyCommand::PREVIOUS_POSITION) > 0 && ShownPosition() > 0) {
+    StepShownPosition(-1);
   }
-  if (CommandHits(input, KeyCommand::NEXT_POSITION) > 0) player.StepPositionOn();
+  if (CommandHits(input, KeyCommand::NEXT_POSITION) > 0) StepShownPosition(1);
   if (CommandHits(input, KeyCommand::STRETCH_TO_FIRST_ROW) > 0) cursorRow = 1;
   if (CommandHits(input, KeyCommand::STRETCH_TO_LAST_ROW) > 0) cursorRow = ROWS_PER_PATTERN;
 
@@ -186,16 +234,16 @@ void Editor::MoveCursor() {
 }
 
 void Editor::ClearCell(int c) {
-  const int i = CursorCell();
+  const int i = EditCell();
   WriteCell(song.notes[c], i, u'.');
   WriteCell(song.volumes[c], i, u'0');
   WriteCell(song.instruments[c], i, u'0');
   WriteCell(song.octaves[c], i, u'0');
-  cursorRow += 1;
+  if (!CursorHeld()) cursorRow += 1;
 }
 
 void Editor::VolumeEntry(int ch) {
-  if (status.mode != MODE_EDITING || nameEntry || descriptionEntry) return;
+  if (!Writes(status.mode) || nameEntry || descriptionEntry) return;
   if (cursorColumn % 2 != 0) return;
   const int c = cursorColumn / 2;
   if (ClearsCell(ch)) {
@@ -203,13 +251,13 @@ void Editor::VolumeEntry(int ch) {
     return;
   }
   if (ch >= 'a' && ch <= 'f') {
-    WriteCell(song.volumes[c], CursorCell(), static_cast<char16_t>(ch - 'a' + 'A'));
+    WriteCell(song.volumes[c], EditCell(), static_cast<char16_t>(ch - 'a' + 'A'));
   } else if (ch >= '0' && ch <= '9') {
-    WriteCell(song.volumes[c], CursorCell(), static_cast<char16_t>(ch));
+    WriteCell(song.volumes[c], EditCell(), static_cast<char16_t>(ch));
   } else {
     return;
   }
-  cursorRow += 1;
+  if (!CursorHeld()) cursorRow += 1;
 }
 
 void Editor::NoteEntry(int ch) {
@@ -220,14 +268,35 @@ void Editor::NoteEntry(int ch) {
   if (ClearsCell(ch)) {
     // Delete clears the whole cell and moves on, like "." does with the note; in standby it
     // does nothing.
-    if (status.mode == MODE_EDITING) ClearCell(c);
+    if (Writes(status.mode)) ClearCell(c);
     return;
   }
   if (!IsNoteColumnCharacter(ch)) return;
   // In standby the commands write nothing and sound nothing.
-  if (status.mode != MODE_EDITING && IsCommandCharacter(ch)) return;
+  if (!Writes(status.mode) && IsCommandCharacter(ch)) return;
   const char16_t key = static_cast<char16_t>(ch);
   if (!IsCommandCharacter(ch)) lastPreviewKey = String(1, key);
+  // A note key sounded as it was typed has its start and this update's preview tick behind it.
+  const bool soundedAhead = !IsCommandCharacter(ch) && player.TakeAheadStart(c, key);
+
+  if (status.mode == MODE_RECORDING) {
+    // Into the song as it plays: sounded at once through the player, heard again at the next
+    // pass.
+    const int i = EditCell();
+    WriteCell(song.notes[c], i, key);
+    WriteCell(song.instruments[c], i, HexDigit(currentInstrument));
+    WriteCell(song.octaves[c], i, static_cast<char16_t>(u'0' + (editOctave & 7)));
+    if (IsCommandCharacter(ch)) {
+      WriteCell(song.instruments[c], i, u'0');
+      WriteCell(song.octaves[c], i, u'0');
+      return;
+    }
+    if (CellAt(song.volumes[c], i) == u"0") WriteCell(song.volumes[c], i, u'8');
+    if (!CursorHeld()) StepAfterNote();
+    player.PlayNoteNow(c, NoteKeyCode(key), HexCellValue(song.volumes[c], i), currentInstrument,
+                       editOctave & 7, i);
+    return;
+  }
 
   if (status.mode == MODE_EDITING) {
     const int i = CursorCell();
@@ -239,13 +308,47 @@ void Editor::NoteEntry(int ch) {
       WriteCell(song.octaves[c], i, u'0');
     } else {
       if (CellAt(song.volumes[c], i) == u"0") WriteCell(song.volumes[c], i, u'8');
-      player.preview.Restart();
+      if (!soundedAhead) player.preview.Restart();
     }
     StepAfterNote();
-  } else if (status.mode == MODE_STANDBY) {
+  } else if (status.mode == MODE_STANDBY && !soundedAhead) {
     player.preview.Restart();
   }
 
+  if (soundedAhead) return;
+  // A note started here after one sounded ahead gets this update's preview tick.
+  player.preview.tickedAhead = false;
   player.TriggerNote(player.preview.primary, NoteKeyCode(key) + 12 * editOctave - 24, c, 1,
                      player.preview.secondary, player.preview.detune, 1, 0.0f, editOctave);
+}
+
+void Editor::PreviewInstrument() {
+  // The preview plays the current instrument's waveforms; other "WAV" values keep the last ones.
+  WaveformsFor(song.Param(currentInstrument, InstrumentParam::WAVEFORM), &player.preview.primary,
+               &player.preview.secondary);
+  player.preview.detune =
+      static_cast<float>(song.Param(currentInstrument, InstrumentParam::DETUNE));
+}
+
+int Editor::LayoutCharacter(int ch) const {
+  if (keyboardLayout == u"US") {
+    // Keyboards with Y and Z exchanged: the same physical keys give the same notes.
+    if ((ch & ~32) == 'Y') return 'z';
+    if ((ch & ~32) == 'Z') return 'y';
+  }
+  return ch;
+}
+
+bool Editor::SoundNoteAhead(int ch) {
+  // Only where the update would sound the key as a note: a piano key (not a note off or a
+  // command) in standby or editing mode, the cursor in a note column, no text box typed in.
+  if (status.mode != MODE_STANDBY && status.mode != MODE_EDITING) return false;
+  if (InTextEntry() || cursorColumn % 2 != 1) return false;
+  ch = LayoutCharacter(ch);
+  if (!IsNoteKey(static_cast<char16_t>(ch))) return false;
+  PreviewInstrument();
+  // The update sets the same key again when it reads it; the preview's tick is tuned to it now.
+  lastPreviewKey = String(1, static_cast<char16_t>(ch));
+  player.TriggerNoteAhead((cursorColumn + 1) / 2, lastPreviewKey, currentInstrument, editOctave);
+  return true;
 }

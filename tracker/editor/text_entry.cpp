@@ -49,7 +49,8 @@ void Editor::StartTextEntry() {
     EndTextEntry(true);
     status.mode = mode;
   }
-  modeBeforeEntry = status.mode;
+  // Typing stops a recording; the editing mode it was in comes back after.
+  modeBeforeEntry = status.mode == MODE_RECORDING ? MODE_EDITING : status.mode;
   if (description) {
     entryInstrument = currentInstrument;
     String& text = song.descriptions[static_cast<size_t>(entryInstrument)];

@@ -15,6 +15,14 @@ constexpr KeyBinding KEY_TABLE[] = {
      KeyCommand::PLAY_FROM_START, KeyMods::NONE, KEY_F1},
     {"F2", KeyPlace::ANY_MODE, "play from the current position; again: stop",
      KeyCommand::PLAY_FROM_POSITION, KeyMods::NONE, KEY_F2},
+    {"F3", KeyPlace::ANY_MODE, "loop the current position's pattern; again: stop",
+     KeyCommand::LOOP_PATTERN, KeyMods::NONE, KEY_F3},
+    {"Shift+F3", KeyPlace::ANY_MODE, "loop the pattern from the cursor's row; again: stop",
+     KeyCommand::LOOP_FROM_CURSOR, KeyMods::SHIFT, KEY_F3},
+    {"Scroll Lock", KeyPlace::ANY_MODE, "follow the playing row on or off",
+     KeyCommand::FOLLOW_TOGGLE, KeyMods::NONE, KEY_SCROLL_LOCK},
+    {"Ctrl+F", KeyPlace::ANY_MODE, "follow the playing row on or off", KeyCommand::FOLLOW_TOGGLE,
+     KeyMods::CTRL, 'F'},
     {"F5 to F8", KeyPlace::ANY_MODE, "mute or unmute channel 1 to 4", KeyCommand::MUTE_CHANNEL,
      KeyMods::NONE, KEY_F5, KEY_F8},
     {"Shift+F5 to Shift+F8", KeyPlace::ANY_MODE,
@@ -271,7 +279,7 @@ const char* KeyPlaceName(KeyPlace place) {
     case KeyPlace::ANY_MODE:
       return "any mode";
     case KeyPlace::NOT_PLAYING:
-      return "editing or standby";
+      return "editing, recording or standby";
     case KeyPlace::PATTERN:
       return "pattern";
     case KeyPlace::NOTE_COLUMN:

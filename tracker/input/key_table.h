@@ -11,7 +11,7 @@ class TrackerInput;
 // Where a key acts. A key may act in several places, one entry each.
 enum class KeyPlace {
   ANY_MODE,       // editing, standby and while the song plays
-  NOT_PLAYING,    // editing and standby
+  NOT_PLAYING,    // editing and standby (and recording, where the editor is on)
   PATTERN,        // on the pattern's cursor, editing and standby
   NOTE_COLUMN,    // the cursor on a note column (editing writes, standby only sounds)
   VOLUME_COLUMN,  // the cursor on a volume column, editing mode
@@ -29,6 +29,9 @@ enum class KeyCommand {
   EDIT_TOGGLE,
   PLAY_FROM_START,
   PLAY_FROM_POSITION,
+  LOOP_PATTERN,
+  LOOP_FROM_CURSOR,
+  FOLLOW_TOGGLE,
   MUTE_CHANNEL,  // the n-th key of the range mutes channel n + 1
   SOLO_CHANNEL,  // the n-th key of the range solos channel n + 1
   UNDO,

@@ -75,6 +75,10 @@ constexpr Caption LOAD_SAVE_CAPTION = {u"load save", 391, 441};
 // the keyboard layout's name follows the caption.
 constexpr Area LAYOUT[2] = {{516, 570, 442, 458}, {570, 624, 442, 458}};
 constexpr Caption LAYOUT_CAPTION = {u"Layout ", 520, 440};
+// The play state ("Playing", "Recording", with " loop") and follow, right of the channel
+// switches.
+constexpr float PLAY_STATE_X = 308;
+constexpr float PLAY_STATE_Y = 408;
 
 // The text boxes, where a click starts typing.
 constexpr Area NAME_BOX = {0, 380, 443, 457};

@@ -7,7 +7,19 @@ enum EngineMode {
   MODE_EDITING = 0,  // typed notes are written and previewed
   MODE_PLAYING = 1,  // the song plays; the editor is off
   MODE_STANDBY = 2,  // typed notes are only previewed
+  // The song plays, started from editing mode: the editor stays on and every edit goes into the
+  // song as it plays.
+  MODE_RECORDING = 3,
 };
+
+// Whether the song plays in the mode (playing or recording).
+constexpr bool Plays(EngineMode mode) {
+  return mode == MODE_PLAYING || mode == MODE_RECORDING;
+}
+// Whether the editor writes into the song in the mode (editing or recording).
+constexpr bool Writes(EngineMode mode) {
+  return mode == MODE_EDITING || mode == MODE_RECORDING;
+}
 
 // Where a toggle leads, and the status text the new mode shows (none: the status stays).
 struct ModeChange {
@@ -15,9 +27,11 @@ struct ModeChange {
   const char16_t* status;
 };
 
-// Space and the "edit" button: standby -> editing, editing -> standby, playing -> standby.
+// Space and the "edit" button: standby -> editing, editing -> standby, playing or recording ->
+// standby.
 ModeChange EditToggle(EngineMode from);
-// F1, F2 and the "play" button: standby -> playing, editing -> playing, playing -> standby.
+// F1, F2, F3 and the "play" button: standby -> playing, editing -> recording, playing or
+// recording -> standby.
 ModeChange PlayToggle(EngineMode from);
 
 // The mode the tracker is in and the status line's text.

@@ -49,3 +49,45 @@ void Player::StopAllChannels() {
   static constexpr int ORDER[8] = {1, 2, 3, 4, 6, 5, 8, 7};
   for (int channel : ORDER) sound.Stop(channel);
 }
+
+void Player::PlayNoteNow(int channel, int code, int volumeDigit, int instrument, int octave,
+                         int writtenCell) {
+  if (channel < 1 || channel > 4) return;
+  VoiceState& v = voices[static_cast<size_t>(channel)];
+  // As a row would: a key starts a new note with its effects from the beginning.
+  v.rowCode = code;
+  if (code < NOTE_SLIDE_DOWN) {
+    v.note = code;
+    v.arpOffset = 0;
+    v.slide = 0;
+    v.arpStep = 0;
+    v.sweepCounter = 0;
+    v.envelope = 0;
+  }
+  v.rowInstrument = instrument;
+  if (volumeDigit != 0) {
+    v.volume = static_cast<float>(volumeDigit) * 0.125f * channelEnabled[channel];
+  }
+  v.rowOctave = octave;
+  WaveformsFor(song.Param(instrument, InstrumentParam::WAVEFORM), &v.primarySound,
+               &v.secondarySound);
+  if (instrument != 0) {
+    v.pwmDetune = static_cast<float>(song.Param(instrument, InstrumentParam::DETUNE));
+  }
+  TriggerNote(v.primarySound, code - 24 + 12 * octave, channel, 1, v.secondarySound, v.pwmDetune,
+              volumeDigit, v.arpOffset, octave);
+  if (instrument != 0) {
+    v.instrument = instrument;
+    for (int k = 0; k < INSTRUMENT_PARAMS; ++k) {
+      v.instrumentParams[static_cast<size_t>(k)] = song.TableElement(instrument, k);
+    }
+    v.instrumentTaken = true;
+    v.octave = octave;
+  }
+  v.lastCode = code;
+  // The row due next would start the written note again a moment after the key.
+  const PlayPlace next{songPosition, rowOffset};
+  if (writtenCell >= 0 && writtenCell == CellOf(next)) {
+    soundedCell[static_cast<size_t>(channel)] = writtenCell;
+  }
+}

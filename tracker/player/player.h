@@ -72,6 +72,9 @@ struct PreviewState {
   float arpOffset = 0;
   int sweepCounter = 0;
   int sweepDirection = 0;
+  // The tick of this update was made already, with a note started ahead of the update
+  // (Player::TriggerNoteAhead): the update's own preview tick is left out once.
+  bool tickedAhead = false;
 
   // A new previewed note starts its envelope, arpeggio and sweep from the beginning.
   void Restart() {
@@ -80,6 +83,39 @@ struct PreviewState {
     envelope = 0;
   }
 };
+
+// A place in the song the player plays: a song position and a row of its pattern.
+struct PlayPlace {
+  int position = 0;
+  int row = 0;
+  bool operator==(const PlayPlace& other) const {
+    return position == other.position && row == other.row;
+  }
+};
+
+// What the player was playing at a moment between two ticks: the row heard (the last row
+// processed) and the row due next, the ticks the row heard has run (1 to its length) and its
+// length. Before the first row of a playback no row is heard yet.
+struct PlayMoment {
+  PlayPlace heard;
+  PlayPlace next;
+  int tick = 0;
+  int rowTicks = 0;
+  bool rowHeard = false;
+};
+
+// Whether a key pressed after the tick-th tick of a row of rowTicks ticks came in the row's last
+// quarter. The key came somewhere between that tick and the next, taken as half a tick after it.
+constexpr bool InLastQuarterOfRow(int tick, int rowTicks) {
+  return rowTicks > 0 && 4LL * tick - 2 >= 3LL * rowTicks;
+}
+
+// The row a note played at a moment belongs to, as trackers quantise: the row heard, or the next
+// row when the key came in the last quarter of the row heard (or before any row sounded).
+constexpr PlayPlace QuantisedPlace(const PlayMoment& moment) {
+  if (!moment.rowHeard || InLastQuarterOfRow(moment.tick, moment.rowTicks)) return moment.next;
+  return moment.heard;
+}
 
 // One tick of an arpeggio: base note, first offset, second offset, SPD ticks each, the offsets
 // scaled by AMT / 15. Shared by the channels' effects and the preview.
@@ -134,6 +170,26 @@ class Player {
     tickCounter = 0;
     if (fromStart) songPosition = 0;
     rowOffset = 0;
+    looping = false;
+  }
+  // Loops the current position's pattern from a row (0 to 31): after its last row, or a
+  // pattern end, it starts again at row 0 and the position never advances.
+  void StartLooping(int fromRow) {
+    tickCounter = 0;
+    rowOffset = fromRow < 0 || fromRow >= ROWS_PER_PATTERN ? 0 : fromRow;
+    looping = true;
+  }
+  // Playback ended: the next one plays the song on unless it loops again.
+  void EndLoop() { looping = false; }
+  bool Looping() const { return looping; }
+  // The moment the keys pressed since the last update belong to: the player as it was before
+  // this update's tick (a key is pressed between two updates).
+  const PlayMoment& KeyMoment() const { return keyMoment; }
+  // The place the player plays now: the row heard and the row due next.
+  PlayMoment Moment() const;
+  // The cell index of a place's row.
+  int CellOf(const PlayPlace& place) const {
+    return song.PatternBaseAt(place.position) + place.row;
   }
   // While not playing the ticks wait at 0, and the row is kept within the song's length.
   void HoldTicks() { tickCounter = 0; }
@@ -163,12 +219,33 @@ class Player {
   // The one operation that starts, re-pitches or silences a tracker channel's two voices.
   void TriggerNote(Waveform primary, int semitone, int channel, int loop, Waveform secondary,
                    float detune, int volumeDigit, float arpOffset, int octave);
+  // While the song plays: starts a note on a tracker channel at once, as a row holding the note
+  // (key code, or a note off), the volume digit, the instrument and the octave digit would; the
+  // channel's own rows take it over from its next note. When the note was written into the
+  // cell of the row due next (writtenCell), that row does not start it a second time. Played
+  // notes and notes recorded into the song sound through here alone.
+  void PlayNoteNow(int channel, int code, int volumeDigit, int instrument, int octave,
+                   int writtenCell = -1);
   // Stops audio channels 1, 2, 3, 4, 6, 5, 8, 7.
   void StopAllChannels();
 
   // The preview's tick while the song is not playing: every voice still sounding is shaped with
   // the instrument's envelope, arpeggio and sweep, tuned to the key at the edit octave.
   void PreviewTick(int instrument, int editOctave, const String& lastKey);
+
+  // A note key sounded as soon as it is typed, ahead of the update that reads it: what that
+  // update would do for the key (key, one character) on the channel (1 to 4) while the song
+  // is not playing, now: the preview restarted, the note started and the preview's tick made.
+  // The update that then reads the key takes the start (TakeAheadStart) instead of starting
+  // the note again, and its preview tick is left out once, so the note's envelope, arpeggio
+  // and sweep step exactly as for a key the update alone sounds.
+  void TriggerNoteAhead(int channel, const String& key, int instrument, int editOctave);
+  // Whether the key's note was started ahead on the channel and not yet taken: true once per
+  // start.
+  bool TakeAheadStart(int channel, char16_t key);
+  // Drops what was started ahead and not taken by the update (it did not read the key as a
+  // note: the mode changed or the cursor moved first); called at the end of every update.
+  void ForgetAheadStarts();
 
  private:
   const Song& song;
@@ -180,4 +257,14 @@ class Player {
   // The ticks the current row lasts: the speed as the row started, so that a change of the
   // speed while playing applies from the next row; 0 until a row has started.
   int rowTicks = 0;
+  // Per channel 1 to 4, the key whose note was started ahead of the update and not yet taken
+  // by it; 0: none.
+  std::array<char16_t, 5> aheadKeys{};
+  bool looping = false;
+  // The row processed last, and the moment before the last tick.
+  PlayPlace heard;
+  PlayMoment keyMoment;
+  // Per channel, the cell whose note already sounded when it was written (-1: none); the row due
+  // next leaves that note as it is.
+  std::array<int, 5> soundedCell{{-1, -1, -1, -1, -1}};
 };

@@ -1,8 +1,13 @@
 // The note preview's tick: while the song is not playing it shapes every voice that still sounds
-// with the current instrument's envelope, arpeggio and sweep, tuned to the last previewed key.
+// with the current instrument's envelope, arpeggio and sweep, tuned to the last previewed key;
+// and a note key's start with that tick ahead of the update that reads the key.
 #include "tracker/player/player.h"
 
 void Player::PreviewTick(int instrument, int editOctave, const String& lastKey) {
+  if (preview.tickedAhead) {
+    preview.tickedAhead = false;
+    return;
+  }
   const int i = instrument;
   const int env = song.Param(i, InstrumentParam::ENVELOPE);
   const int e2p = song.Param(i, InstrumentParam::PITCH_ENVELOPE);
@@ -37,4 +42,28 @@ void Player::PreviewTick(int instrument, int editOctave, const String& lastKey) 
     sound.SetRate(c, FiniteSoundValue(rate - bend));
     sound.SetRate(c + 4, FiniteSoundValue(rate + detune - bend));
   }
+}
+
+void Player::TriggerNoteAhead(int channel, const String& key, int instrument, int editOctave) {
+  if (channel < 1 || channel > 4 || key.empty()) return;
+  preview.Restart();
+  TriggerNote(preview.primary, NoteKeyCode(key[0]) + 12 * editOctave - 24, channel, 1,
+              preview.secondary, preview.detune, 1, 0.0f, editOctave);
+  preview.tickedAhead = false;
+  PreviewTick(instrument, editOctave, key);
+  preview.tickedAhead = true;
+  aheadKeys[static_cast<size_t>(channel)] = key[0];
+}
+
+bool Player::TakeAheadStart(int channel, char16_t key) {
+  if (channel < 1 || channel > 4 || key == 0) return false;
+  char16_t& started = aheadKeys[static_cast<size_t>(channel)];
+  if (started != key) return false;
+  started = 0;
+  return true;
+}
+
+void Player::ForgetAheadStarts() {
+  aheadKeys.fill(0);
+  preview.tickedAhead = false;
 }

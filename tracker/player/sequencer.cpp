@@ -13,7 +13,18 @@ int CellIndex(int base, int row) {
 
 }  // namespace
 
+PlayMoment Player::Moment() const {
+  PlayMoment moment;
+  moment.heard = heard;
+  moment.next = {songPosition, rowOffset};
+  moment.tick = tickCounter;
+  moment.rowTicks = rowTicks;
+  moment.rowHeard = tickCounter > 0 && rowTicks > 0;
+  return moment;
+}
+
 void Player::Tick() {
+  keyMoment = Moment();
   if (tickCounter == 0) rowTicks = 0;
   if (tickCounter == (rowTicks > 0 ? rowTicks : song.speed)) {
     ProcessRow();
@@ -32,10 +43,16 @@ void Player::ProcessRow() {
   int volumeDigit[5] = {};
 
   // Each step runs for channels 1 to 4 before the next step begins.
+  // A note written into this row as it was heard already sounds: it goes on as it is.
+  bool sounded[5] = {};
+  for (int c = 1; c <= 4; ++c) {
+    sounded[c] = soundedCell[static_cast<size_t>(c)] == i && i >= 0;
+    soundedCell[static_cast<size_t>(c)] = -1;
+  }
   for (int c = 1; c <= 4; ++c) {
     VoiceState& v = voices[c];
     v.rowCode = DecodeNoteCell(song.notes[c], i);
-    if (v.rowCode < NOTE_SLIDE_DOWN) {  // a key: a new note
+    if (v.rowCode < NOTE_SLIDE_DOWN && !sounded[c]) {  // a key: a new note
       v.note = v.rowCode;
       v.arpOffset = 0;
       v.slide = 0;
@@ -65,6 +82,7 @@ void Player::ProcessRow() {
   }
   for (int c = 1; c <= 4; ++c) {
     const VoiceState& v = voices[c];
+    if (sounded[c]) continue;
     const int semitone = v.rowCode - 24 + 12 * v.rowOctave;
     TriggerNote(v.primarySound, semitone, c, 1, v.secondarySound, v.pwmDetune, volumeDigit[c],
                 v.arpOffset, v.rowOctave);
@@ -87,10 +105,16 @@ void Player::ProcessRow() {
   for (int c = 1; c <= 4; ++c) {
     if (voices[c].rowCode == NOTE_PATTERN_END) patternEnd = true;
   }
+  heard = {songPosition, rowOffset};
   // The next row, or the next position after row 31 or a "-" (also for a row offset that was
-  // left past the pattern, which must not count on towards overflow).
+  // left past the pattern, which must not count on towards overflow). A loop starts its
+  // pattern again instead.
   if (patternEnd || rowOffset >= ROWS_PER_PATTERN - 1) {
-    NextPosition();
+    if (looping) {
+      rowOffset = 0;
+    } else {
+      NextPosition();
+    }
   } else {
     rowOffset += 1;
   }

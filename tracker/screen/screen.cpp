@@ -94,7 +94,7 @@ void Screen::UpdateLevels(const TrackerView& tracker) {
   const TrackerStatus& status = tracker.status;
   const int top = player.PatternBase() + player.RowOffset();
   for (int c = 1; c <= 4; ++c) {
-    if (status.mode == MODE_PLAYING && player.channelEnabled[c] != 0.0f &&
+    if (Plays(status.mode) && player.channelEnabled[c] != 0.0f &&
         CellAt(song.notes[c], top) != u".") {
       vuLevel[c] = DecimalCellValue(song.volumes[c], top) * 8;
     }
@@ -124,7 +124,7 @@ void Screen::Draw(DrawingContext& draw, const TrackerView& tracker) {
   Color(draw, kText);
   for (const Caption& caption :
        {layout::LOAD_SAVE_CAPTION,
-        status.mode == MODE_PLAYING ? layout::STOP_HOME_CAPTION : layout::PLAY_HOME_CAPTION,
+        Plays(status.mode) ? layout::STOP_HOME_CAPTION : layout::PLAY_HOME_CAPTION,
         layout::EDIT_UNDO_CAPTION, layout::COPY_TRACK_CAPTION, layout::PASTE_TRACK_CAPTION}) {
     line.assign(caption.text);
     draw.DrawString(line, caption.x, caption.y);
@@ -187,9 +187,9 @@ void Screen::Draw(DrawingContext& draw, const TrackerView& tracker) {
   line += editor.keyboardLayout;
   draw.DrawString(line, layout::LAYOUT_CAPTION.x, layout::LAYOUT_CAPTION.y);
 
-  // The bar behind the cursor row, only while editing.
+  // The bar behind the cursor row, only while editing or recording.
   Color(draw, kCursorBar);
-  if (status.mode == MODE_EDITING) {
+  if (Writes(status.mode)) {
     draw.FillRect(0, layout::ROW_HEIGHT * editor.cursorRow + 2, layout::PATTERN_RIGHT,
                   layout::ROW_HEIGHT);
   }
@@ -203,6 +203,17 @@ void Screen::Draw(DrawingContext& draw, const TrackerView& tracker) {
         layout::ROW_HEIGHT * static_cast<float>(block.firstRow + 1) + 2,
         layout::CHANNEL_WIDTH * static_cast<float>(block.Channels()) - layout::CHARACTER_WIDTH,
         layout::ROW_HEIGHT * static_cast<float>(block.Rows()));
+  }
+
+  // With follow off the row being heard is marked while its pattern is the one shown.
+  const PlayMoment playing = player.Moment();
+  if (editor.ViewHeld() && playing.rowHeard && playing.heard.position == editor.ShownPosition()) {
+    const int shownRow = playing.heard.row - editor.ShownTopRow();
+    if (shownRow >= 0 && shownRow < ROWS_PER_PATTERN) {
+      Color(draw, kPositionHighlight);
+      draw.FillRect(0, layout::PATTERN_TOP + layout::ROW_HEIGHT * shownRow + 2,
+                    layout::PATTERN_RIGHT, layout::ROW_HEIGHT);
+    }
   }
 
   // The cursor: after the song name, after the description, or over the pattern cell.
@@ -220,7 +231,7 @@ void Screen::Draw(DrawingContext& draw, const TrackerView& tracker) {
   // The 32 pattern rows and, beside them, the position list with the current position on top.
   for (int row = 0; row < ROWS_PER_PATTERN; ++row) {
     const float y = layout::PATTERN_TOP + layout::ROW_HEIGHT * row;
-    const int r = player.PatternBase() + player.RowOffset() + row;
+    const int r = editor.ShownBase() + editor.ShownTopRow() + row;
     Color(draw, (r % 32) % 4 == 0 ? kBeatText : kText);
     line.clear();
     AppendHex(line, r % 32);
@@ -235,7 +246,7 @@ void Screen::Draw(DrawingContext& draw, const TrackerView& tracker) {
 
     // Positions past the end of the order list are left blank.
     Color(draw, kText);
-    const int position = player.SongPosition() + row;
+    const int position = editor.ShownPosition() + row;
     if (position >= 0 && position < ORDER_LIST_SIZE) {
       line.clear();
       line += u' ';
@@ -270,6 +281,14 @@ void Screen::Draw(DrawingContext& draw, const TrackerView& tracker) {
   line.assign(u" ");
   line += song.name;
   draw.DrawString(line, 0, 441);
+
+  // The play state and follow, right of the channel switches.
+  line.assign(status.mode == MODE_RECORDING ? u"Recording"
+              : status.mode == MODE_PLAYING ? u"Playing"
+                                            : u"Stopped");
+  if (Plays(status.mode) && player.Looping()) line += u" loop";
+  line += editor.Follows() ? u"  Follow: on" : u"  Follow: off";
+  draw.DrawString(line, layout::PLAY_STATE_X, layout::PLAY_STATE_Y);
 
   // Level bars standing on y = 348. A bar's colour follows its height: the height it had
   // before the update's fall of 2 pixels is h + 2, giving (h + 79, 95 - h, 151 - h), which at

@@ -7,17 +7,17 @@
 void Tracker::InstrumentCommands() {
   const int current = editor.currentInstrument;
   if (CommandHits(input, KeyCommand::SAVE_INSTRUMENT) > 0) {
-    status.text = instrumentStore.Save(InstrumentOf(song, current));
+    status.Say(instrumentStore.Save(InstrumentOf(song, current)));
   }
   if (CommandHits(input, KeyCommand::LOAD_INSTRUMENT) > 0) {
     const InstrumentStore::Loaded loaded =
         instrumentStore.Load(InstrumentOf(song, current).description);
-    if (!loaded.status.empty()) status.text = loaded.status;
+    if (!loaded.status.empty()) status.Say(loaded.status);
     if (loaded.ok) ReplaceInstruments(&loaded.values, current, current);
   }
   if (CommandHits(input, KeyCommand::TAKE_INSTRUMENTS) > 0) {
     const InstrumentStore::Taken taken = instrumentStore.TakeFromSong(song.name);
-    if (!taken.status.empty()) status.text = taken.status;
+    if (!taken.status.empty()) status.Say(taken.status);
     if (taken.ok) ReplaceInstruments(&taken.instruments.instruments[1], 1, 15);
   }
 }

@@ -34,6 +34,7 @@ void Tracker::FileCommands() {
   if (store.AwaitingConfirmation() && CommandHits(input, KeyCommand::CANCEL_SAVE)) {
     status.Say(store.CancelSave());
   }
+  InstrumentCommands();
   if (CommandHits(input, KeyCommand::LOAD) || Clicked(input, layout::LOAD)) {
     if (!ChangesMayGo(Pending::LOAD)) return;
     const String result = store.Load();

@@ -16,6 +16,7 @@
 #include "tracker/song/song_changes.h"
 #include "tracker/song/undo_history.h"
 #include "tracker/song_export.h"
+#include "tracker/store/instrument_store.h"
 #include "tracker/store/song_dialogs.h"
 #include "tracker/store/song_store.h"
 
@@ -86,6 +87,8 @@ class Tracker {
   Editor editor{song, undo, player, store, input, status};
 
   bool quitRequested = false;
+  // Instrument files and the instruments of other songs.
+  InstrumentStore instrumentStore{dialogs};
 
   void ApplyChannelMutes();  // F5-F8, Shift+F5-F8 and clicks on the channel labels
   void ApplySpinners();      // the value spinners of the instrument panel and the song values
@@ -104,6 +107,11 @@ class Tracker {
   void HistoryCommands();
   // Home, F11 and the save button, F12 and the load button.
   void FileCommands();
+  // Ctrl+Shift+S, Ctrl+Shift+O and Ctrl+Shift+I: the current instrument saved to and loaded
+  // from an instrument file, and the instruments of another song file taken.
+  void InstrumentCommands();
+  // Gives instruments first to last their values as one undo step.
+  void ReplaceInstruments(const InstrumentValues* values, int first, int last);
   // The window's close request.
   void CloseCommand();
   // The song after a load, or a recovered one: a new undo history; unsaved is whether it differs

@@ -9,6 +9,7 @@
 #include "tracker/input/modes.h"
 #include "tracker/input/tracker_input.h"
 #include "tracker/player/player.h"
+#include "tracker/song/instrument_text.h"
 #include "tracker/song/pattern_block.h"
 #include "tracker/song/song.h"
 #include "tracker/song/undo_history.h"
@@ -168,7 +169,6 @@ class Editor {
   TrackerStatus& status;
 };
 
-// The characters a song name keeps (capitals are typed as small letters) and those a
-// description keeps: every character the tracker's font draws, and "ü", "ä" and "ö".
+// The characters a song name keeps (capitals are typed as small letters); those a description
+// keeps are IsDescriptionCharacter's (tracker/song/instrument_text.h).
 bool IsNameCharacter(int character);
-bool IsDescriptionCharacter(int character);

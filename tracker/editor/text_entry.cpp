@@ -13,10 +13,6 @@ namespace {
 constexpr size_t kMaxNameLength = 32;
 constexpr size_t kDescriptionLength = 21;
 
-bool IsUmlaut(int character) {
-  return character == u'ü' || character == u'ä' || character == u'ö';
-}
-
 // Capitals become small letters in song names (file names stay in one case).
 int NameCharacter(int character) {
   if (character >= 'A' && character <= 'Z') return character + ('a' - 'A');
@@ -40,10 +36,6 @@ bool IsNameCharacter(int character) {
   static const String kAccepted = u"üäö abcdefghijklmnopqrstuvwxyz!-._()&+[]/1234567890";
   return character > 0 && character < 0x10000 &&
          kAccepted.find(static_cast<char16_t>(character)) != String::npos;
-}
-
-bool IsDescriptionCharacter(int character) {
-  return (character >= 32 && character < 127) || IsUmlaut(character);
 }
 
 void Editor::StartTextEntry() {

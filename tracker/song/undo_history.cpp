@@ -1,5 +1,7 @@
 #include "tracker/song/undo_history.h"
 
+#include <type_traits>
+
 namespace {
 
 // The sixteen columns in one order: notes, volumes, instruments and octaves of channels 1-4.
@@ -70,7 +72,10 @@ template <typename Target>
 void UndoHistory::Apply(const Edit& edit, bool forward, Target& target) {
   for (const CellChange& cell : edit.cells) {
     const int32_t value = forward ? cell.after : cell.before;
-    if (cell.column == ORDER_COLUMN) {
+    if (cell.column == TABLE_COLUMN) {
+      // The state keeps no instrument values: they are the song's alone.
+      if constexpr (std::is_same_v<Target, Song>) target.instrumentTable[cell.index] = value;
+    } else if (cell.column == ORDER_COLUMN) {
       target.orderList[cell.index] = value;
     } else {
       ColumnOf(target, cell.column)[cell.index] = static_cast<char16_t>(value);
@@ -79,7 +84,46 @@ void UndoHistory::Apply(const Edit& edit, bool forward, Target& target) {
   for (const ColumnChange& column : edit.columns) {
     ColumnOf(target, column.column) = forward ? column.after : column.before;
   }
+  if constexpr (std::is_same_v<Target, Song>) {
+    for (const DescriptionChange& change : edit.descriptions) {
+      target.descriptions[change.instrument] = forward ? change.after : change.before;
+    }
+  }
   target.lengthRows = forward ? edit.lengthAfter : edit.lengthBefore;
+}
+
+bool UndoHistory::Empty(const Edit& edit) {
+  return edit.cells.empty() && edit.columns.empty() && edit.descriptions.empty() &&
+         edit.lengthBefore == edit.lengthAfter;
+}
+
+void UndoHistory::Push(Edit edit) {
+  edits.resize(done);
+  edits.push_back(std::move(edit));
+  // The state follows the song: only what changed is written.
+  Apply(edits.back(), true, state);
+  if (edits.size() > static_cast<size_t>(UNDO_SLOTS)) edits.pop_front();
+  done = edits.size();
+}
+
+bool UndoHistory::RecordInstruments(const Instruments& before, const Song& song) {
+  if (!started) Reset(song);
+  Edit edit = Difference(state, song);
+  for (size_t i = 0; i < before.table.size(); ++i) {
+    if (before.table[i] != song.instrumentTable[i]) {
+      edit.cells.push_back(
+          {static_cast<uint32_t>(i), before.table[i], song.instrumentTable[i], TABLE_COLUMN});
+    }
+  }
+  for (size_t i = 0; i < before.descriptions.size(); ++i) {
+    if (before.descriptions[i] != song.descriptions[i]) {
+      edit.descriptions.push_back(
+          {static_cast<uint8_t>(i), before.descriptions[i], song.descriptions[i]});
+    }
+  }
+  if (Empty(edit)) return false;
+  Push(std::move(edit));
+  return true;
 }
 
 bool UndoHistory::Record(const Song& song) {
@@ -88,15 +132,8 @@ bool UndoHistory::Record(const Song& song) {
     return false;
   }
   Edit edit = Difference(state, song);
-  if (edit.cells.empty() && edit.columns.empty() && edit.lengthBefore == edit.lengthAfter) {
-    return false;
-  }
-  edits.resize(done);
-  edits.push_back(std::move(edit));
-  // The state follows the song: only what changed is written.
-  Apply(edits.back(), true, state);
-  if (edits.size() > static_cast<size_t>(UNDO_SLOTS)) edits.pop_front();
-  done = edits.size();
+  if (Empty(edit)) return false;
+  Push(std::move(edit));
   return true;
 }
 

@@ -4,8 +4,8 @@
 # floor_program.cpp) opens the same window, GL context and OpenAL device and only clears and
 # swaps 51 times a second. The programs take turns, several rounds; each start is measured by
 # bench/desktop/desktop_probe.cpp: start to window, CPU idle, CPU playing a typed pattern
-# (keys through xdotool), peak RSS. Prints every measurement, the medians and the ratios to the
-# floor.
+# (keys through xdotool), CPU recording that pattern with 8 notes typed a second, peak RSS.
+# Prints every measurement, the medians and the ratios to the floor.
 #
 #   bench/desktop.sh [--rounds N] [--seconds S] [--also NAME=PROGRAM]...
 #
@@ -15,8 +15,8 @@
 #
 # Both programs mix sound in updates of 256 sample frames (the tracker's own alsoft.conf), so
 # the sound library's share is the same in both. The acceptance ratios: idle CPU at most 0.45 x
-# the floor's, playing at most 1.25 x, start-up at most the floor's + 20 ms, peak RSS at most
-# the floor's + 10 MiB.
+# the floor's, playing at most 1.25 x, recording at most 1.0 x, start-up at most the floor's
+# + 20 ms, peak RSS at most the floor's + 10 MiB.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rounds=3
@@ -59,11 +59,11 @@ for other in "${others[@]}"; do
   titles+=("Vexa Tracker")
 done
 
-echo "== $rounds rounds of ${seconds} s idle and ${seconds} s playing, taking turns"
+echo "== $rounds rounds of ${seconds} s idle, ${seconds} s playing and ${seconds} s recording, taking turns"
 for round in $(seq "$rounds"); do
   for i in "${!names[@]}"; do
     play=()
-    [ "${names[$i]}" != floor ] && [ "${names[$i]}" != floor-draw ] && play=(--play)
+    [ "${names[$i]}" != floor ] && [ "${names[$i]}" != floor-draw ] && play=(--play --record)
     # Every start gets a fresh home of its own: no settings, no recovery copy of an earlier
     # start (whose restore question would take the typed keys), and the user's own untouched.
     home="$tmp/home-$round-$i"
@@ -83,10 +83,12 @@ median() {
 }
 
 echo "== medians"
-printf '%-10s %10s %10s %12s %10s\n' program start_ms idle_cpu% playing_cpu% rss_MiB
+printf '%-10s %10s %10s %12s %14s %10s\n' program start_ms idle_cpu% playing_cpu% recording_cpu% \
+  rss_MiB
 for name in "${names[@]}"; do
-  printf '%-10s %10s %10s %12s %10s\n' "$name" "$(median "$name" start_ms)" \
-    "$(median "$name" idle_cpu)" "$(median "$name" play_cpu)" "$(median "$name" peak_rss_mib)"
+  printf '%-10s %10s %10s %12s %14s %10s\n' "$name" "$(median "$name" start_ms)" \
+    "$(median "$name" idle_cpu)" "$(median "$name" play_cpu)" "$(median "$name" record_cpu)" \
+    "$(median "$name" peak_rss_mib)"
 done
 
 echo "== against the floor (the floor's CPU is the same idle and playing: it does not play)"
@@ -96,10 +98,10 @@ floor_rss=$(median floor peak_rss_mib)
 floor_draw_rss=$(median floor-draw peak_rss_mib)
 for name in "${names[@]:2}"; do
   awk -v n="$name" -v s="$(median "$name" start_ms)" -v i="$(median "$name" idle_cpu)" \
-    -v p="$(median "$name" play_cpu)" -v r="$(median "$name" peak_rss_mib)" \
-    -v fs="$floor_start" -v fc="$floor_cpu" -v fr="$floor_rss" 'BEGIN {
-      printf "%s: idle %.2f x floor (<= 0.45), playing %.2f x (<= 1.25), start %+.0f ms (<= +20), peak RSS %+.1f MiB (<= +10)\n",
-        n, i / fc, p / fc, s - fs, r - fr }'
+    -v p="$(median "$name" play_cpu)" -v c="$(median "$name" record_cpu)" \
+    -v r="$(median "$name" peak_rss_mib)" -v fs="$floor_start" -v fc="$floor_cpu" -v fr="$floor_rss" 'BEGIN {
+      printf "%s: idle %.2f x floor (<= 0.45), playing %.2f x (<= 1.25), recording %.2f x (<= 1.0), start %+.0f ms (<= +20), peak RSS %+.1f MiB (<= +10)\n",
+        n, i / fc, p / fc, c / fc, s - fs, r - fr }'
   awk -v n="$name" -v r="$(median "$name" peak_rss_mib)" -v fr="$floor_rss" -v dr="$floor_draw_rss" \
     'BEGIN { printf "%s: peak RSS %+.1f MiB over the floor that draws one rectangle (which is %+.1f MiB over the floor)\n", n, r - dr, dr - fr }'
 done

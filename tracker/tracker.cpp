@@ -119,11 +119,8 @@ void Tracker::Update() {
 }
 
 bool Tracker::NoteKeyNow(int character) {
-  // While the song plays (a jam or a recording) the update alone reads the keys for now. A key
-  // sounded over the playing song (Player::PlayNoteNow) would start here too, its start counted
-  // per channel and key the same way (Player::TakeAheadStart) so that the update does not start
-  // it again.
-  if (Plays(status.mode)) return false;
+  // Also while the song plays (a jam or a recording): the start is counted per channel and key
+  // (Player::TakeAheadStart) so that the update does not start it again.
   return editor.SoundNoteAhead(character);
 }
 

@@ -39,8 +39,9 @@ class Tracker {
   // update would sound it. The program calls it only when the character is all the input since
   // the last update, so nothing read before it in the update could change where or how it
   // sounds; the update then reads the key as ever (and writes it in editing mode) without
-  // starting it a second time. True when the note was started. While the song plays the update
-  // alone handles the key.
+  // starting it a second time. True when the note was started. While the song plays or
+  // records the note sounds over it, and a recorded note goes into the row heard as the key was
+  // typed, as the update would write it.
   bool NoteKeyNow(int character);
 
   // What the program's wiring reads and asks of the tracker, from here to the parts below.

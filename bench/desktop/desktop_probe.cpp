@@ -1,10 +1,13 @@
 // One measurement of a desktop program for bench/desktop.sh, on the X server named by DISPLAY:
 // starts the program, times the start to its window being shown, then measures its CPU time
 // over a window of seconds while it idles and, with --play, again after keys typed with xdotool
-// (for the tracker: a short pattern, then F1 to play it). Prints one line of "name=value"
-// fields: start_ms, idle_cpu, play_cpu (percent of one core) and peak_rss_mib.
+// (for the tracker: a short pattern, then F1 to play it). With --record as well, the tracker
+// then records the song from the start (F1 to stop, Space into editing mode, F1) while note keys
+// are typed 8 a second on channel 1 through the whole window. Prints one line of "name=value"
+// fields: start_ms, idle_cpu, play_cpu, record_cpu (percent of one core; -1 when not measured)
+// and peak_rss_mib.
 //
-//   desktop_probe --title PREFIX --seconds S [--play] -- PROGRAM [ARGS...]
+//   desktop_probe --title PREFIX --seconds S [--play [--record]] -- PROGRAM [ARGS...]
 //
 // CPU time is the sum of the on-CPU time of all the program's threads (user and system) from
 // /proc/<pid>/task/*/schedstat, read at the start and the end of the window.
@@ -73,8 +76,9 @@ bool Xdotool(const std::vector<std::string>& args) {
 }
 
 int Usage() {
-  std::fputs("usage: desktop_probe --title PREFIX --seconds S [--play] -- PROGRAM [ARGS...]\n",
-             stderr);
+  std::fputs(
+      "usage: desktop_probe --title PREFIX --seconds S [--play [--record]] -- PROGRAM [ARGS...]\n",
+      stderr);
   return 2;
 }
 
@@ -84,6 +88,7 @@ int main(int argc, char** argv) {
   std::string title;
   double seconds = 20;
   bool play = false;
+  bool record = false;
   std::vector<std::string> program;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -93,6 +98,8 @@ int main(int argc, char** argv) {
       seconds = std::atof(argv[++i]);
     } else if (arg == "--play") {
       play = true;
+    } else if (arg == "--record") {
+      record = true;
     } else if (arg == "--") {
       program.assign(argv + i + 1, argv + argc);
       break;
@@ -100,7 +107,7 @@ int main(int argc, char** argv) {
       return Usage();
     }
   }
-  if (title.empty() || program.empty() || seconds <= 0) return Usage();
+  if (title.empty() || program.empty() || seconds <= 0 || (record && !play)) return Usage();
 
   vexa_test::X11Connection x11;
   if (!x11.Ok()) {
@@ -149,9 +156,36 @@ int main(int argc, char** argv) {
     sleep(2);
     playing = CpuPercent(process.Pid(), seconds);
   }
+  double recording = -1;
+  if (record) {
+    const std::string id = std::to_string(*window);
+    // Stop, into editing mode, and record from the start; the cursor is on channel 1's note
+    // column (the four Tabs above went round once).
+    if (!Xdotool({"windowfocus", "--sync", id, "key", "--delay", "20", "F1", "space", "F1"})) {
+      std::fputs("xdotool failed\n", stderr);
+      return 1;
+    }
+    sleep(1);
+    // Eight notes a second (125 ms from one key to the next) for longer than the window, typed
+    // by a process of its own while the window is measured.
+    static const char* const kNotes[] = {"q", "w", "e", "r", "t", "z", "u", "i"};
+    std::vector<std::string> typing = {"xdotool", "key", "--delay", "125"};
+    const int notes = static_cast<int>(seconds * 8) + 24;
+    for (int k = 0; k < notes; ++k) typing.emplace_back(kNotes[k % 8]);
+    vexa_test::ProcessOptions typeRun;
+    typeRun.argv = typing;
+    vexa_test::ChildProcess typist;
+    if (!typist.Start(typeRun)) {
+      std::fputs("xdotool failed\n", stderr);
+      return 1;
+    }
+    sleep(1);
+    recording = CpuPercent(process.Pid(), seconds);
+    if (!typist.Wait(60)) typist.Kill();
+  }
   const double rss = PeakRssMib(process.Pid());
   process.Kill();
-  std::printf("start_ms=%.1f idle_cpu=%.3f play_cpu=%.3f peak_rss_mib=%.1f\n", startMs, idle,
-              playing, rss);
+  std::printf("start_ms=%.1f idle_cpu=%.3f play_cpu=%.3f record_cpu=%.3f peak_rss_mib=%.1f\n",
+              startMs, idle, playing, recording, rss);
   return 0;
 }

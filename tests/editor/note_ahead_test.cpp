@@ -1,6 +1,7 @@
 // A note key sounded as it is typed, ahead of the update that reads it (Tracker::NoteKeyNow):
 // the voices hear the same calls as for the key the update alone sounds, only the first tick's
-// sooner; the update writes the key as ever and never starts the note a second time.
+// sooner; the update writes the key as ever and never starts the note a second time. Also over
+// a playing song: a jam, and a note recorded into the row heard as it was typed.
 #include "tests/editor/editor_test_util.h"
 #include "tests/support/tracker_setup.h"
 
@@ -101,7 +102,6 @@ TEST(NoteAhead, TheVoicesHearTheSameCallsAsForAKeyTheUpdateSoundsAndTheNoteStart
 
 TEST(NoteAhead, KeysTheUpdateDoesNotSoundAsANoteAreLeftToIt) {
   const KeyCase kCases[] = {
-      {"playing", MODE_PLAYING, u"DE", 1, 'q', kBusyInstrument},
       {"a volume column", MODE_EDITING, u"DE", 2, 'q', kBusyInstrument},
       {"a note off", MODE_EDITING, u"DE", 1, '<', kBusyInstrument},
       {"a command", MODE_EDITING, u"DE", 1, '.', kBusyInstrument},
@@ -161,4 +161,145 @@ TEST(NoteAhead, AKeyTypedAfterTheOneSoundedAheadIsStartedByTheUpdateWithItsTick)
   ASSERT_EQ(gains.size(), 8u);
   EXPECT_NEAR(gains[0].value, 0.975f, 1e-5);
   EXPECT_NEAR(d.t.voices.LastValue(VoiceOp::Rate, 1), NoteRate(14) - 0.05f, 1e-5);
+}
+
+namespace {
+
+struct PlayingCase {
+  const char* name;
+  bool recording;
+  int speed;
+  int updates;          // after F2, before the key
+  int tick;             // the tick of the row heard at the key (of speed ticks)
+  int dueNote;          // channel 2's note in the row due as the key is typed; 0: none
+  int writtenRow = -1;  // where the recording writes the key
+};
+
+// Channel 2's calls (voices 2 and 6) and the others' apart, over the key and the updates
+// after it.
+struct SplitCalls {
+  std::vector<VoiceCall> keyChannel, others;
+  void Add(const std::vector<VoiceCall>& calls) {
+    for (const VoiceCall& call : calls) {
+      (call.channel == 2 || call.channel == 6 ? keyChannel : others).push_back(call);
+    }
+  }
+};
+
+// A song on channels 1, 3 and 4 played from standby (a jam) or recorded from editing mode, the
+// cursor on channel 2's note column; the key 'w' typed at the case's moment, ahead or for the
+// update alone, then updateCount updates.
+struct PlayingRun {
+  FakeTracker t;
+  Tracker& e = *t.engine;
+  bool sounded = false;
+  std::vector<VoiceCall> atKey, readingUpdate;
+  SplitCalls calls;
+  PlayMoment keyMoment;
+
+  PlayingRun(const PlayingCase& c, bool ahead, int updateCount) {
+    t.SetInstrument(1, kBusyInstrument);
+    t.SetInstrument(2, {4, 0, 0, 0, 9, 3, 12, 5});
+    TrackerSetup::Song(e).speed = c.speed;
+    for (int row = 0; row < 32; ++row) {
+      t.WriteRow(1, row, "q812");
+      if (row % 2 == 0) t.WriteRow(3, row, "e622");
+      if (row % 3 == 0) t.WriteRow(4, row, "r413");
+    }
+    t.Update();
+    if (c.recording) t.TapKey(KEY_SPACE);
+    TrackerSetup::Editor(e).PutCursor(TrackerSetup::Editor(e).CursorRow(), 3);
+    t.TapKey(KEY_F2);
+    t.Update(c.updates);
+    keyMoment = TrackerSetup::Player(e).Moment();
+    if (c.dueNote != 0) {
+      t.WriteRow(2, TrackerSetup::Player(e).Moment().next.row,
+                 std::string(1, static_cast<char>(c.dueNote)) + "722");
+    }
+    t.voices.Clear();
+    t.TypeChar('w');
+    if (ahead) sounded = e.NoteKeyNow('w');
+    atKey = t.voices.calls;
+    calls.Add(atKey);
+    t.voices.Clear();
+    for (int u = 0; u < updateCount; ++u) {
+      t.Update();
+      if (u == 0) readingUpdate = t.voices.calls;
+      calls.Add(t.voices.calls);
+      t.voices.Clear();
+    }
+  }
+};
+
+int PlaysOn(const std::vector<VoiceCall>& calls, int channel) {
+  int plays = 0;
+  for (const VoiceCall& call : calls) plays += call.op == VoiceOp::Play && call.channel == channel;
+  return plays;
+}
+
+bool EndsWith(const std::vector<VoiceCall>& all, const std::vector<VoiceCall>& tail) {
+  return tail.size() <= all.size() && std::equal(tail.begin(), tail.end(), all.end() - tail.size());
+}
+
+}  // namespace
+
+TEST(NoteAhead, OverThePlayingSongTheNoteStartsOnceAndTheUpdateWritesItWhereItWould) {
+  const PlayingCase kCases[] = {
+      {"jam, early in a row", false, 4, 4 * 3 + 2, 2, 0},
+      {"jam, the row due next update holds a note on the channel", false, 4, 4 * 3 + 4, 4, 't'},
+      {"recording, early in a row: the row heard", true, 4, 4 * 6 + 1, 1, 0, 5},
+      {"recording, last quarter: the next row, processed by the reading update", true, 4, 4 * 6 + 4,
+       4, 0, 6},
+      {"recording, last quarter at speed 8: the next row, still due", true, 8, 8 * 2 + 7, 7, 0, 2},
+      {"recording over a note in the row due, its volume kept", true, 4, 4 * 6 + 4, 4, 't', 6},
+  };
+  constexpr int kUpdates = 40;
+  for (const PlayingCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    // The ahead run is one tick further on the key's channel: the plain one gets one more
+    // update to end at the same tick there.
+    const PlayingRun plain(c, false, kUpdates + 1);
+    const PlayingRun plainSame(c, false, kUpdates);
+    const PlayingRun ahead(c, true, kUpdates);
+    ASSERT_TRUE(ahead.sounded);
+    ASSERT_TRUE(plain.atKey.empty());
+    // The moment the case is about: the tick of the row heard as the key is typed.
+    ASSERT_EQ(ahead.keyMoment.tick, c.tick);
+    // The key starts its note at once (voices 2 and 6) with its gain; the update reading the key
+    // starts nothing on the channel, not even the row due.
+    EXPECT_EQ(PlaysOn(ahead.atKey, 2), 1);
+    EXPECT_EQ(PlaysOn(ahead.atKey, 6), 1);
+    EXPECT_FALSE(ahead.atKey.back().op == VoiceOp::Play);
+    EXPECT_EQ(PlaysOn(ahead.readingUpdate, 2) + PlaysOn(ahead.readingUpdate, 6), 0);
+    // Channel 2 hears the plain run's calls from the key's start on, a tick sooner: the calls
+    // before it in the plain run's reading update went to the sound the key replaced.
+    EXPECT_TRUE(EndsWith(plain.calls.keyChannel, ahead.calls.keyChannel));
+    const size_t before = plain.calls.keyChannel.size() - ahead.calls.keyChannel.size();
+    size_t readingCalls = 0;
+    for (const VoiceCall& call : plain.readingUpdate) readingCalls += call.channel % 4 == 2;
+    EXPECT_LT(before, readingCalls);
+    // The other channels are untouched.
+    EXPECT_EQ(ahead.calls.others, plainSame.calls.others);
+    // The song and the player's place are the same.
+    for (int ch = 1; ch <= 4; ++ch) {
+      EXPECT_TRUE(TrackerSetup::Song(ahead.e).notes[ch] ==
+                  TrackerSetup::Song(plainSame.e).notes[ch])
+          << "channel " << ch;
+      EXPECT_TRUE(TrackerSetup::Song(ahead.e).volumes[ch] ==
+                  TrackerSetup::Song(plainSame.e).volumes[ch]);
+      EXPECT_TRUE(TrackerSetup::Song(ahead.e).instruments[ch] ==
+                  TrackerSetup::Song(plainSame.e).instruments[ch]);
+      EXPECT_TRUE(TrackerSetup::Song(ahead.e).octaves[ch] ==
+                  TrackerSetup::Song(plainSame.e).octaves[ch]);
+    }
+    EXPECT_TRUE(TrackerSetup::Player(ahead.e).Moment().next ==
+                TrackerSetup::Player(plainSame.e).Moment().next);
+    if (c.recording) {
+      EXPECT_EQ(CellAt(TrackerSetup::Song(ahead.e).notes[2], c.writtenRow), u"w");
+      EXPECT_EQ(CellAt(TrackerSetup::Song(ahead.e).volumes[2], c.writtenRow),
+                c.dueNote ? u"7" : u"8");
+    } else {
+      EXPECT_EQ(TrackerSetup::Song(ahead.e).notes[2].find(u'w'), String::npos);
+    }
+  }
 }

@@ -60,10 +60,11 @@ class Editor {
   void TrackView();
 
   // Sounds a note key at once, as it is typed, when the next update would sound it as a note
-  // (standby or editing mode, the cursor in a note column, no text box typed in): the
-  // preview's first tick now, through Player::TriggerNoteAhead. The update still reads the key
-  // and writes it in editing mode; it starts the note only once. False when the key is left to
-  // the update.
+  // (the cursor in a note column, no text box typed in): in standby or editing mode the
+  // preview's first tick now, through Player::TriggerNoteAhead; while the song plays or
+  // records the note over the song, through Player::PlayNoteAhead, recorded into the cell the
+  // update writes it to. The update still reads the key and writes it in editing and recording
+  // mode; it starts the note only once. False when the key is left to the update.
   bool SoundNoteAhead(int character);
 
   // Puts the cursor on a row (1 to 32) and a column (1 to 8); values outside go to the nearest.
@@ -138,6 +139,8 @@ class Editor {
   // The cell a typed note, volume digit or clear goes into: the cursor's, or while recording
   // with follow on, the cell of the row heard as the key was pressed (quantised).
   int EditCell() const;
+  // The same for a key pressed at a moment of the player.
+  int EditCellAt(const PlayMoment& moment) const;
   // The pass while the song plays from standby: note keys only sound on the cursor's channel.
   void Jam();
   // Page Up and Page Down: the position shown one back or on.

@@ -132,6 +132,8 @@ void Editor::Jam() {
       ch = 'y';
     }
     if (ch >= 127 || !IsNoteKey(static_cast<char16_t>(ch))) continue;
+    // A key sounded as it was typed is not started again.
+    if (player.TakeAheadStart(c, static_cast<char16_t>(ch))) continue;
     player.PlayNoteNow(c, NoteKeyCode(static_cast<char16_t>(ch)), 8, currentInstrument, editOctave);
   }
 }
@@ -151,9 +153,11 @@ void Editor::TrackView() {
 }
 
 int Editor::EditCell() const {
-  if (status.mode == MODE_RECORDING && follow) {
-    return player.CellOf(QuantisedPlace(player.KeyMoment()));
-  }
+  return EditCellAt(player.KeyMoment());
+}
+
+int Editor::EditCellAt(const PlayMoment& moment) const {
+  if (status.mode == MODE_RECORDING && follow) return player.CellOf(QuantisedPlace(moment));
   return CursorCell();
 }
 
@@ -316,6 +320,7 @@ void Editor::NoteEntry(int ch) {
     }
     if (CellAt(song.volumes[c], i) == u"0") WriteCell(song.volumes[c], i, u'8');
     if (!CursorHeld()) StepAfterNote();
+    if (soundedAhead) return;
     player.PlayNoteNow(c, NoteKeyCode(key), HexCellValue(song.volumes[c], i), currentInstrument,
                        editOctave & 7, i);
     return;
@@ -364,11 +369,28 @@ int Editor::LayoutCharacter(int ch) const {
 
 bool Editor::SoundNoteAhead(int ch) {
   // Only where the update would sound the key as a note: a piano key (not a note off or a
-  // command) in standby or editing mode, the cursor in a note column, no text box typed in.
-  if (status.mode != MODE_STANDBY && status.mode != MODE_EDITING) return false;
+  // command), the cursor in a note column, no text box typed in.
   if (InTextEntry() || cursorColumn % 2 != 1) return false;
   ch = LayoutCharacter(ch);
   if (!IsNoteKey(static_cast<char16_t>(ch))) return false;
+  const int c = (cursorColumn + 1) / 2;
+  const char16_t key = static_cast<char16_t>(ch);
+  if (status.mode == MODE_PLAYING) {
+    // A jam: as Jam would play it.
+    player.PlayNoteAhead(c, key, NoteKeyCode(key), 8, currentInstrument, editOctave);
+    return true;
+  }
+  if (status.mode == MODE_RECORDING) {
+    // A cursor past the last row goes to the first row only as the update reads the key.
+    if (!CursorHeld() && cursorRow > ROWS_PER_PATTERN) return false;
+    // The cell the update will write the note into: the keys belong to the player's moment
+    // before its next tick, which is now. An empty volume becomes "8" there.
+    const int i = EditCellAt(player.Moment());
+    const int volume = CellAt(song.volumes[c], i) == u"0" ? 8 : HexCellValue(song.volumes[c], i);
+    player.PlayNoteAhead(c, key, NoteKeyCode(key), volume, currentInstrument, editOctave & 7, i);
+    return true;
+  }
+  if (status.mode != MODE_STANDBY && status.mode != MODE_EDITING) return false;
   PreviewInstrument();
   // The update sets the same key again when it reads it; the preview's tick is tuned to it now.
   lastPreviewKey = String(1, static_cast<char16_t>(ch));

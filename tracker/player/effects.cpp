@@ -57,13 +57,16 @@ void StepSweep(int& counter, int& direction, int swp) {
   if (swp == 0) direction = 1;
 }
 
-void Player::TickEffects() {
-  EffectParams params[5];
-  for (int c = 1; c <= 4; ++c) params[c] = ParamsOf(song, voices[c]);
+void Player::TickEffects(const std::array<bool, 5>& runs) {
+  EffectParams params[5] = {};
+  for (int c = 1; c <= 4; ++c) {
+    if (runs[static_cast<size_t>(c)]) params[c] = ParamsOf(song, voices[c]);
+  }
 
   // 1. Volume envelope. ENV 0 makes the step infinite: the channel falls silent at once.
   float gain[5] = {};
   for (int c = 1; c <= 4; ++c) {
+    if (!runs[static_cast<size_t>(c)]) continue;
     VoiceState& v = voices[c];
     if (v.envelope < 1.0f) v.envelope += ENVELOPE_STEP / static_cast<float>(params[c].env);
     gain[c] = v.volume - v.envelope;
@@ -74,11 +77,13 @@ void Player::TickEffects() {
     }
   }
   for (int c = 1; c <= 4; ++c) {
+    if (!runs[static_cast<size_t>(c)]) continue;
     sound.SetGain(c, FiniteSoundValue(gain[c]));
     sound.SetGain(c + 4, FiniteSoundValue(voices[c].volume - voices[c].envelope));
   }
 
   for (int c = 1; c <= 4; ++c) {
+    if (!runs[static_cast<size_t>(c)]) continue;
     VoiceState& v = voices[c];
     const EffectParams& p = params[c];
     // 2. Envelope to pitch.
@@ -93,6 +98,7 @@ void Player::TickEffects() {
 
   // 6. Pitch of both voices, with the octave in effect.
   for (int c = 1; c <= 4; ++c) {
+    if (!runs[static_cast<size_t>(c)]) continue;
     const VoiceState& v = voices[c];
     const double s =
         static_cast<double>(v.note) - 24.0 + 12.0 * v.octave + static_cast<double>(v.arpOffset);

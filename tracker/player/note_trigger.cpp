@@ -91,3 +91,15 @@ void Player::PlayNoteNow(int channel, int code, int volumeDigit, int instrument,
     soundedCell[static_cast<size_t>(channel)] = writtenCell;
   }
 }
+
+void Player::PlayNoteAhead(int channel, char16_t key, int code, int volumeDigit, int instrument,
+                           int octave, int writtenCell) {
+  if (channel < 1 || channel > 4 || key == 0) return;
+  PlayNoteNow(channel, code, volumeDigit, instrument, octave, writtenCell);
+  // The effects tick the update would make after the start: the note's gain, from now on.
+  std::array<bool, 5> runs{};
+  runs[static_cast<size_t>(channel)] = true;
+  TickEffects(runs);
+  tickedAhead[static_cast<size_t>(channel)] = true;
+  aheadKeys[static_cast<size_t>(channel)] = key;
+}

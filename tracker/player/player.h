@@ -153,7 +153,8 @@ class Player {
   void Tick();
   void ProcessRow();
   void NextPosition();
-  void TickEffects();
+  // The effects of one tick on the channels (1 to 4) marked to run, by default all four.
+  void TickEffects(const std::array<bool, 5>& runs = {false, true, true, true, true});
   // The pattern base of the current position.
   void FollowPosition() { patternBase = song.PatternBaseAt(songPosition); }
 
@@ -226,6 +227,14 @@ class Player {
   // notes and notes recorded into the song sound through here alone.
   void PlayNoteNow(int channel, int code, int volumeDigit, int instrument, int octave,
                    int writtenCell = -1);
+  // While the song plays: PlayNoteNow as soon as a note key (key, one character) is typed, ahead
+  // of the update that reads it, with the channel's first effects tick made at once so that the
+  // note is heard at its volume. The update's song tick then leaves the channel out once (its
+  // row, if one is due, does not start over the note) and the update takes the start
+  // (TakeAheadStart) instead of starting the note again: the channel's voices get the calls
+  // they would get from the update, only earlier.
+  void PlayNoteAhead(int channel, char16_t key, int code, int volumeDigit, int instrument,
+                     int octave, int writtenCell = -1);
   // Stops audio channels 1, 2, 3, 4, 6, 5, 8, 7.
   void StopAllChannels();
 
@@ -260,6 +269,9 @@ class Player {
   // Per channel 1 to 4, the key whose note was started ahead of the update and not yet taken
   // by it; 0: none.
   std::array<char16_t, 5> aheadKeys{};
+  // Per channel 1 to 4, whether a note started ahead had its first effects tick already: the
+  // next song tick leaves the channel out.
+  std::array<bool, 5> tickedAhead{};
   bool looping = false;
   // The row processed last, and the moment before the last tick.
   PlayPlace heard;

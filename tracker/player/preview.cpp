@@ -65,5 +65,6 @@ bool Player::TakeAheadStart(int channel, char16_t key) {
 
 void Player::ForgetAheadStarts() {
   aheadKeys.fill(0);
+  tickedAhead.fill(false);
   preview.tickedAhead = false;
 }

@@ -1,4 +1,5 @@
 // The player: one tick per update, one row every speed ticks, positions in song order.
+#include <array>
 #include <climits>
 
 #include "tracker/player/player.h"
@@ -10,6 +11,18 @@ int CellIndex(int base, int row) {
   const long long index = static_cast<long long>(base) + row;
   return (index < 0 || index > INT_MAX) ? -1 : static_cast<int>(index);
 }
+
+// Some of the channels 1 to 4, in order, for range loops; the tick allocates nothing.
+class ChannelList {
+ public:
+  void Add(int channel) { channels[count++] = channel; }
+  const int* begin() const { return channels.data(); }
+  const int* end() const { return channels.data() + count; }
+
+ private:
+  std::array<int, 4> channels{};
+  size_t count = 0;
+};
 
 }  // namespace
 
@@ -35,21 +48,30 @@ void Player::Tick() {
     // interface or a song file); it then stops at INT_MAX instead of overflowing.
     tickCounter += 1;
   }
-  TickEffects();
+  // A note started ahead had this tick's effects with its start.
+  std::array<bool, 5> runs{};
+  for (int c = 1; c <= 4; ++c) runs[static_cast<size_t>(c)] = !tickedAhead[static_cast<size_t>(c)];
+  TickEffects(runs);
+  tickedAhead.fill(false);
 }
 
 void Player::ProcessRow() {
   const int i = CellIndex(patternBase, rowOffset);
   int volumeDigit[5] = {};
 
-  // Each step runs for channels 1 to 4 before the next step begins.
+  // Each step runs for channels 1 to 4 before the next step begins. A channel whose note was
+  // started ahead of this tick keeps it as the key started it: the row leaves it out.
+  ChannelList rowChannels;
+  for (int c = 1; c <= 4; ++c) {
+    if (!tickedAhead[static_cast<size_t>(c)]) rowChannels.Add(c);
+  }
   // A note written into this row as it was heard already sounds: it goes on as it is.
   bool sounded[5] = {};
   for (int c = 1; c <= 4; ++c) {
     sounded[c] = soundedCell[static_cast<size_t>(c)] == i && i >= 0;
     soundedCell[static_cast<size_t>(c)] = -1;
   }
-  for (int c = 1; c <= 4; ++c) {
+  for (int c : rowChannels) {
     VoiceState& v = voices[c];
     v.rowCode = DecodeNoteCell(song.notes[c], i);
     if (v.rowCode < NOTE_SLIDE_DOWN && !sounded[c]) {  // a key: a new note
@@ -61,33 +83,33 @@ void Player::ProcessRow() {
       v.envelope = 0;
     }
   }
-  for (int c = 1; c <= 4; ++c) voices[c].rowInstrument = HexCellValue(song.instruments[c], i);
-  for (int c = 1; c <= 4; ++c) {
+  for (int c : rowChannels) voices[c].rowInstrument = HexCellValue(song.instruments[c], i);
+  for (int c : rowChannels) {
     volumeDigit[c] = HexCellValue(song.volumes[c], i);
     if (volumeDigit[c] != 0) {
       voices[c].volume = static_cast<float>(volumeDigit[c]) * 0.125f * channelEnabled[c];
     }
   }
-  for (int c = 1; c <= 4; ++c) voices[c].rowOctave = DecimalCellValue(song.octaves[c], i);
-  for (int c = 1; c <= 4; ++c) {
+  for (int c : rowChannels) voices[c].rowOctave = DecimalCellValue(song.octaves[c], i);
+  for (int c : rowChannels) {
     VoiceState& v = voices[c];
     WaveformsFor(song.Param(v.rowInstrument, InstrumentParam::WAVEFORM), &v.primarySound,
                  &v.secondarySound);
   }
-  for (int c = 1; c <= 4; ++c) {
+  for (int c : rowChannels) {
     VoiceState& v = voices[c];
     if (v.rowInstrument != 0) {
       v.pwmDetune = static_cast<float>(song.Param(v.rowInstrument, InstrumentParam::DETUNE));
     }
   }
-  for (int c = 1; c <= 4; ++c) {
+  for (int c : rowChannels) {
     const VoiceState& v = voices[c];
     if (sounded[c]) continue;
     const int semitone = v.rowCode - 24 + 12 * v.rowOctave;
     TriggerNote(v.primarySound, semitone, c, 1, v.secondarySound, v.pwmDetune, volumeDigit[c],
                 v.arpOffset, v.rowOctave);
   }
-  for (int c = 1; c <= 4; ++c) {
+  for (int c : rowChannels) {
     VoiceState& v = voices[c];
     if (v.rowInstrument == 0) continue;
     v.instrument = v.rowInstrument;
@@ -96,14 +118,14 @@ void Player::ProcessRow() {
     }
     v.instrumentTaken = true;
   }
-  for (int c = 1; c <= 4; ++c) {
+  for (int c : rowChannels) {
     if (voices[c].rowInstrument != 0) voices[c].octave = voices[c].rowOctave;
   }
-  for (int c = 1; c <= 4; ++c) voices[c].lastCode = voices[c].rowCode;
+  for (int c : rowChannels) voices[c].lastCode = voices[c].rowCode;
 
   bool patternEnd = false;
   for (int c = 1; c <= 4; ++c) {
-    if (voices[c].rowCode == NOTE_PATTERN_END) patternEnd = true;
+    if (DecodeNoteCell(song.notes[c], i) == NOTE_PATTERN_END) patternEnd = true;
   }
   heard = {songPosition, rowOffset};
   // The next row, or the next position after row 31 or a "-" (also for a row offset that was

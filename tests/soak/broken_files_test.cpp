@@ -27,21 +27,56 @@
 
 #include "runtime/key_codes.h"
 #include "tests/soak/soak.h"
-#include "tests/songfiles/song_folder.h"
+#include "tests/songfiles/song_files.h"
 #include "tests/support/in_child.h"
+#include "tests/support/scripted_requester.h"
+#include "tests/support/tracker_fixture.h"
 #include "tests/support/tracker_setup.h"
 #include "tracker/song/song_text.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// The whole program on a songs folder of its own, so that what a load leaves is drawn and played
+// on the real renderer and the checking sound device: the data folder holds the repository's
+// pictures and waveforms (before the program starts, so its create hook finds them), and a
+// scripted requester answers the file chooser and the confirmation box.
+class ProgramSongFolder : public SongFiles {
+ public:
+  ProgramSongFolder() : t((LinkData(), folder.PathText())) {}
+
+  TrackerFixture t;
+  ScriptedRequester requester{t.app->Dialogs()};
+
+  Tracker& Engine() { return *t.engine; }
+  String Save(const std::string& name) {
+    requester.AnswerConfirm(true);
+    return TrackerSetup::Store(Engine()).Save(FromLatin1(name));
+  }
+  String Load(const std::string& name) {
+    requester.AnswerFile(FromLatin1(SongPath(name)));
+    return TrackerSetup::Store(Engine()).Load();
+  }
+
+ private:
+  void LinkData() const {
+    for (const fs::directory_entry& entry :
+         fs::directory_iterator(fs::path(VEXA_SOURCE_DIR) / "data")) {
+      if (entry.is_regular_file()) {
+        fs::create_symlink(entry.path(),
+                           fs::path(folder.Path()) / "data" / entry.path().filename());
+      }
+    }
+  }
+};
 using vexa_test::DropFilePrivileges;
 using vexa_test::InChild;
 using vexa_test::OwnMountNamespace;
 
 // A saved song of four patterns whose cells, table and descriptions need one, two and three
 // bytes per character.
-Bytes SavedSong(SongFolder& s) {
+Bytes SavedSong(ProgramSongFolder& s) {
   Tracker& e = s.Engine();
   TrackerSetup::Song(e).orderList = {};
   for (int k = 0; k < 6; ++k) TrackerSetup::Song(e).orderList[static_cast<size_t>(k)] = (k * 3) % 4;
@@ -66,7 +101,7 @@ Bytes SavedSong(SongFolder& s) {
 // Whatever a load left, the tracker draws it, plays it for a while, stops, and edits it: a note,
 // a volume digit, a copy and a paste. Writing never changes a column's length. Empty when all
 // went well, else what went wrong.
-std::string Exercise(SongFolder& s) {
+std::string Exercise(ProgramSongFolder& s) {
   TrackerFixture& t = s.t;
   Tracker& e = s.Engine();
   std::array<size_t, 16> lengths{};
@@ -113,7 +148,7 @@ std::string Exercise(SongFolder& s) {
 }
 
 // Loads the bytes through the file chooser and exercises the result; empty when all went well.
-std::string LoadAndExercise(SongFolder& s, const Bytes& file, bool mayFail) {
+std::string LoadAndExercise(ProgramSongFolder& s, const Bytes& file, bool mayFail) {
   s.WriteSong("broken.dat", file);
   const String status = s.Load("broken.dat");
   if (status != u"File Loaded..." && !(mayFail && status == u"Loading Failed!")) {
@@ -163,7 +198,7 @@ std::string CompareWithLayout(const Tracker& e, const String& text, size_t m) {
 }
 
 TEST(BrokenSongFiles, ASavedSongCutOffAfterEveryByteLoads) {
-  SongFolder s;
+  ProgramSongFolder s;
   const Bytes full = SavedSong(s);
   const String text = BuildSongText(TrackerSetup::Song(s.Engine()));
   ASSERT_TRUE(Utf8Bytes(text) == full);
@@ -195,7 +230,7 @@ TEST(BrokenSongFiles, ASavedSongCutOffAfterEveryByteLoads) {
 }
 
 TEST(BrokenSongFiles, RandomBytesAndDamagedSongsLoad) {
-  SongFolder s;
+  ProgramSongFolder s;
   const Bytes full = SavedSong(s);
   std::mt19937 rng(77);
   const int files = SoakAmount(2000, 100000);
@@ -262,7 +297,7 @@ TEST(BrokenSongFiles, HugeCountsLoadWithinTheGrid) {
        }()},
       {"positions 0, speed 0, P 0", Bytes{'Q', 'N', 'T', '1', 0, 0, 0}},
   };
-  SongFolder s;
+  ProgramSongFolder s;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string problem = LoadAndExercise(s, c.file, false);
@@ -274,7 +309,7 @@ TEST(BrokenSongFiles, HugeCountsLoadWithinTheGrid) {
 
 // The status of a confirmed save of "tune.dat", whether the old song is still there byte for
 // byte, and the names in the songs folder.
-std::string SaveAndLook(SongFolder& s, const Bytes& oldSong) {
+std::string SaveAndLook(ProgramSongFolder& s, const Bytes& oldSong) {
   std::ifstream before(s.SongPath("tune.dat"), std::ios::binary);
   const std::string status = EncodeUtf8(s.Save("tune.dat"));
   std::ifstream in(s.SongPath("tune.dat"), std::ios::binary);
@@ -291,7 +326,7 @@ TEST(SavingIntoTroubledFolders, AFullFolderKeepsTheOldSong) {
   // (all 256 patterns, 132 KB) fails part-way through its writes.
   for (int highestPattern : {0, 255}) {
     SCOPED_TRACE("highest pattern " + std::to_string(highestPattern));
-    SongFolder s;
+    ProgramSongFolder s;
     TrackerSetup::Song(s.Engine()).orderList[0] = highestPattern;
     const std::string report = InChild([&]() -> std::string {
       const std::string own = OwnMountNamespace();
@@ -315,7 +350,7 @@ TEST(SavingIntoTroubledFolders, AFullFolderKeepsTheOldSong) {
 }
 
 TEST(SavingIntoTroubledFolders, AReadOnlyFileSystemKeepsTheOldSong) {
-  SongFolder s;
+  ProgramSongFolder s;
   s.WriteSong("tune.dat", OLD_SONG);
   const std::string report = InChild([&]() -> std::string {
     const std::string own = OwnMountNamespace();
@@ -334,7 +369,7 @@ TEST(SavingIntoTroubledFolders, AReadOnlyFileSystemKeepsTheOldSong) {
 TEST(SavingIntoTroubledFolders, AWriteProtectedSongIsNotReplaced) {
   // The user took away the write permission of a song to keep it: a save under its name fails
   // as opening the file for writing does, instead of putting a new file in its place.
-  SongFolder s;
+  ProgramSongFolder s;
   s.WriteSong("tune.dat", OLD_SONG);
   ASSERT_EQ(chmod(s.SongPath("tune.dat").c_str(), 0444), 0);
   const std::string report = InChild([&]() -> std::string {

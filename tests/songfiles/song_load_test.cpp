@@ -184,7 +184,7 @@ TEST(SongLoading, TheEditorsKeysSaveAndLoad) {
   FillWithOldValues(e);
   TrackerSetup::Song(e).lengthRows = 4 * 32;
   TrackerSetup::Player(e).MoveTo(2, 5);
-  s.requester.AnswerSaveQuestion(Requester::SaveAnswer::DISCARD);
+  s.requester.AnswerSaveQuestion(SongDialogs::SaveChoice::DISCARD);
   s.requester.calls.clear();
   s.requester.AnswerFile(FromLatin1(s.SongPath("song.dat")));
   s.t.TapKey(KEY_F12);
@@ -195,9 +195,9 @@ TEST(SongLoading, TheEditorsKeysSaveAndLoad) {
   EXPECT_EQ(DecodeNoteCell(TrackerSetup::Song(e).notes[1], 2 * 32), 12);
 
   ASSERT_EQ(s.requester.calls.size(), 2u);
-  EXPECT_EQ(s.requester.calls[0].kind, ScriptedRequester::Call::kAskToSave);
-  const ScriptedRequester::Call& call = s.requester.calls[1];
-  EXPECT_EQ(call.kind, ScriptedRequester::Call::kRequestFile);
+  EXPECT_EQ(s.requester.calls[0].kind, FakeSongDialogs::Call::kAskToSave);
+  const FakeSongDialogs::Call& call = s.requester.calls[1];
+  EXPECT_EQ(call.kind, FakeSongDialogs::Call::kRequestFile);
   EXPECT_EQ(call.title, u"Select a File from DATA/SONGS/ to Load!");
   // All files first: songs are saved without an extension and recognised by their content.
   EXPECT_EQ(call.filter, u"Song Files;SongData:dat");
@@ -386,15 +386,13 @@ TEST(SongLoading, AnyFileLoadsWithinItsText) {
     c.check(e);
     ExpectModelInvariants(e);
 
-    // Whatever came in, the tracker draws it, plays it and goes back to editing.
+    // Whatever came in, the tracker plays it and goes back to editing. (The whole program
+    // draws such songs in the broken-files soak test.)
     s.t.Update();
-    s.t.Render();
     s.t.TapKey(KEY_F1);
     s.t.Update(60);
-    s.t.Render();
     s.t.TapKey(KEY_F2);
     s.t.Update();
-    s.t.Render();
     EXPECT_NE(TrackerSetup::Status(e).mode, MODE_PLAYING);
   }
 }

@@ -186,8 +186,8 @@ TEST(SongSaving, StatusTextsAndTheConfirmation) {
     s.requester.AnswerConfirm(false);
     EXPECT_EQ(TrackerSetup::Store(e).Save(FromLatin1(name)), u"Save Failed...");
     ASSERT_EQ(s.requester.calls.size(), 1u);
-    const ScriptedRequester::Call& call = s.requester.calls[0];
-    EXPECT_EQ(call.kind, ScriptedRequester::Call::kConfirmDialog);
+    const FakeSongDialogs::Call& call = s.requester.calls[0];
+    EXPECT_EQ(call.kind, FakeSongDialogs::Call::kConfirmDialog);
     EXPECT_EQ(call.title, kTitle);
     EXPECT_EQ(call.message, kMessage);
     EXPECT_FALSE(call.serious);

@@ -50,25 +50,6 @@ int RenderersWriting(const std::string& path) {
   return count;
 }
 
-// Answers the save box with the path.
-bool SaveAs(DialogUser& dialogs, const std::string& path, std::string* error) {
-  const std::string box = dialogs.WaitForDialog(EXPORT_TITLE);
-  if (box.empty()) {
-    *error = "no save box";
-    return false;
-  }
-  if (!dialogs.Xdotool({"key", "ctrl+a"}) || !dialogs.Xdotool({"type", "--delay", "60", path})) {
-    *error = "cannot type into the save box";
-    return false;
-  }
-  PauseMs(1000);
-  if (!dialogs.CloseWith(box, "Return")) {
-    *error = "the save box did not close";
-    return false;
-  }
-  return true;
-}
-
 TEST(Export, CtrlEWritesWhatVexaRenderWritesAndEscapeOrClosingStopsIt) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through ./test.sh (needs DISPLAY)";
   ScreenReader reader;
@@ -115,7 +96,7 @@ TEST(Export, CtrlEWritesWhatVexaRenderWritesAndEscapeOrClosingStopsIt) {
   const std::string exported = out.Path() + "/ex.wav";
   ASSERT_TRUE(tracker.Focus());
   ASSERT_TRUE(tracker.Keys({"ctrl+e"}));
-  ASSERT_TRUE(SaveAs(dialogs, exported, &error)) << error;
+  ASSERT_TRUE(dialogs.SaveAs(EXPORT_TITLE, exported, &error)) << error;
   EXPECT_TRUE(statusIs("Exported ex.wav", 60)) << tracker.Stderr();
 
   ProcessOptions render;
@@ -136,7 +117,7 @@ TEST(Export, CtrlEWritesWhatVexaRenderWritesAndEscapeOrClosingStopsIt) {
   ASSERT_TRUE(tracker.Focus());
   const std::string stopped = out.Path() + "/long.wav";
   ASSERT_TRUE(tracker.Keys({"ctrl+e"}));
-  ASSERT_TRUE(SaveAs(dialogs, stopped, &error)) << error;
+  ASSERT_TRUE(dialogs.SaveAs(EXPORT_TITLE, stopped, &error)) << error;
   ASSERT_TRUE(tracker.Focus());
   shot = tracker.WaitForWindowImage(
       [&](const Image& s) {
@@ -157,7 +138,7 @@ TEST(Export, CtrlEWritesWhatVexaRenderWritesAndEscapeOrClosingStopsIt) {
   // Closing the program while an export runs stops the renderer too.
   const std::string unfinished = out.Path() + "/unfinished.wav";
   ASSERT_TRUE(tracker.Keys({"ctrl+e"}));
-  ASSERT_TRUE(SaveAs(dialogs, unfinished, &error)) << error;
+  ASSERT_TRUE(dialogs.SaveAs(EXPORT_TITLE, unfinished, &error)) << error;
   ASSERT_TRUE(tracker.Focus());
   ASSERT_TRUE(WaitUntil([&] { return RenderersWriting(unfinished) > 0; }, 10));
   ASSERT_TRUE(tracker.RequestClose());

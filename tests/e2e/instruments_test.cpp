@@ -20,29 +20,6 @@ constexpr const char* LOAD_INSTRUMENT_TITLE =
 constexpr const char* SAVE_INSTRUMENT_TITLE = "Save the Instrument";
 constexpr const char* TAKE_TITLE = "Select a Song to Take its Instruments";
 
-// Types the path into the dialog titled title and closes it with Return.
-bool Answer(DialogUser& dialogs, const char* title, const std::string& path, bool save,
-            std::string* error) {
-  const std::string box = dialogs.WaitForDialog(title);
-  if (box.empty()) {
-    *error = std::string("no dialog titled ") + title;
-    return false;
-  }
-  const bool typed =
-      save ? dialogs.Xdotool({"key", "ctrl+a"}) && dialogs.Xdotool({"type", "--delay", "60", path})
-           : dialogs.TypeLocation(path);
-  if (!typed) {
-    *error = "cannot type into the dialog";
-    return false;
-  }
-  PauseMs(1000);
-  if (!dialogs.CloseWith(box, "Return")) {
-    *error = "the dialog did not close";
-    return false;
-  }
-  return true;
-}
-
 TEST(Instruments, LoadedUndoneSavedAndTakenFromASongThroughTheDesktopsDialogs) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through ./test.sh (needs DISPLAY)";
   ScreenReader reader;
@@ -65,8 +42,7 @@ TEST(Instruments, LoadedUndoneSavedAndTakenFromASongThroughTheDesktopsDialogs) {
   DialogUser dialogs;
 
   ASSERT_TRUE(tracker.Keys({"ctrl+shift+o"}));
-  ASSERT_TRUE(Answer(dialogs, LOAD_INSTRUMENT_TITLE, bank + "/lead-soft.vxi", false, &error))
-      << error;
+  ASSERT_TRUE(dialogs.ChooseFile(bank + "/lead-soft.vxi", &error, LOAD_INSTRUMENT_TITLE)) << error;
   ASSERT_TRUE(tracker.Focus());
   EXPECT_TRUE(shows("Instr. Loaded", "Soft Triangle Lead")) << tracker.Stderr();
 
@@ -77,7 +53,7 @@ TEST(Instruments, LoadedUndoneSavedAndTakenFromASongThroughTheDesktopsDialogs) {
 
   const std::string saved = out.Path() + "/mine.vxi";
   ASSERT_TRUE(tracker.Keys({"ctrl+shift+s"}));
-  ASSERT_TRUE(Answer(dialogs, SAVE_INSTRUMENT_TITLE, saved, true, &error)) << error;
+  ASSERT_TRUE(dialogs.SaveAs(SAVE_INSTRUMENT_TITLE, saved, &error)) << error;
   ASSERT_TRUE(tracker.Focus());
   EXPECT_TRUE(shows("Instr. Saved", "Soft Triangle Lead"));
   const std::optional<std::string> written = ReadFile(saved);
@@ -86,8 +62,8 @@ TEST(Instruments, LoadedUndoneSavedAndTakenFromASongThroughTheDesktopsDialogs) {
 
   // The example song's instrument 1 is its triangle lead.
   ASSERT_TRUE(tracker.Keys({"ctrl+shift+i"}));
-  ASSERT_TRUE(Answer(dialogs, TAKE_TITLE, std::string(VEXA_SOURCE_DIR) + "/data/songs/example.dat",
-                     false, &error))
+  ASSERT_TRUE(dialogs.ChooseFile(std::string(VEXA_SOURCE_DIR) + "/data/songs/example.dat", &error,
+                                 TAKE_TITLE))
       << error;
   ASSERT_TRUE(tracker.Focus());
   EXPECT_TRUE(shows("15 Instr. Taken", "lead triangle"));

@@ -275,10 +275,10 @@ bool DialogUser::ConfirmTitled(const std::string& title, std::string* error) {
   return true;
 }
 
-bool DialogUser::ChooseFile(const std::string& path, std::string* error) {
-  const std::string chooser = WaitForDialog(LOAD_TITLE);
+bool DialogUser::ChooseFile(const std::string& path, std::string* error, const char* title) {
+  const std::string chooser = WaitForDialog(title);
   if (chooser.empty()) {
-    *error = "no file chooser";
+    *error = std::string("no file chooser titled ") + title;
     return false;
   }
   if (!TypeLocation(path)) {
@@ -287,6 +287,24 @@ bool DialogUser::ChooseFile(const std::string& path, std::string* error) {
   }
   if (!CloseWith(chooser, "Return")) {
     *error = "the chooser did not close";
+    return false;
+  }
+  return true;
+}
+
+bool DialogUser::SaveAs(const char* title, const std::string& path, std::string* error) {
+  const std::string box = WaitForDialog(title);
+  if (box.empty()) {
+    *error = std::string("no save box titled ") + title;
+    return false;
+  }
+  if (!Xdotool({"key", "ctrl+a"}) || !Xdotool({"type", "--delay", "60", path})) {
+    *error = "cannot type into the save box";
+    return false;
+  }
+  PauseMs(1000);
+  if (!CloseWith(box, "Return")) {
+    *error = "the save box did not close";
     return false;
   }
   return true;

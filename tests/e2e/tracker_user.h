@@ -127,7 +127,10 @@ class DialogUser {
   bool AnswerSaveQuestion(const std::string& key, std::string* error);
   // Answers a confirmation box with the given title with OK.
   bool ConfirmTitled(const std::string& title, std::string* error);
-  bool ChooseFile(const std::string& path, std::string* error);
+  // A file chosen in the chooser with the given title (the song chooser's by default).
+  bool ChooseFile(const std::string& path, std::string* error, const char* title = LOAD_TITLE);
+  // The save box with the given title answered with the path, typed over the name it proposes.
+  bool SaveAs(const char* title, const std::string& path, std::string* error);
 
  private:
   bool Visible(const std::string& id);

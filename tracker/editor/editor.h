@@ -145,6 +145,10 @@ class Editor {
   void Jam();
   // Page Up and Page Down: the position shown one back or on.
   void StepShownPosition(int by);
+  // Writes a typed note key into cell i of channel c with the current instrument and octave, and
+  // full volume where the cell has none; a command key (note off, slide, pattern end, clear)
+  // with no instrument or octave.
+  void WriteTypedKey(int c, int i, char16_t key);
 
   // While a text box is typed in: the mode to return to, the text to restore on Escape and the
   // instrument whose description is typed.

@@ -310,15 +310,8 @@ void Editor::NoteEntry(int ch) {
     // Into the song as it plays: sounded at once through the player, heard again at the next
     // pass.
     const int i = EditCell();
-    WriteCell(song.notes[c], i, key);
-    WriteCell(song.instruments[c], i, HexDigit(currentInstrument));
-    WriteCell(song.octaves[c], i, static_cast<char16_t>(u'0' + (editOctave & 7)));
-    if (IsCommandCharacter(ch)) {
-      WriteCell(song.instruments[c], i, u'0');
-      WriteCell(song.octaves[c], i, u'0');
-      return;
-    }
-    if (CellAt(song.volumes[c], i) == u"0") WriteCell(song.volumes[c], i, u'8');
+    WriteTypedKey(c, i, key);
+    if (IsCommandCharacter(ch)) return;
     if (!CursorHeld()) StepAfterNote();
     if (soundedAhead) return;
     player.PlayNoteNow(c, NoteKeyCode(key), HexCellValue(song.volumes[c], i), currentInstrument,
@@ -327,17 +320,8 @@ void Editor::NoteEntry(int ch) {
   }
 
   if (status.mode == MODE_EDITING) {
-    const int i = CursorCell();
-    WriteCell(song.notes[c], i, key);
-    WriteCell(song.instruments[c], i, HexDigit(currentInstrument));
-    WriteCell(song.octaves[c], i, static_cast<char16_t>(u'0' + (editOctave & 7)));
-    if (IsCommandCharacter(ch)) {
-      WriteCell(song.instruments[c], i, u'0');
-      WriteCell(song.octaves[c], i, u'0');
-    } else {
-      if (CellAt(song.volumes[c], i) == u"0") WriteCell(song.volumes[c], i, u'8');
-      if (!soundedAhead) player.preview.Restart();
-    }
+    WriteTypedKey(c, CursorCell(), key);
+    if (!IsCommandCharacter(ch) && !soundedAhead) player.preview.Restart();
     StepAfterNote();
   } else if (status.mode == MODE_STANDBY && !soundedAhead) {
     player.preview.Restart();
@@ -348,6 +332,18 @@ void Editor::NoteEntry(int ch) {
   player.preview.tickedAhead = false;
   player.TriggerNote(player.preview.primary, NoteKeyCode(key) + 12 * editOctave - 24, c, 1,
                      player.preview.secondary, player.preview.detune, 1, 0.0f, editOctave);
+}
+
+void Editor::WriteTypedKey(int c, int i, char16_t key) {
+  WriteCell(song.notes[c], i, key);
+  if (IsCommandCharacter(key)) {
+    WriteCell(song.instruments[c], i, u'0');
+    WriteCell(song.octaves[c], i, u'0');
+    return;
+  }
+  WriteCell(song.instruments[c], i, HexDigit(currentInstrument));
+  WriteCell(song.octaves[c], i, static_cast<char16_t>(u'0' + (editOctave & 7)));
+  if (CellAt(song.volumes[c], i) == u"0") WriteCell(song.volumes[c], i, u'8');
 }
 
 void Editor::PreviewInstrument() {
